@@ -1,0 +1,23 @@
+# Helpers shared by every module's CMakeLists.txt.
+
+# suite_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# One GoogleTest executable per module; every test case becomes its own CTest test.
+# Tests run with the Qt offscreen platform and a private registry store under the build tree.
+function(suite_add_test name)
+  if(NOT SUITE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  set(labels ${T_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      LABELS "${labels}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SUITE_TEST_DATA=${CMAKE_BINARY_DIR}/testdata;SUITE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;SUITE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testdata/registry-${name}")
+endfunction()
