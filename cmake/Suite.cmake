@@ -14,10 +14,13 @@ function(suite_add_test name)
   if(NOT labels)
     set(labels unit)
   endif()
+  # gtest_discover_tests (CMake 3.25) flattens a list-valued ENVIRONMENT property into separate
+  # arguments, so only its first variable would arrive; the tests are started through env instead.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "/usr/bin/env;QT_QPA_PLATFORM=offscreen;SUITE_TEST_DATA=${CMAKE_BINARY_DIR}/testdata;SUITE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;SUITE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testdata/registry-${name}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
-      LABELS "${labels}"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SUITE_TEST_DATA=${CMAKE_BINARY_DIR}/testdata;SUITE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;SUITE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/testdata/registry-${name}")
+      LABELS "${labels}")
 endfunction()
