@@ -5,7 +5,7 @@
 #include "com/ClassFactory.h"
 #include "com/ServerLibraries.h"
 #include "registry/Registry.h"
-#include "registry/Utf.h"
+#include "core/Text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -130,7 +130,7 @@ HRESULT CLSIDFromProgID(const char16_t* progId, CLSID* clsid) {
     if (!progId || !clsid)
         return E_INVALIDARG;
     *clsid = CLSID_NULL;
-    std::string name = registry::detail::ToUtf8(progId);
+    std::string name = core::Utf16ToUtf8(progId);
     // A version-independent ProgID names its class directly or through CurVer; follow a few steps.
     for (int step = 0; step < 4 && !name.empty() && name.find('\\') == std::string::npos; ++step) {
         if (auto text = ClassesDefault(name + "\\CLSID")) {

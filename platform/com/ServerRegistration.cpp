@@ -3,7 +3,7 @@
 #include "com/Com.h"
 
 #include "registry/Registry.h"
-#include "registry/Utf.h"
+#include "core/Text.h"
 
 #include <cstring>
 #include <strings.h>
@@ -21,7 +21,7 @@ bool SetDefault(const std::string& path, const std::string& value, const char* n
     return r == ERROR_SUCCESS;
 }
 
-std::string Utf8(const char16_t* s) { return s ? registry::detail::ToUtf8(s) : std::string(); }
+std::string Utf8(const char16_t* s) { return s ? core::Utf16ToUtf8(s) : std::string(); }
 
 // Deletes HKCR\<progId> only when it names this class (another server may own the name now).
 void DeleteProgId(const std::string& progId, const std::string& clsidText) {
