@@ -131,25 +131,68 @@ std::string TempFolder() { return TempFolder(FolderEnvironment::Current()); }
 
 } // namespace sys
 
-HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPSTR path)
+namespace {
+
+// The folder for the buffer forms: created for CSIDL_FLAG_CREATE; S_FALSE when it does not exist.
+HRESULT FolderFor(int csidl, std::string& folder)
 {
-    if (!path)
-        return E_POINTER;
-    path[0] = '\0';
-    std::string folder;
     HRESULT hr = sys::GetKnownFolder(csidl, folder);
     if (FAILED(hr))
         return hr;
-    if (folder.size() >= MAX_PATH)
-        return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
     std::error_code ec;
     if (csidl & CSIDL_FLAG_CREATE) {
         fs::create_directories(folder, ec);
         if (!fs::is_directory(folder, ec))
             return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
     }
-    std::memcpy(path, folder.c_str(), folder.size() + 1);
     return fs::is_directory(folder, ec) ? S_OK : S_FALSE;
+}
+
+// The UTF-16 form of a path; false when the bytes are not UTF-8.
+bool ToUtf16(const std::string& utf8, std::u16string& out)
+{
+    try {
+        out = fs::path(utf8).u16string();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPSTR path)
+{
+    if (!path)
+        return E_POINTER;
+    path[0] = '\0';
+    std::string folder;
+    HRESULT hr = FolderFor(csidl, folder);
+    if (FAILED(hr))
+        return hr;
+    if (folder.size() >= MAX_PATH)
+        return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
+    std::memcpy(path, folder.c_str(), folder.size() + 1);
+    return hr;
+}
+
+HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPWSTR path)
+{
+    if (!path)
+        return E_POINTER;
+    path[0] = 0;
+    std::string folder;
+    HRESULT hr = FolderFor(csidl, folder);
+    if (FAILED(hr))
+        return hr;
+    std::u16string wide;
+    if (!ToUtf16(folder, wide))
+        return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+    if (wide.size() >= MAX_PATH)
+        return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
+    std::copy(wide.begin(), wide.end(), path);
+    path[wide.size()] = 0;
+    return hr;
 }
 
 DWORD GetTempPath(DWORD size, LPSTR buffer)
@@ -158,5 +201,17 @@ DWORD GetTempPath(DWORD size, LPSTR buffer)
     if (!buffer || size < t.size() + 1)
         return DWORD(t.size() + 1);
     std::memcpy(buffer, t.c_str(), t.size() + 1);
+    return DWORD(t.size());
+}
+
+DWORD GetTempPath(DWORD size, LPWSTR buffer)
+{
+    std::u16string t;
+    if (!ToUtf16(sys::TempFolder(), t))
+        t = u"/tmp/";
+    if (!buffer || size < t.size() + 1)
+        return DWORD(t.size() + 1);
+    std::copy(t.begin(), t.end(), buffer);
+    buffer[t.size()] = 0;
     return DWORD(t.size());
 }

@@ -36,10 +36,13 @@ constexpr DWORD SHGFP_TYPE_CURRENT = 0;
 // still filled), E_INVALIDARG for an unknown number, E_POINTER for a null buffer, a Win32-based
 // failure when the path does not fit or the folder cannot be created.
 HRESULT SHGetFolderPath(HWND hwnd, int csidl, HANDLE token, DWORD flags, LPSTR path);
+// The same for the UTF-16 programs (MAX_PATH code units).
+HRESULT SHGetFolderPath(HWND hwnd, int csidl, HANDLE token, DWORD flags, LPWSTR path);
 
 // Copies the temporary folder, ending in '/', into `buffer` when it fits; returns its length
 // without the terminator, or the size needed (terminator included) when `size` is too small.
 DWORD GetTempPath(DWORD size, LPSTR buffer);
+DWORD GetTempPath(DWORD size, LPWSTR buffer);
 
 namespace sys {
 

@@ -105,3 +105,22 @@ INT_PTR ShellExecute(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR d
         return SE_ERR_ACCESSDENIED;
     return SE_ERR_FNF;
 }
+
+INT_PTR ShellExecute(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, INT show)
+{
+    // Null stays null; text is converted through the path type (UTF-8 here).
+    std::string narrow[4];
+    const char* args[4] = {};
+    LPCWSTR wide[4] = {verb, file, parameters, directory};
+    for (int i = 0; i < 4; ++i) {
+        if (!wide[i])
+            continue;
+        try {
+            narrow[i] = std::filesystem::path(std::u16string(wide[i])).string();
+        } catch (const std::exception&) {
+            return SE_ERR_FNF;
+        }
+        args[i] = narrow[i].c_str();
+    }
+    return ShellExecute(hwnd, args[0], args[1], args[2], args[3], show);
+}

@@ -35,3 +35,5 @@ constexpr INT_PTR SE_ERR_NOASSOC = 31;
 // SE_ERR_FNF (missing file or refused address), SE_ERR_NOASSOC (no opener). Only the verb
 // "open" (or a null verb) is supported; parameters and folder must be null or empty.
 INT_PTR ShellExecute(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show);
+// The same for the UTF-16 programs; a target that is not valid UTF-16 gives SE_ERR_FNF.
+INT_PTR ShellExecute(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, INT show);

@@ -136,8 +136,16 @@ TEST(KnownFolders, SHGetFolderPathCreatesOnRequestAndFillsBuffer)
     EXPECT_FALSE(fs::exists(home / "Videos"));
     EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_MYVIDEO | CSIDL_FLAG_CREATE, nullptr, 0, path), S_OK);
     EXPECT_TRUE(fs::is_directory(home / "Videos"));
-    EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_MYVIDEO, nullptr, 0, nullptr), E_POINTER);
+    EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_MYVIDEO, nullptr, 0, static_cast<LPSTR>(nullptr)), E_POINTER);
     EXPECT_EQ(SHGetFolderPath(nullptr, 0x7F, nullptr, 0, path), E_INVALIDARG);
+
+    // The UTF-16 form, with a name outside ASCII.
+    fs::create_directories(home / "cfg");
+    std::ofstream(home / "cfg" / "user-dirs.dirs") << "XDG_MUSIC_DIR=\"$HOME/Música\"\n";
+    WCHAR wide[MAX_PATH];
+    EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_MYMUSIC | CSIDL_FLAG_CREATE, nullptr, 0, wide), S_OK);
+    EXPECT_EQ(std::u16string(wide), (home / "Música").u16string());
+    EXPECT_TRUE(fs::is_directory(home / "Música"));
 
     // A path that does not fit the fixed buffer is a failure, not a truncation.
     setenv("HOME", ("/" + std::string(300, 'h')).c_str(), 1);
@@ -152,4 +160,7 @@ TEST(KnownFolders, GetTempPathReportsTheSizeNeeded)
     char buf[MAX_PATH];
     EXPECT_EQ(GetTempPath(MAX_PATH, buf), DWORD(9));
     EXPECT_STREQ(buf, "/var/tmp/");
+    WCHAR wide[MAX_PATH];
+    EXPECT_EQ(GetTempPath(MAX_PATH, wide), DWORD(9));
+    EXPECT_EQ(std::u16string(wide), u"/var/tmp/");
 }

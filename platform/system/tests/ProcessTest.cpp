@@ -80,6 +80,22 @@ TEST(Process, ArgumentsReachTheProgramUnchangedAndNoShellRuns)
     EXPECT_FALSE(fs::exists(dir / "MARKER"));
 }
 
+TEST(Process, ChildStartsWithDefaultSignals)
+{
+    signal(SIGTERM, SIG_IGN);
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
+    EXPECT_EQ(RunToEnd("/usr/bin/python3",
+                       {"-c", "import signal, sys\n"
+                              "sys.exit(1 if signal.getsignal(signal.SIGTERM) == signal.SIG_IGN else\n"
+                              "         2 if signal.pthread_sigmask(signal.SIG_BLOCK, []) else 0)"}),
+              0);
+    pthread_sigmask(SIG_UNBLOCK, &usr1, nullptr);
+    signal(SIGTERM, SIG_DFL);
+}
+
 TEST(Process, StartFailuresAreReported)
 {
     fs::path dir = Scratch("fail");
