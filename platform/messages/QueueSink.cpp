@@ -1,5 +1,4 @@
-// A thread-safe FIFO of posted messages for command-line tools and tests, and the holder that
-// registers one.
+// A thread-safe FIFO of posted messages for command-line tools and tests.
 //
 // Threads: Post from any thread; Wait/TryGet/Pending from any thread (usually one consumer).
 // Lock: State::mutex guards the queue; State::ready wakes a waiting consumer.
@@ -55,9 +54,5 @@ std::size_t QueueSink::Pending() const
     std::lock_guard lock(state_->mutex);
     return state_->queue.size();
 }
-
-MessageQueue::MessageQueue() : sink_(std::make_shared<QueueSink>()), hwnd_(Register(sink_)) {}
-
-MessageQueue::~MessageQueue() { Unregister(hwnd_); }
 
 } // namespace msg

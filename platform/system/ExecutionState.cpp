@@ -7,8 +7,10 @@
 #include "system/ExecutionState.h"
 
 #include "system/PowerManager.h"
+#include "system/Process.h"
 
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -17,6 +19,13 @@ namespace sys {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Shown by the system's tools as the one holding the block.
+std::string ProgramName()
+{
+    std::string name = std::filesystem::path(ExecutablePath()).filename().string();
+    return name.empty() ? std::string("program") : name;
+}
 
 class AwakeKeeper {
 public:
@@ -85,7 +94,7 @@ private:
         if (Clock::now() < retryAfter_)
             return false;
         std::string error;
-        if (FAILED(Power()->Inhibit("suite", "Transferring media", inhibitor_, error))) {
+        if (FAILED(Power()->Inhibit(ProgramName(), "Work in progress", inhibitor_, error))) {
             retryAfter_ = Clock::now() + lease_;
             return false;
         }

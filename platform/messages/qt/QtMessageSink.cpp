@@ -42,15 +42,4 @@ void QtMessageSink::Post(const MSG& m)
 
 void QtMessageSink::Close() { shared_->open.store(false); }
 
-QtMessageTarget::QtMessageTarget(QObject* receiver, QtMessageSink::Handler handler)
-    : sink_(std::make_shared<QtMessageSink>(receiver, std::move(handler))), hwnd_(Register(sink_))
-{
-}
-
-QtMessageTarget::~QtMessageTarget()
-{
-    Unregister(hwnd_);
-    sink_->Close();
-}
-
 } // namespace msg

@@ -44,20 +44,4 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
-// Registers a QtMessageSink for a receiver; the handle is unregistered and delivery stops when
-// the target is destroyed. Typically a member of the window object.
-class QtMessageTarget {
-public:
-    QtMessageTarget(QObject* receiver, QtMessageSink::Handler handler);
-    ~QtMessageTarget();
-    QtMessageTarget(const QtMessageTarget&) = delete;
-    QtMessageTarget& operator=(const QtMessageTarget&) = delete;
-
-    HWND Handle() const { return hwnd_; }
-
-private:
-    std::shared_ptr<QtMessageSink> sink_;
-    HWND hwnd_ = nullptr;
-};
-
 } // namespace msg

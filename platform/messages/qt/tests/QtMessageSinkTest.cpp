@@ -1,5 +1,5 @@
 // The Qt-bound sink: posted messages arrive as calls on the receiver's thread, in order.
-#include "messages/qt/QtMessageSink.h"
+#include "messages/qt/QtMessageTarget.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
