@@ -5,6 +5,8 @@ namespace msg {
 
 MessageQueue::MessageQueue() : sink_(std::make_shared<QueueSink>()), hwnd_(Register(sink_)) {}
 
-MessageQueue::~MessageQueue() { Unregister(hwnd_); }
+MessageQueue::~MessageQueue() {
+    Unregister(hwnd_);
+}
 
 } // namespace msg

@@ -20,8 +20,7 @@ QueueSink::QueueSink() : state_(std::make_unique<State>()) {}
 
 QueueSink::~QueueSink() = default;
 
-void QueueSink::Post(const MSG& m)
-{
+void QueueSink::Post(const MSG& m) {
     {
         std::lock_guard lock(state_->mutex);
         state_->queue.push_back(m);
@@ -29,8 +28,7 @@ void QueueSink::Post(const MSG& m)
     state_->ready.notify_one();
 }
 
-std::optional<MSG> QueueSink::Wait(std::chrono::milliseconds timeout)
-{
+std::optional<MSG> QueueSink::Wait(std::chrono::milliseconds timeout) {
     std::unique_lock lock(state_->mutex);
     if (!state_->ready.wait_for(lock, timeout, [this] { return !state_->queue.empty(); }))
         return std::nullopt;
@@ -39,8 +37,7 @@ std::optional<MSG> QueueSink::Wait(std::chrono::milliseconds timeout)
     return m;
 }
 
-std::optional<MSG> QueueSink::TryGet()
-{
+std::optional<MSG> QueueSink::TryGet() {
     std::lock_guard lock(state_->mutex);
     if (state_->queue.empty())
         return std::nullopt;
@@ -49,8 +46,7 @@ std::optional<MSG> QueueSink::TryGet()
     return m;
 }
 
-std::size_t QueueSink::Pending() const
-{
+std::size_t QueueSink::Pending() const {
     std::lock_guard lock(state_->mutex);
     return state_->queue.size();
 }

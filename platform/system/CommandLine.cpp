@@ -12,16 +12,16 @@
 namespace sys {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-bool IsExecutableFile(const std::string& p)
-{
+bool IsExecutableFile(const std::string& p) {
     std::error_code ec;
     return std::filesystem::is_regular_file(p, ec) && access(p.c_str(), X_OK) == 0;
 }
 
-std::string WithoutExe(const std::string& p)
-{
+std::string WithoutExe(const std::string& p) {
     if (p.size() > 4) {
         std::string tail = p.substr(p.size() - 4);
         for (auto& c : tail)
@@ -33,8 +33,7 @@ std::string WithoutExe(const std::string& p)
 }
 
 // The file itself, or the same name without ".exe".
-std::string Candidate(const std::string& p)
-{
+std::string Candidate(const std::string& p) {
     if (IsExecutableFile(p))
         return p;
     std::string bare = WithoutExe(p);
@@ -45,8 +44,7 @@ std::string Candidate(const std::string& p)
 
 } // namespace
 
-std::vector<std::string> SplitCommandLine(std::string_view line)
-{
+std::vector<std::string> SplitCommandLine(std::string_view line) {
     std::vector<std::string> out;
     std::size_t i = 0;
     while (i < line.size() && IsBlank(line[i]))
@@ -108,8 +106,7 @@ std::vector<std::string> SplitCommandLine(std::string_view line)
     return out;
 }
 
-std::string FindProgram(const std::string& name)
-{
+std::string FindProgram(const std::string& name) {
     if (name.empty())
         return {};
     if (name.find('/') != std::string::npos)
@@ -135,8 +132,7 @@ std::string FindProgram(const std::string& name)
 
 } // namespace sys
 
-UINT WinExec(LPCSTR cmdLine, UINT)
-{
+UINT WinExec(LPCSTR cmdLine, UINT) {
     if (!cmdLine)
         return 0;
     auto argv = sys::SplitCommandLine(cmdLine);

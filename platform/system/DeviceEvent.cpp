@@ -4,16 +4,14 @@
 namespace sys {
 namespace {
 
-std::string Get(const DeviceProperties& p, const char* key)
-{
+std::string Get(const DeviceProperties& p, const char* key) {
     auto it = p.find(key);
     return it == p.end() ? std::string() : it->second;
 }
 
 } // namespace
 
-std::optional<DeviceEvent> ParseBlockEvent(const std::string& action, const DeviceProperties& props)
-{
+std::optional<DeviceEvent> ParseBlockEvent(const std::string& action, const DeviceProperties& props) {
     DeviceEvent e;
     e.devnode = Get(props, "DEVNAME");
     if (e.devnode.empty())

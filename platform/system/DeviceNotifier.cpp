@@ -7,16 +7,14 @@
 
 namespace sys {
 
-DeviceNotifier& DeviceNotifier::Instance()
-{
+DeviceNotifier& DeviceNotifier::Instance() {
     static DeviceNotifier notifier;
     return notifier;
 }
 
 DeviceNotifier::DeviceNotifier() : source_(std::make_unique<UdevDeviceSource>()) {}
 
-DeviceNotifier::~DeviceNotifier()
-{
+DeviceNotifier::~DeviceNotifier() {
     std::unique_ptr<DeviceEventSource> source;
     {
         std::lock_guard lock(mutex_);
@@ -26,8 +24,7 @@ DeviceNotifier::~DeviceNotifier()
         source->Stop();
 }
 
-HRESULT DeviceNotifier::SetSource(std::unique_ptr<DeviceEventSource> source)
-{
+HRESULT DeviceNotifier::SetSource(std::unique_ptr<DeviceEventSource> source) {
     std::lock_guard lock(mutex_);
     if (running_)
         return E_UNEXPECTED;
@@ -35,13 +32,13 @@ HRESULT DeviceNotifier::SetSource(std::unique_ptr<DeviceEventSource> source)
     return S_OK;
 }
 
-HRESULT DeviceNotifier::Register(HWND hwnd, std::string& error)
-{
+HRESULT DeviceNotifier::Register(HWND hwnd, std::string& error) {
     if (!IsWindow(hwnd))
         return E_HANDLE;
     std::lock_guard lock(mutex_);
     if (!running_) {
-        HRESULT hr = source_->Start([this](const std::string& a, const DeviceProperties& p) { Dispatch(a, p); }, error);
+        HRESULT hr = source_->Start(
+            [this](const std::string& a, const DeviceProperties& p) { Dispatch(a, p); }, error);
         if (FAILED(hr))
             return hr;
         running_ = true;
@@ -50,8 +47,7 @@ HRESULT DeviceNotifier::Register(HWND hwnd, std::string& error)
     return S_OK;
 }
 
-void DeviceNotifier::Unregister(HWND hwnd)
-{
+void DeviceNotifier::Unregister(HWND hwnd) {
     std::unique_lock lock(mutex_);
     if (!windows_.erase(hwnd) || !windows_.empty() || !running_)
         return;
@@ -62,8 +58,7 @@ void DeviceNotifier::Unregister(HWND hwnd)
     source->Stop();
 }
 
-int DeviceNotifier::Dispatch(const std::string& action, const DeviceProperties& props)
-{
+int DeviceNotifier::Dispatch(const std::string& action, const DeviceProperties& props) {
     auto event = ParseBlockEvent(action, props);
     if (!event)
         return 0;
@@ -83,8 +78,7 @@ int DeviceNotifier::Dispatch(const std::string& action, const DeviceProperties& 
     return posted;
 }
 
-bool DeviceNotifier::GetEvent(LPARAM lParam, DeviceEvent& event) const
-{
+bool DeviceNotifier::GetEvent(LPARAM lParam, DeviceEvent& event) const {
     std::lock_guard lock(mutex_);
     for (const auto& [id, e] : kept_) {
         if (id == lParam) {

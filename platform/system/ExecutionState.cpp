@@ -21,22 +21,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Shown by the system's tools as the one holding the block.
-std::string ProgramName()
-{
+std::string ProgramName() {
     std::string name = std::filesystem::path(ExecutablePath()).filename().string();
     return name.empty() ? std::string("program") : name;
 }
 
 class AwakeKeeper {
 public:
-    static AwakeKeeper& Instance()
-    {
+    static AwakeKeeper& Instance() {
         static AwakeKeeper keeper;
         return keeper;
     }
 
-    ~AwakeKeeper()
-    {
+    ~AwakeKeeper() {
         {
             std::lock_guard lock(mutex_);
             quit_ = true;
@@ -46,8 +43,7 @@ public:
             worker_.join();
     }
 
-    EXECUTION_STATE Request(EXECUTION_STATE flags)
-    {
+    EXECUTION_STATE Request(EXECUTION_STATE flags) {
         std::unique_lock lock(mutex_);
         EXECUTION_STATE previous = continuous_;
         const bool wantsAwake = flags & (ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED | ES_AWAYMODE_REQUIRED);
@@ -62,28 +58,24 @@ public:
         return ok ? (previous ? previous : ES_CONTINUOUS) : 0;
     }
 
-    void SetLease(std::chrono::milliseconds lease)
-    {
+    void SetLease(std::chrono::milliseconds lease) {
         std::lock_guard lock(mutex_);
         lease_ = lease;
     }
 
-    bool Held()
-    {
+    bool Held() {
         std::lock_guard lock(mutex_);
         return inhibitor_ != nullptr;
     }
 
 private:
-    bool Needed() const
-    {
+    bool Needed() const {
         return (continuous_ & (ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED | ES_AWAYMODE_REQUIRED)) ||
                Clock::now() < deadline_;
     }
 
     // Takes or drops the block to match the requests; false when it is needed but not held.
-    bool Update(std::unique_lock<std::mutex>&)
-    {
+    bool Update(std::unique_lock<std::mutex>&) {
         if (!Needed()) {
             inhibitor_.reset();
             return true;
@@ -101,8 +93,7 @@ private:
         return true;
     }
 
-    void Run()
-    {
+    void Run() {
         std::unique_lock lock(mutex_);
         while (!quit_) {
             if (inhibitor_ && !(continuous_ & ~ES_CONTINUOUS))
@@ -127,16 +118,21 @@ private:
 
 } // namespace
 
-void SetAwakeLease(std::chrono::milliseconds lease) { AwakeKeeper::Instance().SetLease(lease); }
+void SetAwakeLease(std::chrono::milliseconds lease) {
+    AwakeKeeper::Instance().SetLease(lease);
+}
 
-bool AwakeHeld() { return AwakeKeeper::Instance().Held(); }
+bool AwakeHeld() {
+    return AwakeKeeper::Instance().Held();
+}
 
 } // namespace sys
 
-EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE flags) { return sys::AwakeKeeper::Instance().Request(flags); }
+EXECUTION_STATE SetThreadExecutionState(EXECUTION_STATE flags) {
+    return sys::AwakeKeeper::Instance().Request(flags);
+}
 
-BOOL ExitWindowsEx(UINT flags, DWORD)
-{
+BOOL ExitWindowsEx(UINT flags, DWORD) {
     if ((flags & ~EWX_FORCE) != EWX_POWEROFF)
         return FALSE;
     std::string error;

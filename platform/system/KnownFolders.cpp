@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 namespace sys {
 namespace {
 
-std::string Env(const FolderEnvironment& env, const std::string& name)
-{
+std::string Env(const FolderEnvironment& env, const std::string& name) {
     if (!env.getenv)
         return {};
     auto v = env.getenv(name);
@@ -30,23 +29,22 @@ std::string Env(const FolderEnvironment& env, const std::string& name)
 }
 
 // An XDG base variable counts only when it holds an absolute path.
-std::string BaseDir(const FolderEnvironment& env, const char* name, const std::string& home, const char* fallback)
-{
+std::string BaseDir(const FolderEnvironment& env, const char* name, const std::string& home,
+                    const char* fallback) {
     std::string v = Env(env, name);
     if (!v.empty() && v.front() == '/')
         return v;
     return home + "/" + fallback;
 }
 
-std::string StripSlashes(std::string p)
-{
+std::string StripSlashes(std::string p) {
     while (p.size() > 1 && p.back() == '/')
         p.pop_back();
     return p;
 }
 
-std::string UserDir(const FolderEnvironment& env, const std::string& home, const char* key, const char* fallback)
-{
+std::string UserDir(const FolderEnvironment& env, const std::string& home, const char* key,
+                    const char* fallback) {
     std::ifstream in(BaseDir(env, "XDG_CONFIG_HOME", home, ".config") + "/user-dirs.dirs");
     if (in) {
         std::stringstream text;
@@ -58,8 +56,7 @@ std::string UserDir(const FolderEnvironment& env, const std::string& home, const
     return home + "/" + fallback;
 }
 
-std::string CommonAppData(const FolderEnvironment& env)
-{
+std::string CommonAppData(const FolderEnvironment& env) {
     if (env.executablePath.empty())
         return "/var/lib";
     fs::path prefix = fs::path(env.executablePath).parent_path().parent_path();
@@ -70,8 +67,7 @@ std::string CommonAppData(const FolderEnvironment& env)
 
 } // namespace
 
-FolderEnvironment FolderEnvironment::Current()
-{
+FolderEnvironment FolderEnvironment::Current() {
     FolderEnvironment env;
     env.getenv = [](const std::string& name) -> std::optional<std::string> {
         if (const char* v = std::getenv(name.c_str()))
@@ -89,8 +85,7 @@ FolderEnvironment FolderEnvironment::Current()
     return env;
 }
 
-HRESULT GetKnownFolder(int csidl, const FolderEnvironment& env, std::string& path)
-{
+HRESULT GetKnownFolder(int csidl, const FolderEnvironment& env, std::string& path) {
     const int folder = csidl & ~CSIDL_FLAG_MASK;
     if (folder == CSIDL_COMMON_APPDATA) {
         path = CommonAppData(env);
@@ -101,24 +96,40 @@ HRESULT GetKnownFolder(int csidl, const FolderEnvironment& env, std::string& pat
         return E_FAIL;
     switch (folder) {
     case CSIDL_DESKTOP:
-    case CSIDL_DESKTOPDIRECTORY: path = UserDir(env, home, "XDG_DESKTOP_DIR", "Desktop"); break;
-    case CSIDL_PERSONAL: path = UserDir(env, home, "XDG_DOCUMENTS_DIR", "Documents"); break;
-    case CSIDL_MYMUSIC: path = UserDir(env, home, "XDG_MUSIC_DIR", "Music"); break;
-    case CSIDL_MYVIDEO: path = UserDir(env, home, "XDG_VIDEOS_DIR", "Videos"); break;
-    case CSIDL_MYPICTURES: path = UserDir(env, home, "XDG_PICTURES_DIR", "Pictures"); break;
+    case CSIDL_DESKTOPDIRECTORY:
+        path = UserDir(env, home, "XDG_DESKTOP_DIR", "Desktop");
+        break;
+    case CSIDL_PERSONAL:
+        path = UserDir(env, home, "XDG_DOCUMENTS_DIR", "Documents");
+        break;
+    case CSIDL_MYMUSIC:
+        path = UserDir(env, home, "XDG_MUSIC_DIR", "Music");
+        break;
+    case CSIDL_MYVIDEO:
+        path = UserDir(env, home, "XDG_VIDEOS_DIR", "Videos");
+        break;
+    case CSIDL_MYPICTURES:
+        path = UserDir(env, home, "XDG_PICTURES_DIR", "Pictures");
+        break;
     case CSIDL_APPDATA:
-    case CSIDL_LOCAL_APPDATA: path = BaseDir(env, "XDG_DATA_HOME", home, ".local/share"); break;
-    case CSIDL_PROFILE: path = home; break;
-    default: return E_INVALIDARG;
+    case CSIDL_LOCAL_APPDATA:
+        path = BaseDir(env, "XDG_DATA_HOME", home, ".local/share");
+        break;
+    case CSIDL_PROFILE:
+        path = home;
+        break;
+    default:
+        return E_INVALIDARG;
     }
     path = StripSlashes(path);
     return S_OK;
 }
 
-HRESULT GetKnownFolder(int csidl, std::string& path) { return GetKnownFolder(csidl, FolderEnvironment::Current(), path); }
+HRESULT GetKnownFolder(int csidl, std::string& path) {
+    return GetKnownFolder(csidl, FolderEnvironment::Current(), path);
+}
 
-std::string TempFolder(const FolderEnvironment& env)
-{
+std::string TempFolder(const FolderEnvironment& env) {
     std::string t = StripSlashes(Env(env, "TMPDIR"));
     if (t.empty() || t.front() != '/')
         t = "/tmp";
@@ -127,15 +138,16 @@ std::string TempFolder(const FolderEnvironment& env)
     return t;
 }
 
-std::string TempFolder() { return TempFolder(FolderEnvironment::Current()); }
+std::string TempFolder() {
+    return TempFolder(FolderEnvironment::Current());
+}
 
 } // namespace sys
 
 namespace {
 
 // The folder for the buffer forms: created for CSIDL_FLAG_CREATE; S_FALSE when it does not exist.
-HRESULT FolderFor(int csidl, std::string& folder)
-{
+HRESULT FolderFor(int csidl, std::string& folder) {
     HRESULT hr = sys::GetKnownFolder(csidl, folder);
     if (FAILED(hr))
         return hr;
@@ -149,8 +161,7 @@ HRESULT FolderFor(int csidl, std::string& folder)
 }
 
 // The UTF-16 form of a path; false when the bytes are not UTF-8.
-bool ToUtf16(const std::string& utf8, std::u16string& out)
-{
+bool ToUtf16(const std::string& utf8, std::u16string& out) {
     try {
         out = fs::path(utf8).u16string();
         return true;
@@ -161,8 +172,7 @@ bool ToUtf16(const std::string& utf8, std::u16string& out)
 
 } // namespace
 
-HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPSTR path)
-{
+HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPSTR path) {
     if (!path)
         return E_POINTER;
     path[0] = '\0';
@@ -176,8 +186,7 @@ HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPSTR path)
     return hr;
 }
 
-HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPWSTR path)
-{
+HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPWSTR path) {
     if (!path)
         return E_POINTER;
     path[0] = 0;
@@ -195,8 +204,7 @@ HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPWSTR path)
     return hr;
 }
 
-DWORD GetTempPath(DWORD size, LPSTR buffer)
-{
+DWORD GetTempPath(DWORD size, LPSTR buffer) {
     std::string t = sys::TempFolder();
     if (!buffer || size < t.size() + 1)
         return DWORD(t.size() + 1);
@@ -204,8 +212,7 @@ DWORD GetTempPath(DWORD size, LPSTR buffer)
     return DWORD(t.size());
 }
 
-DWORD GetTempPath(DWORD size, LPWSTR buffer)
-{
+DWORD GetTempPath(DWORD size, LPWSTR buffer) {
     std::u16string t;
     if (!ToUtf16(sys::TempFolder(), t))
         t = u"/tmp/";

@@ -28,14 +28,16 @@ private:
     int fd_;
 };
 
-HRESULT FromNegErrno(int r) { return r == -EACCES || r == -EPERM ? E_ACCESSDENIED : E_FAIL; }
+HRESULT FromNegErrno(int r) {
+    return r == -EACCES || r == -EPERM ? E_ACCESSDENIED : E_FAIL;
+}
 
-std::string Describe(const char* what, int r, const sd_bus_error* e)
-{
+std::string Describe(const char* what, int r, const sd_bus_error* e) {
     std::string text = what;
     text += ": ";
     if (e && sd_bus_error_is_set(e))
-        text += std::string(e->name ? e->name : "") + (e->message ? std::string(" (") + e->message + ")" : "");
+        text +=
+            std::string(e->name ? e->name : "") + (e->message ? std::string(" (") + e->message + ")" : "");
     else
         text += std::strerror(-r);
     return text;
@@ -49,8 +51,7 @@ struct Bus {
 } // namespace
 
 HRESULT LogindPowerManager::Inhibit(const std::string& who, const std::string& why,
-                                    std::unique_ptr<SleepInhibitor>& out, std::string& error)
-{
+                                    std::unique_ptr<SleepInhibitor>& out, std::string& error) {
     out.reset();
     Bus b;
     int r = sd_bus_open_system(&b.bus);
@@ -60,8 +61,8 @@ HRESULT LogindPowerManager::Inhibit(const std::string& who, const std::string& w
     }
     sd_bus_error e = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
-    r = sd_bus_call_method(b.bus, kService, kPath, kManager, "Inhibit", &e, &reply, "ssss", "sleep:idle", who.c_str(),
-                           why.c_str(), "block");
+    r = sd_bus_call_method(b.bus, kService, kPath, kManager, "Inhibit", &e, &reply, "ssss", "sleep:idle",
+                           who.c_str(), why.c_str(), "block");
     if (r < 0) {
         error = Describe("logind refused the sleep inhibitor", r, &e);
         sd_bus_error_free(&e);
@@ -79,8 +80,7 @@ HRESULT LogindPowerManager::Inhibit(const std::string& who, const std::string& w
     return S_OK;
 }
 
-HRESULT LogindPowerManager::PowerOff(std::string& error)
-{
+HRESULT LogindPowerManager::PowerOff(std::string& error) {
     Bus b;
     int r = sd_bus_open_system(&b.bus);
     if (r < 0) {

@@ -16,16 +16,14 @@ std::shared_ptr<PowerManager> g_current;
 
 } // namespace
 
-std::shared_ptr<PowerManager> Power()
-{
+std::shared_ptr<PowerManager> Power() {
     std::lock_guard lock(g_mutex);
     if (!g_current)
         g_current = std::make_shared<LogindPowerManager>();
     return g_current;
 }
 
-std::shared_ptr<PowerManager> SetPowerManager(std::shared_ptr<PowerManager> manager)
-{
+std::shared_ptr<PowerManager> SetPowerManager(std::shared_ptr<PowerManager> manager) {
     std::lock_guard lock(g_mutex);
     auto previous = std::move(g_current);
     g_current = std::move(manager);

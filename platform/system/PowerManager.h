@@ -21,8 +21,8 @@ public:
 
     // Blocks sleep and idle until `out` is destroyed. `who` and `why` are shown by the system's
     // tools. On failure `out` is empty and `error` says why.
-    virtual HRESULT Inhibit(const std::string& who, const std::string& why, std::unique_ptr<SleepInhibitor>& out,
-                            std::string& error) = 0;
+    virtual HRESULT Inhibit(const std::string& who, const std::string& why,
+                            std::unique_ptr<SleepInhibitor>& out, std::string& error) = 0;
 
     // Asks the system to power off now (without an interactive authorisation prompt).
     virtual HRESULT PowerOff(std::string& error) = 0;

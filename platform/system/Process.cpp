@@ -8,8 +8,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,22 +22,25 @@ extern char** environ;
 namespace sys {
 namespace {
 
-HRESULT FromErrno(int err)
-{
+HRESULT FromErrno(int err) {
     switch (err) {
     case ENOENT:
-    case ENOTDIR: return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    case ENOTDIR:
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     case EACCES:
-    case EPERM: return E_ACCESSDENIED;
-    case ENOMEM: return E_OUTOFMEMORY;
-    case ENOEXEC: return HRESULT_FROM_WIN32(11); // ERROR_BAD_FORMAT
-    default: return E_FAIL;
+    case EPERM:
+        return E_ACCESSDENIED;
+    case ENOMEM:
+        return E_OUTOFMEMORY;
+    case ENOEXEC:
+        return HRESULT_FROM_WIN32(11); // ERROR_BAD_FORMAT
+    default:
+        return E_FAIL;
     }
 }
 
 // A descriptor that becomes readable when the child ends; -1 on kernels without pidfd.
-int OpenPidFd(pid_t pid)
-{
+int OpenPidFd(pid_t pid) {
 #ifdef SYS_pidfd_open
     return int(syscall(SYS_pidfd_open, pid, 0));
 #else
@@ -46,8 +49,7 @@ int OpenPidFd(pid_t pid)
 #endif
 }
 
-int ExitCodeOf(int status)
-{
+int ExitCodeOf(int status) {
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     if (WIFSIGNALED(status))
@@ -57,21 +59,18 @@ int ExitCodeOf(int status)
 
 } // namespace
 
-std::string ExecutablePath()
-{
+std::string ExecutablePath() {
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : p.string();
 }
 
-std::string ExecutableDir()
-{
+std::string ExecutableDir() {
     std::string exe = ExecutablePath();
     return exe.empty() ? std::string() : std::filesystem::path(exe).parent_path().string();
 }
 
-HRESULT StartProcess(const std::string& path, const std::vector<std::string>& args, pid_t& pid)
-{
+HRESULT StartProcess(const std::string& path, const std::vector<std::string>& args, pid_t& pid) {
     pid = 0;
     if (path.empty())
         return E_INVALIDARG;
@@ -111,8 +110,7 @@ HRESULT StartProcess(const std::string& path, const std::vector<std::string>& ar
     return S_OK;
 }
 
-HRESULT StartSibling(const std::string& name, const std::vector<std::string>& args, pid_t& pid)
-{
+HRESULT StartSibling(const std::string& name, const std::vector<std::string>& args, pid_t& pid) {
     pid = 0;
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         return E_INVALIDARG;
@@ -122,8 +120,7 @@ HRESULT StartSibling(const std::string& name, const std::vector<std::string>& ar
     return StartProcess(dir + "/" + name, args, pid);
 }
 
-HRESULT WaitProcess(pid_t pid, std::chrono::milliseconds timeout, int& exitCode)
-{
+HRESULT WaitProcess(pid_t pid, std::chrono::milliseconds timeout, int& exitCode) {
     exitCode = -1;
     if (pid <= 0)
         return E_INVALIDARG;
@@ -139,7 +136,8 @@ HRESULT WaitProcess(pid_t pid, std::chrono::milliseconds timeout, int& exitCode)
     auto deadline = std::chrono::steady_clock::now() + timeout;
     int fd = OpenPidFd(pid);
     for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() < 0)
             left = std::chrono::milliseconds(0);
         if (fd >= 0) {
@@ -171,8 +169,7 @@ HRESULT WaitProcess(pid_t pid, std::chrono::milliseconds timeout, int& exitCode)
     }
 }
 
-void DetachProcess(pid_t pid)
-{
+void DetachProcess(pid_t pid) {
     if (pid <= 0)
         return;
     std::thread([pid] {

@@ -10,10 +10,11 @@
 namespace sys {
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix)
-{
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
@@ -22,8 +23,7 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix)
     return true;
 }
 
-HRESULT RunOpener(const std::string& target)
-{
+HRESULT RunOpener(const std::string& target) {
     std::string opener = FindProgram("xdg-open");
     if (opener.empty())
         return kNoOpener;
@@ -36,8 +36,7 @@ HRESULT RunOpener(const std::string& target)
 
 } // namespace
 
-bool IsBrowsableUrl(std::string_view url)
-{
+bool IsBrowsableUrl(std::string_view url) {
     std::string_view rest;
     if (StartsWithNoCase(url, "http://"))
         rest = url.substr(7);
@@ -65,15 +64,13 @@ bool IsBrowsableUrl(std::string_view url)
     return !host.empty();
 }
 
-HRESULT OpenUrl(const std::string& url)
-{
+HRESULT OpenUrl(const std::string& url) {
     if (!IsBrowsableUrl(url))
         return E_INVALIDARG;
     return RunOpener(url);
 }
 
-HRESULT OpenFile(const std::string& path)
-{
+HRESULT OpenFile(const std::string& path) {
     if (path.empty())
         return E_INVALIDARG;
     std::error_code ec;
@@ -85,8 +82,7 @@ HRESULT OpenFile(const std::string& path)
 
 } // namespace sys
 
-INT_PTR ShellExecute(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT)
-{
+INT_PTR ShellExecute(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT) {
     if (verb && *verb && std::strcmp(verb, "open") != 0)
         return SE_ERR_NOASSOC;
     if (!file || !*file || (parameters && *parameters) || (directory && *directory))
@@ -106,8 +102,7 @@ INT_PTR ShellExecute(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR d
     return SE_ERR_FNF;
 }
 
-INT_PTR ShellExecute(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, INT show)
-{
+INT_PTR ShellExecute(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, INT show) {
     // Null stays null; text is converted through the path type (UTF-8 here).
     std::string narrow[4];
     const char* args[4] = {};

@@ -12,10 +12,11 @@
 
 namespace sys {
 
-UdevDeviceSource::~UdevDeviceSource() { Stop(); }
+UdevDeviceSource::~UdevDeviceSource() {
+    Stop();
+}
 
-HRESULT UdevDeviceSource::Start(Callback callback, std::string& error)
-{
+HRESULT UdevDeviceSource::Start(Callback callback, std::string& error) {
     if (worker_.joinable())
         return S_FALSE;
     udev_ = udev_new();
@@ -41,8 +42,7 @@ HRESULT UdevDeviceSource::Start(Callback callback, std::string& error)
     return S_OK;
 }
 
-void UdevDeviceSource::Stop()
-{
+void UdevDeviceSource::Stop() {
     if (worker_.joinable()) {
         std::uint64_t one = 1;
         [[maybe_unused]] auto n = write(stopFd_, &one, sizeof one);
@@ -62,8 +62,7 @@ void UdevDeviceSource::Stop()
     }
 }
 
-void UdevDeviceSource::Run(Callback callback)
-{
+void UdevDeviceSource::Run(Callback callback) {
     pollfd fds[2] = {{udev_monitor_get_fd(monitor_), POLLIN, 0}, {stopFd_, POLLIN, 0}};
     for (;;) {
         if (poll(fds, 2, -1) < 0) {
@@ -80,8 +79,7 @@ void UdevDeviceSource::Run(Callback callback)
             continue;
         DeviceProperties props;
         udev_list_entry* entry = nullptr;
-        udev_list_entry_foreach(entry, udev_device_get_properties_list_entry(dev))
-        {
+        udev_list_entry_foreach(entry, udev_device_get_properties_list_entry(dev)) {
             const char* value = udev_list_entry_get_value(entry);
             props[udev_list_entry_get_name(entry)] = value ? value : "";
         }

@@ -7,8 +7,7 @@
 namespace sys {
 namespace {
 
-std::string_view Trim(std::string_view s)
-{
+std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
@@ -17,8 +16,7 @@ std::string_view Trim(std::string_view s)
 }
 
 // The text between the double quotes, escapes resolved; nullopt when not properly quoted.
-std::optional<std::string> Unquote(std::string_view v)
-{
+std::optional<std::string> Unquote(std::string_view v) {
     if (v.size() < 2 || v.front() != '"')
         return std::nullopt;
     std::string out;
@@ -39,8 +37,7 @@ std::optional<std::string> Unquote(std::string_view v)
     return std::nullopt;
 }
 
-std::optional<std::string> Expand(const std::string& value, const std::string& home)
-{
+std::optional<std::string> Expand(const std::string& value, const std::string& home) {
     for (std::string_view prefix : {std::string_view("$HOME"), std::string_view("${HOME}")}) {
         if (value.compare(0, prefix.size(), prefix) == 0) {
             std::string_view rest = std::string_view(value).substr(prefix.size());
@@ -65,8 +62,7 @@ std::optional<std::string> Expand(const std::string& value, const std::string& h
 
 } // namespace
 
-std::map<std::string, std::string> ParseUserDirs(std::string_view text, const std::string& home)
-{
+std::map<std::string, std::string> ParseUserDirs(std::string_view text, const std::string& home) {
     std::map<std::string, std::string> dirs;
     while (!text.empty()) {
         std::size_t eol = text.find('\n');

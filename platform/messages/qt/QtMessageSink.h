@@ -3,9 +3,9 @@
 //
 // Threads: Post from any thread; the handler runs on the thread the receiver lives in, from its
 // event loop. Close and the destructor run on any thread.
-// Lock: Shared::mutex guards Shared::receiver, which is cleared when the receiver is destroyed or the sink closed.
-// Ownership: the sink does not own the receiver; calls still queued when the receiver is
-// destroyed are dropped by Qt, calls queued before Close are dropped at delivery.
+// Lock: Shared::mutex guards Shared::receiver, which is cleared when the receiver is destroyed or the sink
+// closed. Ownership: the sink does not own the receiver; calls still queued when the receiver is destroyed
+// are dropped by Qt, calls queued before Close are dropped at delivery.
 #pragma once
 
 #include "messages/Messages.h"

@@ -4,12 +4,9 @@
 namespace msg {
 
 QtMessageTarget::QtMessageTarget(QObject* receiver, QtMessageSink::Handler handler)
-    : sink_(std::make_shared<QtMessageSink>(receiver, std::move(handler))), hwnd_(Register(sink_))
-{
-}
+    : sink_(std::make_shared<QtMessageSink>(receiver, std::move(handler))), hwnd_(Register(sink_)) {}
 
-QtMessageTarget::~QtMessageTarget()
-{
+QtMessageTarget::~QtMessageTarget() {
     Unregister(hwnd_);
     sink_->Close();
 }

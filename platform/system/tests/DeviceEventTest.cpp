@@ -6,8 +6,7 @@
 
 using namespace std::chrono_literals;
 
-TEST(DeviceEvent, ParsesUdevBlockEvents)
-{
+TEST(DeviceEvent, ParsesUdevBlockEvents) {
     using P = sys::DeviceProperties;
     const P sr0 = {{"DEVNAME", "/dev/sr0"}, {"DEVTYPE", "disk"}, {"ID_CDROM", "1"}};
     auto with = [](P p, P more) {
@@ -24,19 +23,37 @@ TEST(DeviceEvent, ParsesUdevBlockEvents)
         DWORD flags;
         bool media;
     } cases[] = {
-        {"usb stick partition", "add",
-         {{"DEVNAME", "/dev/sdb1"}, {"DEVTYPE", "partition"}, {"ID_FS_LABEL", "CAMARA"}, {"ID_FS_TYPE", "vfat"}},
-         true, DBT_DEVICEARRIVAL, 0, false},
-        {"stick removed", "remove", {{"DEVNAME", "/dev/sdb1"}, {"DEVTYPE", "partition"}}, true, DBT_DEVICEREMOVECOMPLETE,
-         0, false},
+        {"usb stick partition",
+         "add",
+         {{"DEVNAME", "/dev/sdb1"},
+          {"DEVTYPE", "partition"},
+          {"ID_FS_LABEL", "CAMARA"},
+          {"ID_FS_TYPE", "vfat"}},
+         true,
+         DBT_DEVICEARRIVAL,
+         0,
+         false},
+        {"stick removed",
+         "remove",
+         {{"DEVNAME", "/dev/sdb1"}, {"DEVTYPE", "partition"}},
+         true,
+         DBT_DEVICEREMOVECOMPLETE,
+         0,
+         false},
         {"drive added", "add", sr0, true, DBT_DEVICEARRIVAL, 0, false},
         {"disc inserted", "change", with(sr0, {{"DISK_MEDIA_CHANGE", "1"}, {"ID_CDROM_MEDIA", "1"}}), true,
          DBT_DEVICEARRIVAL, DBTF_MEDIA, true},
-        {"disc ejected", "change", with(sr0, {{"DISK_MEDIA_CHANGE", "1"}}), true, DBT_DEVICEREMOVECOMPLETE, DBTF_MEDIA,
+        {"disc ejected", "change", with(sr0, {{"DISK_MEDIA_CHANGE", "1"}}), true, DBT_DEVICEREMOVECOMPLETE,
+         DBTF_MEDIA, false},
+        {"eject request only", "change", with(sr0, {{"DISK_EJECT_REQUEST", "1"}, {"ID_CDROM_MEDIA", "1"}}),
+         false, 0, 0, false},
+        {"change of a hard disk",
+         "change",
+         {{"DEVNAME", "/dev/sda"}, {"DISK_MEDIA_CHANGE", "1"}},
+         false,
+         0,
+         0,
          false},
-        {"eject request only", "change", with(sr0, {{"DISK_EJECT_REQUEST", "1"}, {"ID_CDROM_MEDIA", "1"}}), false, 0, 0,
-         false},
-        {"change of a hard disk", "change", {{"DEVNAME", "/dev/sda"}, {"DISK_MEDIA_CHANGE", "1"}}, false, 0, 0, false},
         {"no device node", "add", {{"DEVTYPE", "disk"}}, false, 0, 0, false},
         {"other action", "bind", sr0, false, 0, 0, false},
     };
@@ -70,8 +87,7 @@ public:
         bool fail = false;
     };
     explicit FakeSource(std::shared_ptr<Shared> s) : s_(std::move(s)) {}
-    HRESULT Start(Callback cb, std::string& error) override
-    {
+    HRESULT Start(Callback cb, std::string& error) override {
         if (s_->fail) {
             error = "no netlink";
             return E_FAIL;
@@ -80,8 +96,7 @@ public:
         s_->callback = std::move(cb);
         return S_OK;
     }
-    void Stop() override
-    {
+    void Stop() override {
         ++s_->stops;
         s_->callback = nullptr;
     }
@@ -92,8 +107,7 @@ private:
 
 } // namespace
 
-TEST(DeviceNotifier, PostsDeviceChangeToEveryRegisteredWindow)
-{
+TEST(DeviceNotifier, PostsDeviceChangeToEveryRegisteredWindow) {
     sys::DeviceNotifier notifier;
     auto shared = std::make_shared<FakeSource::Shared>();
     ASSERT_EQ(notifier.SetSource(std::make_unique<FakeSource>(shared)), S_OK);
@@ -105,7 +119,10 @@ TEST(DeviceNotifier, PostsDeviceChangeToEveryRegisteredWindow)
     EXPECT_EQ(notifier.SetSource(nullptr), E_UNEXPECTED); // not while running
 
     std::thread worker([&] {
-        shared->callback("change", {{"DEVNAME", "/dev/sr0"}, {"ID_CDROM", "1"}, {"DISK_MEDIA_CHANGE", "1"}, {"ID_CDROM_MEDIA", "1"}});
+        shared->callback("change", {{"DEVNAME", "/dev/sr0"},
+                                    {"ID_CDROM", "1"},
+                                    {"DISK_MEDIA_CHANGE", "1"},
+                                    {"ID_CDROM_MEDIA", "1"}});
         shared->callback("change", {{"DEVNAME", "/dev/sda"}}); // ignored
         shared->callback("remove", {{"DEVNAME", "/dev/sdb1"}});
     });
@@ -136,8 +153,7 @@ TEST(DeviceNotifier, PostsDeviceChangeToEveryRegisteredWindow)
     EXPECT_EQ(notifier.Dispatch("add", {{"DEVNAME", "/dev/sdc"}}), 0);
 }
 
-TEST(DeviceNotifier, OldEventsAreForgottenAndUnknownIdsRefused)
-{
+TEST(DeviceNotifier, OldEventsAreForgottenAndUnknownIdsRefused) {
     sys::DeviceNotifier notifier;
     auto shared = std::make_shared<FakeSource::Shared>();
     notifier.SetSource(std::make_unique<FakeSource>(shared));
@@ -157,8 +173,7 @@ TEST(DeviceNotifier, OldEventsAreForgottenAndUnknownIdsRefused)
     notifier.Unregister(q.Handle());
 }
 
-TEST(DeviceNotifier, RegistrationFailures)
-{
+TEST(DeviceNotifier, RegistrationFailures) {
     sys::DeviceNotifier notifier;
     auto shared = std::make_shared<FakeSource::Shared>();
     shared->fail = true;
@@ -172,8 +187,7 @@ TEST(DeviceNotifier, RegistrationFailures)
 }
 
 // The real monitor either starts and stops cleanly or says why it cannot listen.
-TEST(UdevDeviceSource, StartsAndStopsOrReportsWhy)
-{
+TEST(UdevDeviceSource, StartsAndStopsOrReportsWhy) {
     sys::UdevDeviceSource source;
     std::string error;
     HRESULT hr = source.Start([](const std::string&, const sys::DeviceProperties&) {}, error);

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-sys::FolderEnvironment FakeEnv(std::map<std::string, std::string> vars, std::string exe = "/opt/suite/bin/Sarvodan")
-{
+sys::FolderEnvironment FakeEnv(std::map<std::string, std::string> vars,
+                               std::string exe = "/opt/suite/bin/Sarvodan") {
     sys::FolderEnvironment env;
     env.getenv = [vars](const std::string& name) -> std::optional<std::string> {
         auto it = vars.find(name);
@@ -26,15 +26,13 @@ sys::FolderEnvironment FakeEnv(std::map<std::string, std::string> vars, std::str
     return env;
 }
 
-std::string Folder(int csidl, const sys::FolderEnvironment& env)
-{
+std::string Folder(int csidl, const sys::FolderEnvironment& env) {
     std::string path;
     EXPECT_EQ(sys::GetKnownFolder(csidl, env, path), S_OK) << csidl;
     return path;
 }
 
-fs::path ScratchDir(const char* name)
-{
+fs::path ScratchDir(const char* name) {
     fs::path dir = fs::path(::testing::TempDir()) / "known-folders" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -43,8 +41,7 @@ fs::path ScratchDir(const char* name)
 
 } // namespace
 
-TEST(UserDirs, ParsesQuotedValuesEscapesAndHome)
-{
+TEST(UserDirs, ParsesQuotedValuesEscapesAndHome) {
     const char* text = "# written by xdg-user-dirs-update\n"
                        "XDG_DESKTOP_DIR=\"$HOME/Escritorio\"\n"
                        "  XDG_VIDEOS_DIR = \"${HOME}/Mis \\\"vídeos\\\"\"  \n"
@@ -64,17 +61,20 @@ TEST(UserDirs, ParsesQuotedValuesEscapesAndHome)
     EXPECT_EQ(dirs, expected);
 }
 
-TEST(KnownFolders, XdgDefaultsWithoutUserDirsFile)
-{
+TEST(KnownFolders, XdgDefaultsWithoutUserDirsFile) {
     auto env = FakeEnv({{"HOME", "/home/ana/"}, {"XDG_CONFIG_HOME", "/nonexistent/config"}});
     struct Case {
         int csidl;
         const char* path;
     } cases[] = {
-        {CSIDL_DESKTOP, "/home/ana/Desktop"},       {CSIDL_PERSONAL, "/home/ana/Documents"},
-        {CSIDL_MYMUSIC, "/home/ana/Music"},         {CSIDL_MYVIDEO, "/home/ana/Videos"},
-        {CSIDL_MYPICTURES, "/home/ana/Pictures"},   {CSIDL_APPDATA, "/home/ana/.local/share"},
-        {CSIDL_LOCAL_APPDATA, "/home/ana/.local/share"}, {CSIDL_PROFILE, "/home/ana"},
+        {CSIDL_DESKTOP, "/home/ana/Desktop"},
+        {CSIDL_PERSONAL, "/home/ana/Documents"},
+        {CSIDL_MYMUSIC, "/home/ana/Music"},
+        {CSIDL_MYVIDEO, "/home/ana/Videos"},
+        {CSIDL_MYPICTURES, "/home/ana/Pictures"},
+        {CSIDL_APPDATA, "/home/ana/.local/share"},
+        {CSIDL_LOCAL_APPDATA, "/home/ana/.local/share"},
+        {CSIDL_PROFILE, "/home/ana"},
         {CSIDL_COMMON_APPDATA, "/opt/suite/var/lib"},
         {CSIDL_MYVIDEO | CSIDL_FLAG_CREATE, "/home/ana/Videos"},
     };
@@ -82,11 +82,12 @@ TEST(KnownFolders, XdgDefaultsWithoutUserDirsFile)
         EXPECT_EQ(Folder(c.csidl, env), c.path) << c.csidl;
 }
 
-TEST(KnownFolders, UserDirsFileAndXdgVariablesOverride)
-{
+TEST(KnownFolders, UserDirsFileAndXdgVariablesOverride) {
     fs::path config = ScratchDir("config");
-    std::ofstream(config / "user-dirs.dirs") << "XDG_VIDEOS_DIR=\"$HOME/Vídeos\"\nXDG_DOCUMENTS_DIR=\"/data/docs\"\n";
-    auto env = FakeEnv({{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", config.string()}, {"XDG_DATA_HOME", "/xdg/data/"}});
+    std::ofstream(config / "user-dirs.dirs")
+        << "XDG_VIDEOS_DIR=\"$HOME/Vídeos\"\nXDG_DOCUMENTS_DIR=\"/data/docs\"\n";
+    auto env = FakeEnv(
+        {{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", config.string()}, {"XDG_DATA_HOME", "/xdg/data/"}});
     EXPECT_EQ(Folder(CSIDL_MYVIDEO, env), "/home/ana/Vídeos");
     EXPECT_EQ(Folder(CSIDL_PERSONAL, env), "/data/docs");
     EXPECT_EQ(Folder(CSIDL_MYMUSIC, env), "/home/ana/Music"); // not in the file
@@ -101,32 +102,31 @@ TEST(KnownFolders, UserDirsFileAndXdgVariablesOverride)
     EXPECT_EQ(Folder(CSIDL_APPDATA, relative), (home / ".local/share").string());
 }
 
-TEST(KnownFolders, CommonAppDataFollowsTheInstallation)
-{
+TEST(KnownFolders, CommonAppDataFollowsTheInstallation) {
     EXPECT_EQ(Folder(CSIDL_COMMON_APPDATA, FakeEnv({}, "/usr/bin/Sarvodan")), "/var/lib");
     EXPECT_EQ(Folder(CSIDL_COMMON_APPDATA, FakeEnv({}, "/usr/local/bin/Sarvodan")), "/usr/local/var/lib");
-    EXPECT_EQ(Folder(CSIDL_COMMON_APPDATA, FakeEnv({}, "/work/build/dev/bin/Sarvodan")), "/work/build/dev/var/lib");
+    EXPECT_EQ(Folder(CSIDL_COMMON_APPDATA, FakeEnv({}, "/work/build/dev/bin/Sarvodan")),
+              "/work/build/dev/var/lib");
     EXPECT_EQ(Folder(CSIDL_COMMON_APPDATA, FakeEnv({}, "")), "/var/lib");
 }
 
-TEST(KnownFolders, ErrorsForUnknownNumbersAndMissingHome)
-{
+TEST(KnownFolders, ErrorsForUnknownNumbersAndMissingHome) {
     std::string path;
-    EXPECT_EQ(sys::GetKnownFolder(0x0011 /* drives: not a file-system folder */, FakeEnv({{"HOME", "/h"}}), path), E_INVALIDARG);
+    EXPECT_EQ(
+        sys::GetKnownFolder(0x0011 /* drives: not a file-system folder */, FakeEnv({{"HOME", "/h"}}), path),
+        E_INVALIDARG);
     EXPECT_EQ(sys::GetKnownFolder(CSIDL_MYVIDEO, FakeEnv({}), path), E_FAIL);
     EXPECT_EQ(sys::GetKnownFolder(CSIDL_MYVIDEO, FakeEnv({{"HOME", "relative"}}), path), E_FAIL);
 }
 
-TEST(KnownFolders, TempFolderEndsInSlash)
-{
+TEST(KnownFolders, TempFolderEndsInSlash) {
     EXPECT_EQ(sys::TempFolder(FakeEnv({})), "/tmp/");
     EXPECT_EQ(sys::TempFolder(FakeEnv({{"TMPDIR", "/var/tmp//"}})), "/var/tmp/");
     EXPECT_EQ(sys::TempFolder(FakeEnv({{"TMPDIR", "rel"}})), "/tmp/");
 }
 
 // The process-level calls read the real environment; point it at a scratch home.
-TEST(KnownFolders, SHGetFolderPathCreatesOnRequestAndFillsBuffer)
-{
+TEST(KnownFolders, SHGetFolderPathCreatesOnRequestAndFillsBuffer) {
     fs::path home = ScratchDir("shget");
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "cfg").c_str(), 1);
@@ -149,11 +149,11 @@ TEST(KnownFolders, SHGetFolderPathCreatesOnRequestAndFillsBuffer)
 
     // A path that does not fit the fixed buffer is a failure, not a truncation.
     setenv("HOME", ("/" + std::string(300, 'h')).c_str(), 1);
-    EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_PERSONAL, nullptr, 0, path), HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_PERSONAL, nullptr, 0, path),
+              HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER));
 }
 
-TEST(KnownFolders, GetTempPathReportsTheSizeNeeded)
-{
+TEST(KnownFolders, GetTempPathReportsTheSizeNeeded) {
     setenv("TMPDIR", "/var/tmp", 1);
     char small[4];
     EXPECT_EQ(GetTempPath(sizeof small, small), DWORD(sizeof "/var/tmp/"));

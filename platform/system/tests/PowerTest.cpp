@@ -23,8 +23,7 @@ public:
     };
 
     HRESULT Inhibit(const std::string& who, const std::string& why, std::unique_ptr<sys::SleepInhibitor>& out,
-                    std::string& error) override
-    {
+                    std::string& error) override {
         ++inhibitCalls;
         if (failInhibit) {
             error = "no bus";
@@ -35,8 +34,7 @@ public:
         out = std::make_unique<Lock>(held);
         return S_OK;
     }
-    HRESULT PowerOff(std::string&) override
-    {
+    HRESULT PowerOff(std::string&) override {
         ++powerOffs;
         return S_OK;
     }
@@ -47,8 +45,7 @@ public:
     bool failInhibit = false;
 };
 
-bool Eventually(const std::function<bool()>& done)
-{
+bool Eventually(const std::function<bool()>& done) {
     for (int i = 0; i < 1000 && !done(); ++i)
         std::this_thread::sleep_for(5ms);
     return done();
@@ -56,8 +53,7 @@ bool Eventually(const std::function<bool()>& done)
 
 } // namespace
 
-TEST(Power, ReplaceableInstance)
-{
+TEST(Power, ReplaceableInstance) {
     auto fake = std::make_shared<FakePowerManager>();
     sys::SetPowerManager(fake);
     EXPECT_EQ(sys::Power().get(), fake.get());
@@ -66,8 +62,7 @@ TEST(Power, ReplaceableInstance)
     EXPECT_NE(dynamic_cast<sys::LogindPowerManager*>(sys::Power().get()), nullptr);
 }
 
-TEST(Power, ExecutionStateHoldsOneBlockForALease)
-{
+TEST(Power, ExecutionStateHoldsOneBlockForALease) {
     auto fake = std::make_shared<FakePowerManager>();
     sys::SetPowerManager(fake);
     sys::SetAwakeLease(200ms);
@@ -82,8 +77,7 @@ TEST(Power, ExecutionStateHoldsOneBlockForALease)
     sys::SetPowerManager(nullptr);
 }
 
-TEST(Power, ContinuousRequestHoldsUntilCleared)
-{
+TEST(Power, ContinuousRequestHoldsUntilCleared) {
     auto fake = std::make_shared<FakePowerManager>();
     sys::SetPowerManager(fake);
     sys::SetAwakeLease(10ms);
@@ -95,8 +89,7 @@ TEST(Power, ContinuousRequestHoldsUntilCleared)
     sys::SetPowerManager(nullptr);
 }
 
-TEST(Power, FailingManagerIsReportedAndRetriedOncePerLease)
-{
+TEST(Power, FailingManagerIsReportedAndRetriedOncePerLease) {
     auto fake = std::make_shared<FakePowerManager>();
     fake->failInhibit = true;
     sys::SetPowerManager(fake);
@@ -108,8 +101,7 @@ TEST(Power, FailingManagerIsReportedAndRetriedOncePerLease)
     sys::SetPowerManager(nullptr);
 }
 
-TEST(Power, ExitWindowsPowersOffOnly)
-{
+TEST(Power, ExitWindowsPowersOffOnly) {
     auto fake = std::make_shared<FakePowerManager>();
     sys::SetPowerManager(fake);
     EXPECT_TRUE(ExitWindowsEx(EWX_POWEROFF | EWX_FORCE, 0));
@@ -120,8 +112,7 @@ TEST(Power, ExitWindowsPowersOffOnly)
     sys::SetPowerManager(nullptr);
 }
 
-TEST(Power, LogindWithoutABusIsAClearError)
-{
+TEST(Power, LogindWithoutABusIsAClearError) {
     setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket", 1);
     sys::LogindPowerManager logind;
     std::unique_ptr<sys::SleepInhibitor> lock;

@@ -1,6 +1,6 @@
 // Process start without a shell, sibling programs, waiting with a timeout, command-line splitting.
-#include "system/CommandLine.h"
 #include "system/Process.h"
+#include "system/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-int RunToEnd(const std::string& path, const std::vector<std::string>& args)
-{
+int RunToEnd(const std::string& path, const std::vector<std::string>& args) {
     pid_t pid = 0;
     EXPECT_EQ(sys::StartProcess(path, args, pid), S_OK) << path;
     int code = -1;
@@ -24,8 +23,7 @@ int RunToEnd(const std::string& path, const std::vector<std::string>& args)
     return code;
 }
 
-fs::path Scratch(const char* name)
-{
+fs::path Scratch(const char* name) {
     fs::path dir = fs::path(::testing::TempDir()) / "process" / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -33,21 +31,33 @@ fs::path Scratch(const char* name)
 }
 
 const std::vector<std::string> kAwkward = {
-    "two words", "\"quoted\"", "'single'", "$(touch MARKER)", "`touch MARKER`", "a;touch MARKER", "|", "&&",
-    "*", "", "-n", "back\\slash", "new\nline", "tab\there", "$HOME", "ünïcødé",
+    "two words",
+    "\"quoted\"",
+    "'single'",
+    "$(touch MARKER)",
+    "`touch MARKER`",
+    "a;touch MARKER",
+    "|",
+    "&&",
+    "*",
+    "",
+    "-n",
+    "back\\slash",
+    "new\nline",
+    "tab\there",
+    "$HOME",
+    "ünïcødé",
 };
 
 } // namespace
 
-TEST(Process, ExitCodesOfTrueFalseAndSignals)
-{
+TEST(Process, ExitCodesOfTrueFalseAndSignals) {
     EXPECT_EQ(RunToEnd("/bin/true", {}), 0);
     EXPECT_EQ(RunToEnd("/bin/false", {}), 1);
     EXPECT_EQ(RunToEnd("/usr/bin/python3", {"-c", "import os; os.kill(os.getpid(), 9)"}), 128 + SIGKILL);
 }
 
-TEST(Process, ArgumentsReachTheProgramUnchangedAndNoShellRuns)
-{
+TEST(Process, ArgumentsReachTheProgramUnchangedAndNoShellRuns) {
     fs::path dir = Scratch("args");
     fs::current_path(dir);
     // /bin/echo gets every awkward argument; a shell would have created MARKER.
@@ -56,11 +66,12 @@ TEST(Process, ArgumentsReachTheProgramUnchangedAndNoShellRuns)
 
     // python3 writes back exactly the argv it received, one argument per NUL-terminated record.
     fs::path out = dir / "argv.bin";
-    std::vector<std::string> args = {"-c",
-                                     "import sys\n"
-                                     "open(sys.argv[1], 'wb').write(b''.join(a.encode('utf-8', 'surrogateescape') + b'\\0' "
-                                     "for a in sys.argv[2:]))",
-                                     out.string()};
+    std::vector<std::string> args = {
+        "-c",
+        "import sys\n"
+        "open(sys.argv[1], 'wb').write(b''.join(a.encode('utf-8', 'surrogateescape') + b'\\0' "
+        "for a in sys.argv[2:]))",
+        out.string()};
     args.insert(args.end(), kAwkward.begin(), kAwkward.end());
     EXPECT_EQ(RunToEnd("/usr/bin/python3", args), 0);
     std::ifstream in(out, std::ios::binary);
@@ -80,8 +91,7 @@ TEST(Process, ArgumentsReachTheProgramUnchangedAndNoShellRuns)
     EXPECT_FALSE(fs::exists(dir / "MARKER"));
 }
 
-TEST(Process, ChildStartsWithDefaultSignals)
-{
+TEST(Process, ChildStartsWithDefaultSignals) {
     signal(SIGTERM, SIG_IGN);
     sigset_t usr1;
     sigemptyset(&usr1);
@@ -96,8 +106,7 @@ TEST(Process, ChildStartsWithDefaultSignals)
     signal(SIGTERM, SIG_DFL);
 }
 
-TEST(Process, StartFailuresAreReported)
-{
+TEST(Process, StartFailuresAreReported) {
     fs::path dir = Scratch("fail");
     std::ofstream(dir / "plain.txt") << "not a program";
     struct Case {
@@ -118,8 +127,7 @@ TEST(Process, StartFailuresAreReported)
     }
 }
 
-TEST(Process, WaitTimesOutThenSeesTheEnd)
-{
+TEST(Process, WaitTimesOutThenSeesTheEnd) {
     pid_t pid = 0;
     ASSERT_EQ(sys::StartProcess("/bin/sleep", {"30"}, pid), S_OK);
     int code = 0;
@@ -132,8 +140,7 @@ TEST(Process, WaitTimesOutThenSeesTheEnd)
     EXPECT_EQ(sys::WaitProcess(0, 0ms, code), E_INVALIDARG);
 }
 
-TEST(Process, SiblingIsFoundBesideTheExecutable)
-{
+TEST(Process, SiblingIsFoundBesideTheExecutable) {
     std::string self = fs::path(sys::ExecutablePath()).filename().string();
     ASSERT_FALSE(self.empty());
     EXPECT_EQ(fs::path(sys::ExecutableDir()) / self, fs::path(sys::ExecutablePath()));
@@ -148,8 +155,7 @@ TEST(Process, SiblingIsFoundBesideTheExecutable)
         EXPECT_EQ(sys::StartSibling(bad, {}, pid), E_INVALIDARG) << bad;
 }
 
-TEST(CommandLine, SplitsByThePlatformsRules)
-{
+TEST(CommandLine, SplitsByThePlatformsRules) {
     struct Case {
         const char* line;
         std::vector<std::string> argv;
@@ -160,9 +166,9 @@ TEST(CommandLine, SplitsByThePlatformsRules)
         {"\"/opt/my apps/Fenmarrow.exe\" x  y", {"/opt/my apps/Fenmarrow.exe", "x", "y"}},
         {"Kelvory.exe \"\"", {"Kelvory.exe", ""}},
         {"Sarvodan -sendto=\"Quibbin\" a.mp4", {"Sarvodan", "-sendto=Quibbin", "a.mp4"}},
-        {"p a\\\\\"b c\"", {"p", "a\\b c"}},      // 2n backslashes: n and a quote that opens
-        {"p a\\\"b", {"p", "a\"b"}},              // 2n+1: n and a literal quote
-        {"p a\\b\\\\c", {"p", "a\\b\\\\c"}},      // backslashes not before a quote stay
+        {"p a\\\\\"b c\"", {"p", "a\\b c"}}, // 2n backslashes: n and a quote that opens
+        {"p a\\\"b", {"p", "a\"b"}},         // 2n+1: n and a literal quote
+        {"p a\\b\\\\c", {"p", "a\\b\\\\c"}}, // backslashes not before a quote stay
         {"p \"say \"\"hi\"\"\"", {"p", "say \"hi\""}},
         {"p \"unterminated arg", {"p", "unterminated arg"}},
         {"p $(rm -rf x) ;|&", {"p", "$(rm", "-rf", "x)", ";|&"}},
@@ -171,8 +177,7 @@ TEST(CommandLine, SplitsByThePlatformsRules)
         EXPECT_EQ(sys::SplitCommandLine(c.line), c.argv) << c.line;
 }
 
-TEST(CommandLine, WinExecStartsWithoutAShell)
-{
+TEST(CommandLine, WinExecStartsWithoutAShell) {
     fs::path dir = Scratch("winexec");
     fs::current_path(dir);
     // "true.exe" is found on PATH as "true"; the $(...) argument is never run.
