@@ -33,6 +33,7 @@ struct VideoEncoderSettings {
     std::uint32_t codecTag = 0;        // four-character code written into AVI
     AVRational displayAspect{0, 1};    // {0,1}: square pixels
     int qscale = 0;                    // constant quantiser instead of a bit rate
+    bool closedGop = false;            // every GOP decodable on its own (DVD chapters)
     bool scaleInside = false;          // any input size is scaled to width x height
     bool rateInside = false;           // any input rate is converted to frameRate
     int threads = 0;                   // 0: automatic

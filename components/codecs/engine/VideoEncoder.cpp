@@ -86,6 +86,8 @@ HRESULT VideoEncoder::Open(const VideoEncoderSettings& settingsIn, int inputWidt
         ctx->sample_aspect_ratio = {1, 1};
     av_reduce(&ctx->sample_aspect_ratio.num, &ctx->sample_aspect_ratio.den, ctx->sample_aspect_ratio.num,
               ctx->sample_aspect_ratio.den, 255);
+    if (s.closedGop)
+        ctx->flags |= AV_CODEC_FLAG_CLOSED_GOP;
     if (CodecWantsGlobalHeader(s.codec))
         ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (s.codec == "libx264") {
