@@ -1,0 +1,232 @@
+// Transfer task: builds the graph through the two devices, runs it without a clock, watches it
+// for completion or errors, reports progress and keeps the system awake meanwhile.
+#include "engine/TranscodeTask.h"
+
+#include "engine/FilterLibraryInterfaces.h"
+#include "engine/SourceDevice.h"
+#include "engine/StringTable.h"
+#include "engine/TargetDevice.h"
+#include "engine/UserInterface.h"
+
+#include "com/Com.h"
+#include "mediagraph/Errors.h"
+#include "mediagraph/GraphInterfaces.h"
+#include "mediagraph/Uuids.h"
+#include "system/ExecutionState.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+CTranscodeTask::CTranscodeTask(CSourceDevice* source, CTargetDevice* target, std::string name,
+                               std::string sourcePath, bool audioOnly, IGraphBuilder* graph)
+    : m_strName(std::move(name)), m_strSourcePath(std::move(sourcePath)), m_bAudioOnly(audioOnly),
+      m_pSource(source), m_pTarget(target) {
+    if (graph)
+        m_pGraph = graph;
+    else
+        CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, m_pGraph.GetVoidAddress());
+}
+
+CTranscodeTask::~CTranscodeTask() = default;
+
+std::string CTranscodeTask::GetDisplayName() { return FormatText(LoadStringText(294), {m_strName}); }
+
+void CTranscodeTask::SetOutputPath(const std::string& path) {
+    m_strOutputPath = path;
+    m_outputFiles = {path};
+}
+
+void CTranscodeTask::SetOutputFiles(std::vector<std::string> files) { m_outputFiles = std::move(files); }
+
+void CTranscodeTask::SetTargetPins(IPin* videoPin, IPin* audioPin) {
+    m_pVideoInputPin = videoPin;
+    m_pAudioInputPin = audioPin;
+}
+
+HRESULT CTranscodeTask::GetAudioInputPin(IPin** pin) {
+    if (!pin)
+        return E_POINTER;
+    if (!m_pAudioInputPin)
+        return E_FAIL;
+    return m_pAudioInputPin.CopyTo(pin);
+}
+
+HRESULT CTranscodeTask::GetVideoInputPin(IPin** pin) {
+    if (!pin)
+        return E_POINTER;
+    if (!m_pVideoInputPin)
+        return E_FAIL;
+    return m_pVideoInputPin.CopyTo(pin);
+}
+
+void CTranscodeTask::SetSeeking(IMediaSeeking* seeking) { m_pSeeking = seeking; }
+
+void CTranscodeTask::SetTimeGrabber(ITimeGrabber* grabber) { m_pTimeGrabber = grabber; }
+
+HRESULT CTranscodeTask::BuildAndRun() {
+    if (!m_pGraph || !m_pSource || !m_pTarget)
+        return E_FAIL;
+    HRESULT hr = m_pTarget->PrepareTarget(m_pSource, this);
+    // Whatever already carries an output name now was not written by this transfer.
+    m_preexisting.clear();
+    for (const auto& file : m_outputFiles) {
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec))
+            m_preexisting.push_back(file);
+    }
+    if (FAILED(hr))
+        return hr;
+    hr = m_bAudioOnly ? m_pSource->BuildAudioGraph(m_pTarget, this) : m_pSource->BuildVideoGraph(m_pTarget, this);
+    if (FAILED(hr))
+        return hr;
+    if (FAILED(hr = m_pTarget->CompleteGraph(m_pSource, this)))
+        return hr;
+    if (FAILED(hr = m_pSource->CompleteGraph(m_pTarget, this)))
+        return hr;
+    ComPtr<IMediaFilter> filter;
+    ComPtr<IMediaControl> control;
+    if (FAILED(m_pGraph.As(filter)) || FAILED(m_pGraph.As(control)))
+        return E_FAIL;
+    if (FAILED(hr = filter->SetSyncSource(nullptr)))
+        return hr;
+    return control->Run();
+}
+
+bool CTranscodeTask::Start() {
+    CWaitCursor wait;
+    m_bFailed = false;
+    m_bCompleted = false;
+    if (SUCCEEDED(BuildAndRun()))
+        return true;
+    Fail();
+    return false;
+}
+
+void CTranscodeTask::StopGraph() {
+    if (!m_pGraph)
+        return;
+    if (auto control = m_pGraph.As<IMediaControl>())
+        control->Stop();
+}
+
+void CTranscodeTask::DeleteOutputs() {
+    for (const auto& file : m_outputFiles) {
+        if (std::find(m_preexisting.begin(), m_preexisting.end(), file) != m_preexisting.end())
+            continue;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec))
+            std::filesystem::remove(file, ec);
+    }
+}
+
+void CTranscodeTask::Fail() {
+    m_bFailed = true;
+    StopGraph();
+    // The graph holds the writers' files open until it is gone.
+    m_pTimeGrabber = nullptr;
+    m_pSeeking = nullptr;
+    m_pVideoInputPin = nullptr;
+    m_pAudioInputPin = nullptr;
+    m_pGraph = nullptr;
+    DeleteOutputs();
+    ShowTransferError();
+}
+
+void CTranscodeTask::Stop() {
+    if (!m_pGraph)
+        return;
+    auto control = m_pGraph.As<IMediaControl>();
+    if (!control)
+        return;
+    control->Stop();
+    m_pTimeGrabber = nullptr;
+    m_pSeeking = nullptr;
+    m_pVideoInputPin = nullptr;
+    m_pAudioInputPin = nullptr;
+    m_pGraph = nullptr;
+    if (!m_bCompleted)
+        DeleteOutputs();
+}
+
+bool CTranscodeTask::Poll() {
+    if (!m_pGraph) {
+        // A task without a graph never completed: nothing to announce.
+        if (!m_bCompleted)
+            m_bFailed = true;
+        return false;
+    }
+    ComPtr<IMediaControl> control;
+    ComPtr<IMediaEvent> events;
+    if (FAILED(m_pGraph.As(control)) || FAILED(m_pGraph.As(events))) {
+        Fail();
+        return false;
+    }
+    OAFilterState state = State_Running;
+    const HRESULT stateHr = control->GetState(10, &state);
+    for (;;) {
+        long code = 0;
+        LONG_PTR p1 = 0;
+        LONG_PTR p2 = 0;
+        if (FAILED(events->GetEvent(&code, &p1, &p2, 0)))
+            break;
+        events->FreeEventParams(code, p1, p2);
+        if (code == EC_COMPLETE) {
+            // Stop returns once every writer has closed its file, so the output is complete
+            // before anyone hears of the finished task.
+            control->Stop();
+            m_bCompleted = true;
+            return false;
+        }
+        if (code == EC_ERRORABORT || code == EC_USERABORT) {
+            Fail();
+            return false;
+        }
+    }
+    if (SUCCEEDED(stateHr) && state == State_Stopped) {
+        // Stopped without completing: the output is not a finished file.
+        Fail();
+        return false;
+    }
+    SetThreadExecutionState(ES_SYSTEM_REQUIRED);
+    return true;
+}
+
+float CTranscodeTask::GetProgress() {
+    if (!m_pGraph)
+        return 0;
+    ComPtr<IMediaSeeking> seeking = m_pSeeking;
+    if (!seeking)
+        seeking = m_pGraph.As<IMediaSeeking>();
+    if (!seeking)
+        return 0;
+    if (m_llDuration == -1) {
+        LONGLONG duration = 0;
+        if (FAILED(seeking->GetDuration(&duration)))
+            return kProgressIndeterminate;
+        m_llDuration = duration;
+    }
+    DWORD caps = 0;
+    seeking->GetCapabilities(&caps);
+    LONGLONG position = 0;
+    if (m_pTimeGrabber) {
+        if (FAILED(m_pTimeGrabber->GetTime(&position)))
+            return kProgressIndeterminate;
+    } else {
+        if (!(caps & AM_SEEKING_CanGetCurrentPos))
+            return 0;
+        if (FAILED(seeking->GetCurrentPosition(&position)))
+            return 0;
+        if (caps & AM_SEEKING_CanGetStopPos) {
+            LONGLONG stop = 0;
+            if (SUCCEEDED(seeking->GetStopPosition(&stop)) && position >= stop) {
+                if (auto control = m_pGraph.As<IMediaControl>())
+                    control->StopWhenReady();
+            }
+        }
+    }
+    if (m_llDuration < 1)
+        return kProgressIndeterminate;
+    const double fraction = double(position) / double(m_llDuration);
+    return float(std::clamp(fraction, 0.0, 1.0));
+}

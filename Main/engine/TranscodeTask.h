@@ -1,0 +1,82 @@
+// CTranscodeTask: one item moved from a source device to a target device as one media graph.
+//
+// Threads: every operation runs on the user-interface thread (the queue step); the graph streams
+// on its own threads and is reached only through its thread-safe control, event and seeking
+// interfaces and the time grabber's GetTime. The task owns its interface references, strings and
+// the list of files it writes; the document owns the task; the devices are not owned.
+#pragma once
+
+#include "engine/ITask.h"
+
+#include "core/ComPtr.h"
+#include "core/HResult.h"
+#include "core/Types.h"
+
+#include <string>
+#include <vector>
+
+struct IGraphBuilder;
+struct IPin;
+struct IMediaSeeking;
+struct ITimeGrabber;
+class CSourceDevice;
+class CTargetDevice;
+
+class CTranscodeTask : public ITask {
+public:
+    // A null graph: a new filter graph is created (when that fails, Start fails).
+    CTranscodeTask(CSourceDevice* source, CTargetDevice* target, std::string name, std::string sourcePath,
+                   bool audioOnly, IGraphBuilder* graph = nullptr);
+    ~CTranscodeTask() override;
+
+    bool Start() override;
+    void Stop() override;
+    bool Poll() override;
+    float GetProgress() override;
+    std::string GetDisplayName() override;
+    bool HasFailed() const override { return m_bFailed; }
+
+    std::string GetName() const { return m_strName; }
+    std::string GetSourcePath() const { return m_strSourcePath; }
+    std::string GetOutputPath() const { return m_strOutputPath; }
+    // The main output file; it is also the only output file until SetOutputFiles says more.
+    void SetOutputPath(const std::string& path);
+    // Every file the transfer writes (the main output included): what a failure or cancel deletes.
+    void SetOutputFiles(std::vector<std::string> files);
+    const std::vector<std::string>& GetOutputFiles() const { return m_outputFiles; }
+    void SetTargetPins(IPin* videoPin, IPin* audioPin);
+    HRESULT GetAudioInputPin(IPin** pin);
+    HRESULT GetVideoInputPin(IPin** pin);
+    void SetSeeking(IMediaSeeking* seeking);
+    void SetTimeGrabber(ITimeGrabber* grabber);
+    bool HasTimeGrabber() const { return static_cast<bool>(m_pTimeGrabber); }
+    IGraphBuilder* GetGraph() const { return m_pGraph.Get(); }
+    bool IsAudioOnly() const { return m_bAudioOnly; }
+    CSourceDevice* GetSource() const { return m_pSource; }
+    CTargetDevice* GetTarget() const { return m_pTarget; }
+
+private:
+    HRESULT BuildAndRun();
+    // Stops the graph, deletes what the task wrote, shows the transfer error.
+    void Fail();
+    void StopGraph();
+    void DeleteOutputs();
+
+    ComPtr<IGraphBuilder> m_pGraph;
+    ComPtr<IPin> m_pVideoInputPin;
+    ComPtr<IPin> m_pAudioInputPin;
+    ComPtr<IMediaSeeking> m_pSeeking;
+    ComPtr<ITimeGrabber> m_pTimeGrabber;
+    std::string m_strName;
+    std::string m_strOutputPath;
+    std::vector<std::string> m_outputFiles;
+    // Output files that existed before the graph was built: never deleted.
+    std::vector<std::string> m_preexisting;
+    std::string m_strSourcePath;
+    LONGLONG m_llDuration = -1;
+    bool m_bAudioOnly;
+    bool m_bFailed = false;
+    bool m_bCompleted = false;
+    CSourceDevice* m_pSource;
+    CTargetDevice* m_pTarget;
+};

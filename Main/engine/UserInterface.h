@@ -1,0 +1,45 @@
+// What the engine asks of the user interface: message boxes, the modeless error display, the
+// wait cursor, the missing-component dialog and the modal task list. The windows implement it
+// later; ConsoleUserInterface serves the headless tools and tests.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class CQuenlixDoc;
+
+enum class MessageIcon { None, Error, Information };
+
+class IUserInterface {
+public:
+    virtual ~IUserInterface() = default;
+    // A modal message box with an OK button.
+    virtual void MessageBox(const std::string& text, MessageIcon icon) = 0;
+    // The error display: modal box or modeless error dialog. "§APPNAME§" is already replaced.
+    virtual void ShowError(const std::string& text, bool modal) = 0;
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+    // The missing-component dialog with its download link, modal.
+    virtual void ShowMissingComponent(const std::string& message, const std::string& link) = 0;
+    // The task list, modal; in the closing mode it serves the queue and returns once it is idle.
+    virtual void RunTaskList(CQuenlixDoc& doc, bool closingMode) = 0;
+};
+
+// The process's user interface (a console one until replaced).
+IUserInterface& UI();
+// Replaces it (nullptr restores the console one); returns the previous one.
+std::shared_ptr<IUserInterface> SetUserInterface(std::shared_ptr<IUserInterface> ui);
+
+// Replaces "§APPNAME§" and shows the text modally or in the modeless error dialog.
+void ShowErrorMessage(const std::string& text, bool modal);
+// String 219, modeless.
+void ShowTransferError();
+
+// The wait cursor for the lifetime of the object.
+class CWaitCursor {
+public:
+    CWaitCursor() { UI().BeginWaitCursor(); }
+    ~CWaitCursor() { UI().EndWaitCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
