@@ -47,9 +47,8 @@ public:
         return S_OK;
     }
     STDMETHODIMP EnumParams(LONG*, GUID*) override { return E_NOTIMPL; }
-    STDMETHODIMP CommitChanges(VARIANT* reason) override {
-        if (reason)
-            VariantClear(reason);
+    // The reason is left as the caller initialised it (empty): there is nothing to report.
+    STDMETHODIMP CommitChanges(VARIANT*) override {
         params_.Commit();
         return OnCommit();
     }
