@@ -1,6 +1,7 @@
 // The graphs the format handlers build, by class identifier and pin name: source ->
 // demultiplexer -> decoders -> converters -> encoders configured through IModuleConfig ->
 // multiplexer -> writer, run without a clock; outputs checked with ffprobe.
+#include "CodecRegistration.h"
 #include "DecoderFilter.h"
 #include "DemultiplexerFilter.h"
 #include "EncoderFilter.h"
@@ -304,4 +305,33 @@ TEST(CodecGraph, ParametersAreRecordedAndTypesChecked) {
     EXPECT_EQ(clsid, CLSID_Mpeg2VideoEncoder);
 }
 
+} // namespace
+
+namespace {
+TEST(CodecRegistration, EveryComponentHasItsIdentifierAndName) {
+    const auto& list = codecs::CodecComponents();
+    auto find = [&](const CLSID& id) -> const codecs::ComponentInfo* {
+        for (const auto& c : list)
+            if (c.clsid == id)
+                return &c;
+        return nullptr;
+    };
+    for (const CLSID& id : {CLSID_Mpeg2VideoEncoder, CLSID_Mp2AudioEncoder, CLSID_AvcEncoder, CLSID_Mpeg4Part2Encoder,
+                            CLSID_AacEncoder, CLSID_AudioResampler, CLSID_FrameRateConverter, CLSID_VideoResizer,
+                            CLSID_Mpeg2Multiplexer, CLSID_Mp4Multiplexer, CLSID_MpegDemultiplexer,
+                            CLSID_Mp4Demultiplexer, CLSID_Mpeg2VideoDecoder, CLSID_AvcDecoder, CLSID_DivxDecoder,
+                            CLSID_AacDecoder, CLSID_AviMultiplexer})
+        EXPECT_TRUE(find(id)) << core::GuidToString(id);
+    const auto* divx = find(CLSID_DivxEncoder);
+    ASSERT_TRUE(divx);
+    EXPECT_EQ(divx->category, CLSID_VideoCompressorCategory);
+    EXPECT_EQ(divx->name.rfind(u"DivX", 0), 0u);
+    const auto* dv = find(CLSID_DvVideoEncoder);
+    ASSERT_TRUE(dv);
+    EXPECT_EQ(dv->name, u"DV Video Encoder");
+    // Encoders are never picked by intelligent connect.
+    EXPECT_LE(find(CLSID_AvcEncoder)->merit, MERIT_DO_NOT_USE);
+    codecs::RegisterCodecComponents();
+    codecs::RegisterCodecComponents();
+}
 } // namespace
