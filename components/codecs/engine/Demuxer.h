@@ -49,11 +49,12 @@ public:
     HRESULT ReadPacket(AVPacket* pkt);
     // Moves to the key frame at or before `position` (100 ns).
     HRESULT Seek(REFERENCE_TIME position);
+    // Forgets the file; Open may be called again.
+    void Close();
 
 private:
     static int ReadCallback(void* opaque, std::uint8_t* buf, int size);
     static std::int64_t SeekCallback(void* opaque, std::int64_t offset, int whence);
-    void Close();
 
     ByteSource* source_ = nullptr;
     std::int64_t position_ = 0;

@@ -86,8 +86,11 @@ HRESULT VideoEncoder::Open(const VideoEncoderSettings& settingsIn, int inputWidt
         ctx->sample_aspect_ratio = {1, 1};
     av_reduce(&ctx->sample_aspect_ratio.num, &ctx->sample_aspect_ratio.den, ctx->sample_aspect_ratio.num,
               ctx->sample_aspect_ratio.den, 255);
-    if (s.closedGop)
+    if (s.closedGop) {
         ctx->flags |= AV_CODEC_FLAG_CLOSED_GOP;
+        // Closed GOPs come at fixed places only: no extra intra pictures at scene changes.
+        av_opt_set_int(ctx.get(), "sc_threshold", 1'000'000'000, AV_OPT_SEARCH_CHILDREN);
+    }
     if (CodecWantsGlobalHeader(s.codec))
         ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (s.codec == "libx264") {
