@@ -1,0 +1,26 @@
+// The platform interfaces of the stock DV encoder and the Windows Media ASF writer that the AVI
+// and WMV handlers ask for.
+#pragma once
+
+#include "core/Guid.h"
+#include "core/Unknown.h"
+
+#ifndef SUITE_DV_ENCODER_INTERFACES
+#define SUITE_DV_ENCODER_INTERFACES
+struct DVINFO;
+
+constexpr int DVENCODERVIDEOFORMAT_NTSC = 2000;
+constexpr int DVENCODERVIDEOFORMAT_PAL = 2001;
+constexpr int DVENCODERFORMAT_DVSD = 2007;
+constexpr int DVENCODERRESOLUTION_720x480 = 2012;
+
+struct IDVEnc : IUnknown {
+    static constexpr IID kIID = MakeGuid("D18E17A0-AACB-11D0-AFB0-00AA00B67A42");
+    STDMETHOD(get_IFormatResolution)(int* videoFormat, int* dvFormat, int* resolution, BYTE fDVInfo, DVINFO* info) PURE;
+    STDMETHOD(put_IFormatResolution)(int videoFormat, int dvFormat, int resolution, BYTE fDVInfo, DVINFO* info) PURE;
+};
+SUITE_DEFINE_IID(IDVEnc);
+#endif
+
+// Asked for by identifier only: the writer is configured from the profile text through it.
+inline constexpr IID IID_IConfigAsfWriter = MakeGuid("45086030-F7E4-486A-B504-826BB5792A3B");

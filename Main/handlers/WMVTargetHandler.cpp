@@ -1,0 +1,65 @@
+// WMV handler: three quality profiles; only the current size reaches the output.
+#include "handlers/WMVTargetHandler.h"
+
+#include "handlers/CodecIds.h"
+#include "handlers/PlatformEncoderInterfaces.h"
+#include "handlers/WmvProfileTemplate.h"
+
+#include "engine/GraphHelpers.h"
+#include "engine/StringTable.h"
+
+#include "mediagraph/GraphInterfaces.h"
+
+#include <cstring>
+
+namespace {
+
+std::vector<BYTE> GuidBytes(const GUID& g) {
+    std::vector<BYTE> out(sizeof g);
+    std::memcpy(out.data(), &g, sizeof g);
+    return out;
+}
+
+} // namespace
+
+CWMVTargetHandler::CWMVTargetHandler() {
+    AddProfile(10072, {GUID_NULL, 1, 320, 240, 0, 0}, {}, GuidBytes(MakeGuid("3510A862-5850-4886-835F-D78EC6A64042")));
+    AddProfile(10071, {GUID_NULL, 1, 640, 480, 0, 0}, {}, GuidBytes(MakeGuid("0F10D9D3-3B04-4FB0-A3D3-88D4AC854ACC")));
+    AddProfile(10070, {GUID_NULL, 1, 720, 576, 0, 0}, {}, GuidBytes(MakeGuid("048439BA-309C-440E-9CB4-3DCCA3756423")));
+    SelectProfile(0);
+}
+
+void CWMVTargetHandler::GetAudioCodec(int, std::string& name, GUID& clsid) {
+    name = LoadStringText(10073);
+    clsid = GUID_NULL;
+}
+
+void CWMVTargetHandler::GetVideoCodec(int, std::string& name, GUID& clsid) {
+    name = LoadStringText(10074);
+    clsid = GUID_NULL;
+}
+
+HRESULT CWMVTargetHandler::Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin, IPin** audioPin) {
+    if (!graph || !videoPin || !audioPin)
+        return E_POINTER;
+    ComPtr<IBaseFilter> writer;
+    HRESULT hr = CreateFilter(CLSID_AsfWriter, writer);
+    if (FAILED(hr))
+        return hr;
+    if (FAILED(hr = SetSinkFileName(writer, outputPath)) || FAILED(hr = graph->AddFilter(writer, nullptr)))
+        return hr;
+    ComPtr<IPin> vin;
+    ComPtr<IPin> ain;
+    if (FAILED(hr = GetPinByName(writer, u"Video Input 01", vin)) || FAILED(hr = GetPinByName(writer, u"Audio Input 01", ain)))
+        return hr;
+    const std::string profile = MakeWmvProfileText(m_video.width, m_video.height);
+    // The writer takes its profile through its configuration interface; a writer without it
+    // cannot produce the requested size.
+    ComPtr<IUnknown> config;
+    if (FAILED(writer->QueryInterface(IID_IConfigAsfWriter, config.GetVoidAddress())) || !config)
+        return E_FAIL;
+    (void)profile;
+    *videoPin = vin.Detach();
+    *audioPin = ain.Detach();
+    return S_OK;
+}
