@@ -1,0 +1,34 @@
+// The fifteen devices of the document.
+#include "devices/StandardDevices.h"
+
+#include "devices/ComputerSrcDev.h"
+#include "devices/ComputerTgtDev.h"
+#include "devices/PendingDevice.h"
+
+#include "engine/DeviceIds.h"
+
+void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
+    auto source = [&](UINT name, const GUID& id, int icon) {
+        devices.push_back(std::make_unique<CPendingSourceDevice>(&doc, name, id, icon));
+    };
+    auto target = [&](UINT name, const GUID& id, int icon) {
+        devices.push_back(std::make_unique<CPendingTargetDevice>(&doc, name, id, icon));
+    };
+    devices.push_back(std::make_unique<CComputerSrcDev>(&doc));
+    source(198, DEVICEID_VIDEODVD_SOURCE, 353);
+    source(243, DEVICEID_ONLINE_SOURCE, 356);
+    source(289, DEVICEID_SLIDESHOW_SOURCE, 387);
+    source(229, DEVICEID_AUDIOCD_SOURCE, 352);
+    source(220, DEVICEID_HANDHELD_SOURCE, 340);
+    devices.push_back(std::make_unique<CComputerTgtDev>(&doc));
+    target(198, DEVICEID_VIDEODVD_TARGET, 353);
+    target(253, DEVICEID_BLURAY_TARGET, 367);
+    target(229, DEVICEID_AUDIOCD_TARGET, 352);
+    target(246, DEVICEID_CELLPHONE_TARGET, 320);
+    target(220, DEVICEID_HANDHELD_TARGET, 340);
+    target(287, DEVICEID_CONSOLE_TARGET, 382);
+    target(245, DEVICEID_IPOD_TARGET, 319);
+    target(261, DEVICEID_IPHONE_TARGET, 371);
+}
+
+std::unique_ptr<CQuenlixDoc> CreateQuenlixDoc() { return std::make_unique<CQuenlixDoc>(MakeStandardDevices); }

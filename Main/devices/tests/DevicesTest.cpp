@@ -1,0 +1,135 @@
+// The document's fixed device list and the computer devices' side of a transfer.
+#include "devices/ComputerSrcDev.h"
+#include "devices/ComputerTgtDev.h"
+#include "devices/StandardDevices.h"
+
+#include "engine/DeviceIds.h"
+#include "engine/ConsoleUserInterface.h"
+#include "engine/TranscodeTask.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(StandardDevices, FifteenDevicesInTheirOrder) {
+    struct Row {
+        const char* name;
+        GUID id;
+        int direction;
+        bool available;
+    } rows[] = {
+        {"Mi PC", DEVICEID_COMPUTER_SOURCE, 0, true},
+        {"DVD de vídeo", DEVICEID_VIDEODVD_SOURCE, 0, false},
+        {"YouTube", DEVICEID_ONLINE_SOURCE, 0, false},
+        {"Presentación de diapositivas", DEVICEID_SLIDESHOW_SOURCE, 0, false},
+        {"CD de audio", DEVICEID_AUDIOCD_SOURCE, 0, false},
+        {"Quibbin", DEVICEID_HANDHELD_SOURCE, 0, false},
+        {"Mi PC", DEVICEID_COMPUTER_TARGET, 1, true},
+        {"DVD de vídeo", DEVICEID_VIDEODVD_TARGET, 1, false},
+        {"Vídeo Blu-Ray", DEVICEID_BLURAY_TARGET, 1, false},
+        {"CD de audio", DEVICEID_AUDIOCD_TARGET, 1, false},
+        {"Teléfono móvil", DEVICEID_CELLPHONE_TARGET, 1, false},
+        {"Quibbin", DEVICEID_HANDHELD_TARGET, 1, false},
+        {"Sony Playstation 3", DEVICEID_CONSOLE_TARGET, 1, false},
+        {"Apple iPod", DEVICEID_IPOD_TARGET, 1, false},
+        {"Apple iPhone", DEVICEID_IPHONE_TARGET, 1, false},
+    };
+    auto doc = CreateQuenlixDoc();
+    const auto& devices = doc->GetDevices();
+    ASSERT_EQ(devices.size(), std::size(rows));
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        EXPECT_EQ(devices[i]->GetName(), rows[i].name) << i;
+        EXPECT_EQ(devices[i]->GetGuid(), rows[i].id) << i;
+        EXPECT_EQ(devices[i]->GetDirection(), rows[i].direction) << i;
+        EXPECT_EQ(devices[i]->IsAvailable(), rows[i].available) << i;
+        EXPECT_EQ(devices[i]->GetDocument(), doc.get());
+    }
+    EXPECT_TRUE(dynamic_cast<CComputerSrcDev*>(doc->FindDeviceByName("Mi PC", 0)));
+    EXPECT_TRUE(dynamic_cast<CComputerTgtDev*>(doc->FindDeviceByName("Mi PC", 1)));
+}
+
+class ComputerTargetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("tgt-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        doc = CreateQuenlixDoc();
+        source = static_cast<CSourceDevice*>(doc->FindDeviceByGuid(DEVICEID_COMPUTER_SOURCE));
+        target = static_cast<CComputerTgtDev*>(doc->FindDeviceByGuid(DEVICEID_COMPUTER_TARGET));
+        target->SetFolderPath(dir.string());
+    }
+    void TearDown() override {
+        doc.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void Touch(const std::string& name) { std::ofstream(dir / name) << "x"; }
+
+    std::filesystem::path dir;
+    std::unique_ptr<CQuenlixDoc> doc;
+    CSourceDevice* source = nullptr;
+    CComputerTgtDev* target = nullptr;
+};
+
+TEST_F(ComputerTargetTest, FormatNamesAndChoice) {
+    std::vector<std::string> names;
+    target->GetFormatNames(names);
+    ASSERT_EQ(names.size(), 10u);
+    EXPECT_EQ(names.front(), "MPEG-2");
+    EXPECT_EQ(names.back(), "LAME MP3 Encoded Audio (MP3)");
+    EXPECT_EQ(target->GetCurrentHandler(), target->GetHandler(0));
+    target->SelectFormat(10);
+    EXPECT_EQ(target->GetCurrentHandler(), nullptr);
+    CTranscodeTask task(source, target, "x", "/m/x.mp4", false);
+    EXPECT_LT(target->PrepareTarget(source, &task), 0);
+}
+
+TEST_F(ComputerTargetTest, OutputNameSkipsExistingFiles) {
+    target->SelectFormat(FORMAT_MPEG4);
+    Touch("x.mp4");
+    Touch("x (2).mp4");
+    CTranscodeTask task(source, target, "x", "/m/x.avi", false);
+    target->PrepareTarget(source, &task);
+    EXPECT_EQ(task.GetOutputPath(), (dir / "x (3).mp4").string());
+}
+
+TEST_F(ComputerTargetTest, BluRayFreeNameCoversBothFiles) {
+    target->SelectFormat(FORMAT_MPEG2);
+    target->GetCurrentHandler()->SelectProfile(3);
+    Touch("clip.wav");
+    CTranscodeTask task(source, target, "clip", "/m/clip.mp4", false);
+    target->PrepareTarget(source, &task);
+    EXPECT_EQ(task.GetOutputPath(), (dir / "clip (2).mpeg").string());
+    EXPECT_EQ(task.GetOutputFiles(),
+              (std::vector<std::string>{(dir / "clip (2).mpv").string(), (dir / "clip (2).wav").string()}));
+}
+
+TEST_F(ComputerTargetTest, FailedStartLeavesNothingAndIsNotAnnounced) {
+    auto ui = std::make_shared<CConsoleUserInterface>(stdout);
+    auto previous = SetUserInterface(ui);
+    Touch("keep.mp4");
+    std::vector<std::string> files = {"/nonexistent/keep.mp4", "/nonexistent/new.mp4"};
+    target->SelectFormat(FORMAT_MPEG4);
+    doc->AddTasks(source, &files, target);
+    for (int i = 0; i < 5; ++i) {
+        bool idle = false;
+        std::string text;
+        float progress = 0;
+        doc->ProcessQueue(idle, text, progress);
+    }
+    EXPECT_TRUE(doc->IsIdle());
+    EXPECT_EQ(ui->ErrorCount(), 2);
+    // The file that was there before is untouched; nothing new was left behind.
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, (std::vector<std::string>{"keep.mp4"}));
+    SetUserInterface(previous);
+}
+
+} // namespace
