@@ -178,7 +178,7 @@ TEST(RegistryApi, EnumerationKeepsCreationOrderAndOriginalCase) {
     EXPECT_EQ(keys, (std::vector<std::string>{"Zeta", "alpha", "Mid"}));
     EXPECT_EQ(values, (std::vector<std::string>{"z", "A", "m"}));
 
-    char16_t wname[3];
+    char16_t wname[4];
     DWORD len = 3; // "Zeta" needs 5 with its terminator
     EXPECT_EQ(RegEnumKeyExW(k.h, 0, wname, &len, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
     len = 3;

@@ -189,3 +189,17 @@ TEST(RegistryFile, FailedChangeLeavesFileAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RegistryFile, UnreadableFileIsNeverReplaced) {
+    auto dir = FreshDir("unreadable");
+    auto file = dir / "user.reg";
+    fs::create_directories(file); // exists, but reading it fails (EISDIR), even for root
+    RegistryStore store(file.string(), "HKEY_CURRENT_USER");
+    EXPECT_EQ(PutString(store, "x", "y"), ERROR_CANTREAD);
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_FALSE(store.Damage().has_value());
+}
+
+} // namespace
