@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace {
@@ -30,6 +32,9 @@ struct ReadCase {
     std::u16string text;
     std::u16string expected;
 };
+// Test names show the case name only.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ReadString16 : public ::testing::TestWithParam<ReadCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace {
@@ -27,6 +29,9 @@ struct ReadCase {
     std::vector<BYTE> data;
     std::string expected;
 };
+// Test names show the case name only.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 
 std::vector<BYTE> Text(const std::string& s) {
     std::vector<BYTE> v(s.begin(), s.end());

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -140,6 +142,9 @@ struct RegsvrFailure {
     std::string args;
     const char* message;
 };
+// Test names show the case name only.
+void PrintTo(const RegsvrFailure& c, std::ostream* os) { *os << c.name; }
+
 
 class RegsvrFails : public Creation, public ::testing::WithParamInterface<RegsvrFailure> {};
 

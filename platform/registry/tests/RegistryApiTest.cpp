@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -72,6 +74,9 @@ struct TypeCase {
     DWORD type;
     std::vector<BYTE> utf8Form; // as the A functions exchange it
 };
+// Test names show the case name only.
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+
 
 std::vector<BYTE> Str(std::string_view s) {
     std::vector<BYTE> v(s.begin(), s.end());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +124,9 @@ struct DamageCase {
     const char* name;
     std::string text;
 };
+// Test names show the case name only.
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 
 class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
 
