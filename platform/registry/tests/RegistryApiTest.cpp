@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,31 @@ TEST(RegistryApi, ClassesRootReadsUserOverMachineAndWritesMachine) {
     EXPECT_EQ(RegDeleteTreeA(HKEY_CLASSES_ROOT, cls.c_str()), ERROR_SUCCESS);
     HKEY gone = nullptr;
     EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, cls.c_str(), 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(RegistryApi, ThreadsWritingAtOnceKeepEveryValue) {
+    std::string base = TestKey();
+    auto writer = [&](const char* prefix) {
+        for (int i = 0; i < 50; ++i) {
+            HKEY h = nullptr;
+            ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, base.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h,
+                                      nullptr),
+                      ERROR_SUCCESS);
+            std::string name = prefix + std::to_string(i);
+            ASSERT_EQ(RegSetValueExA(h, name.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>("x"), 1),
+                      ERROR_SUCCESS);
+            RegCloseKey(h);
+        }
+    };
+    std::thread a(writer, "a"), b(writer, "b");
+    a.join();
+    b.join();
+    Key k;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, base.c_str(), 0, KEY_READ, &k.h), ERROR_SUCCESS);
+    for (const char* prefix : {"a", "b"})
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(RegQueryValueExA(k.h, (prefix + std::to_string(i)).c_str(), nullptr, nullptr, nullptr, nullptr),
+                      ERROR_SUCCESS);
 }
 
 } // namespace
