@@ -15,14 +15,12 @@ namespace {
 
 class HandleTable {
 public:
-    static HandleTable& Instance()
-    {
+    static HandleTable& Instance() {
         static HandleTable table;
         return table;
     }
 
-    HWND Add(std::shared_ptr<MessageSink> sink)
-    {
+    HWND Add(std::shared_ptr<MessageSink> sink) {
         if (!sink)
             return nullptr;
         std::lock_guard lock(mutex_);
@@ -38,8 +36,7 @@ public:
         }
     }
 
-    void Remove(HWND hwnd)
-    {
+    void Remove(HWND hwnd) {
         std::shared_ptr<MessageSink> released;
         {
             std::lock_guard lock(mutex_);
@@ -52,8 +49,7 @@ public:
         // The sink may be destroyed here, outside the lock.
     }
 
-    std::shared_ptr<MessageSink> Find(HWND hwnd) const
-    {
+    std::shared_ptr<MessageSink> Find(HWND hwnd) const {
         std::lock_guard lock(mutex_);
         auto it = sinks_.find(Key(hwnd));
         return it == sinks_.end() ? nullptr : it->second;
@@ -64,8 +60,7 @@ private:
     static constexpr DWORD kLast = 0xFFFFFFFFu;
 
     // A pointer value outside 32 bits is never a handle of ours; key 0 is never registered.
-    static DWORD Key(HWND hwnd)
-    {
+    static DWORD Key(HWND hwnd) {
         auto raw = reinterpret_cast<std::uintptr_t>(hwnd);
         return raw > kLast ? 0 : DWORD(raw);
     }
@@ -77,14 +72,17 @@ private:
 
 } // namespace
 
-HWND Register(std::shared_ptr<MessageSink> sink) { return HandleTable::Instance().Add(std::move(sink)); }
+HWND Register(std::shared_ptr<MessageSink> sink) {
+    return HandleTable::Instance().Add(std::move(sink));
+}
 
-void Unregister(HWND hwnd) { HandleTable::Instance().Remove(hwnd); }
+void Unregister(HWND hwnd) {
+    HandleTable::Instance().Remove(hwnd);
+}
 
 } // namespace msg
 
-BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto sink = msg::HandleTable::Instance().Find(hwnd);
     if (!sink)
         return FALSE;
@@ -92,4 +90,6 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return msg::HandleTable::Instance().Find(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) {
+    return msg::HandleTable::Instance().Find(hwnd) ? TRUE : FALSE;
+}

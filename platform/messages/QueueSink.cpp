@@ -1,5 +1,4 @@
-// A thread-safe FIFO of posted messages for command-line tools and tests, and the holder that
-// registers one.
+// A thread-safe FIFO of posted messages for command-line tools and tests.
 //
 // Threads: Post from any thread; Wait/TryGet/Pending from any thread (usually one consumer).
 // Lock: State::mutex guards the queue; State::ready wakes a waiting consumer.
@@ -21,8 +20,7 @@ QueueSink::QueueSink() : state_(std::make_unique<State>()) {}
 
 QueueSink::~QueueSink() = default;
 
-void QueueSink::Post(const MSG& m)
-{
+void QueueSink::Post(const MSG& m) {
     {
         std::lock_guard lock(state_->mutex);
         state_->queue.push_back(m);
@@ -30,8 +28,7 @@ void QueueSink::Post(const MSG& m)
     state_->ready.notify_one();
 }
 
-std::optional<MSG> QueueSink::Wait(std::chrono::milliseconds timeout)
-{
+std::optional<MSG> QueueSink::Wait(std::chrono::milliseconds timeout) {
     std::unique_lock lock(state_->mutex);
     if (!state_->ready.wait_for(lock, timeout, [this] { return !state_->queue.empty(); }))
         return std::nullopt;
@@ -40,8 +37,7 @@ std::optional<MSG> QueueSink::Wait(std::chrono::milliseconds timeout)
     return m;
 }
 
-std::optional<MSG> QueueSink::TryGet()
-{
+std::optional<MSG> QueueSink::TryGet() {
     std::lock_guard lock(state_->mutex);
     if (state_->queue.empty())
         return std::nullopt;
@@ -50,14 +46,9 @@ std::optional<MSG> QueueSink::TryGet()
     return m;
 }
 
-std::size_t QueueSink::Pending() const
-{
+std::size_t QueueSink::Pending() const {
     std::lock_guard lock(state_->mutex);
     return state_->queue.size();
 }
-
-MessageQueue::MessageQueue() : sink_(std::make_shared<QueueSink>()), hwnd_(Register(sink_)) {}
-
-MessageQueue::~MessageQueue() { Unregister(hwnd_); }
 
 } // namespace msg

@@ -5,8 +5,7 @@
 
 namespace msg {
 
-QtMessageSink::QtMessageSink(QObject* receiver, Handler handler) : shared_(std::make_shared<Shared>())
-{
+QtMessageSink::QtMessageSink(QObject* receiver, Handler handler) : shared_(std::make_shared<Shared>()) {
     shared_->receiver = receiver;
     shared_->handler = std::move(handler);
     if (receiver) {
@@ -23,10 +22,11 @@ QtMessageSink::QtMessageSink(QObject* receiver, Handler handler) : shared_(std::
     }
 }
 
-QtMessageSink::~QtMessageSink() { Close(); }
+QtMessageSink::~QtMessageSink() {
+    Close();
+}
 
-void QtMessageSink::Post(const MSG& m)
-{
+void QtMessageSink::Post(const MSG& m) {
     std::lock_guard lock(shared_->mutex);
     if (!shared_->receiver || !shared_->open.load())
         return;
@@ -40,17 +40,8 @@ void QtMessageSink::Post(const MSG& m)
         Qt::QueuedConnection);
 }
 
-void QtMessageSink::Close() { shared_->open.store(false); }
-
-QtMessageTarget::QtMessageTarget(QObject* receiver, QtMessageSink::Handler handler)
-    : sink_(std::make_shared<QtMessageSink>(receiver, std::move(handler))), hwnd_(Register(sink_))
-{
-}
-
-QtMessageTarget::~QtMessageTarget()
-{
-    Unregister(hwnd_);
-    sink_->Close();
+void QtMessageSink::Close() {
+    shared_->open.store(false);
 }
 
 } // namespace msg

@@ -3,9 +3,9 @@
 //
 // Threads: Post from any thread; the handler runs on the thread the receiver lives in, from its
 // event loop. Close and the destructor run on any thread.
-// Lock: Shared::mutex guards Shared::receiver, which is cleared when the receiver is destroyed or the sink closed.
-// Ownership: the sink does not own the receiver; calls still queued when the receiver is
-// destroyed are dropped by Qt, calls queued before Close are dropped at delivery.
+// Lock: Shared::mutex guards Shared::receiver, which is cleared when the receiver is destroyed or the sink
+// closed. Ownership: the sink does not own the receiver; calls still queued when the receiver is destroyed
+// are dropped by Qt, calls queued before Close are dropped at delivery.
 #pragma once
 
 #include "messages/Messages.h"
@@ -42,22 +42,6 @@ private:
     };
 
     std::shared_ptr<Shared> shared_;
-};
-
-// Registers a QtMessageSink for a receiver; the handle is unregistered and delivery stops when
-// the target is destroyed. Typically a member of the window object.
-class QtMessageTarget {
-public:
-    QtMessageTarget(QObject* receiver, QtMessageSink::Handler handler);
-    ~QtMessageTarget();
-    QtMessageTarget(const QtMessageTarget&) = delete;
-    QtMessageTarget& operator=(const QtMessageTarget&) = delete;
-
-    HWND Handle() const { return hwnd_; }
-
-private:
-    std::shared_ptr<QtMessageSink> sink_;
-    HWND hwnd_ = nullptr;
 };
 
 } // namespace msg

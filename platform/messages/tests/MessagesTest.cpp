@@ -9,8 +9,7 @@
 
 using namespace std::chrono_literals;
 
-TEST(HandleTable, HandlesAreNonNullDistinctAndFitIn32Bits)
-{
+TEST(HandleTable, HandlesAreNonNullDistinctAndFitIn32Bits) {
     std::vector<std::unique_ptr<msg::MessageQueue>> queues;
     std::set<DWORD> seen;
     for (int i = 0; i < 100; ++i) {
@@ -25,10 +24,11 @@ TEST(HandleTable, HandlesAreNonNullDistinctAndFitIn32Bits)
     }
 }
 
-TEST(HandleTable, NullSinkIsNotRegistered) { EXPECT_EQ(msg::Register(nullptr), nullptr); }
+TEST(HandleTable, NullSinkIsNotRegistered) {
+    EXPECT_EQ(msg::Register(nullptr), nullptr);
+}
 
-TEST(HandleTable, PostToUnknownOrStaleHandleFails)
-{
+TEST(HandleTable, PostToUnknownOrStaleHandleFails) {
     EXPECT_FALSE(PostMessage(nullptr, WM_USER, 0, 0));
     EXPECT_FALSE(PostMessage(msg::HandleFromDword(0xFFFFFFF0u), WM_USER, 0, 0));
     // A pointer value above 32 bits is never one of ours, even if its low half is registered.
@@ -47,8 +47,7 @@ TEST(HandleTable, PostToUnknownOrStaleHandleFails)
     msg::Unregister(h); // twice is harmless
 }
 
-TEST(HandleTable, HandleOfAnUnregisteredSinkIsNotHandedOutAgainAtOnce)
-{
+TEST(HandleTable, HandleOfAnUnregisteredSinkIsNotHandedOutAgainAtOnce) {
     HWND first;
     {
         msg::MessageQueue q;
@@ -59,8 +58,7 @@ TEST(HandleTable, HandleOfAnUnregisteredSinkIsNotHandedOutAgainAtOnce)
     EXPECT_FALSE(PostMessage(first, WM_USER, 0, 0));
 }
 
-TEST(QueueSink, DeliversFieldsInOrder)
-{
+TEST(QueueSink, DeliversFieldsInOrder) {
     msg::MessageQueue q;
     ASSERT_TRUE(PostMessage(q.Handle(), WM_APP + 1, 7, -9));
     ASSERT_TRUE(PostMessage(q.Handle(), WM_CLOSE, 0, 0));
@@ -76,14 +74,12 @@ TEST(QueueSink, DeliversFieldsInOrder)
     EXPECT_FALSE(q.Queue().TryGet());
 }
 
-TEST(QueueSink, WaitTimesOutWhenNothingArrives)
-{
+TEST(QueueSink, WaitTimesOutWhenNothingArrives) {
     msg::MessageQueue q;
     EXPECT_FALSE(q.Queue().Wait(20ms));
 }
 
-TEST(QueueSink, WaitWakesForAMessageFromAnotherThread)
-{
+TEST(QueueSink, WaitWakesForAMessageFromAnotherThread) {
     msg::MessageQueue q;
     std::thread poster([h = q.Handle()] {
         std::this_thread::sleep_for(10ms);
@@ -95,8 +91,7 @@ TEST(QueueSink, WaitWakesForAMessageFromAnotherThread)
     EXPECT_EQ(m->message, WM_USER + 5);
 }
 
-TEST(QueueSink, ManyThreadsPostingKeepEachSendersOrder)
-{
+TEST(QueueSink, ManyThreadsPostingKeepEachSendersOrder) {
     constexpr int kThreads = 8;
     constexpr int kPerThread = 2000;
     msg::MessageQueue q;
@@ -131,8 +126,7 @@ TEST(QueueSink, ManyThreadsPostingKeepEachSendersOrder)
 }
 
 // A sink that posts to another target from inside Post: the table must not be locked meanwhile.
-TEST(HandleTable, SinkMayPostFromInsidePost)
-{
+TEST(HandleTable, SinkMayPostFromInsidePost) {
     struct Forwarder : msg::MessageSink {
         HWND to = nullptr;
         void Post(const MSG& m) override { PostMessage(to, m.message + 1, m.wParam, m.lParam); }

@@ -1,5 +1,5 @@
 // The Qt-bound sink: posted messages arrive as calls on the receiver's thread, in order.
-#include "messages/qt/QtMessageSink.h"
+#include "messages/qt/QtMessageTarget.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,8 +12,7 @@
 
 namespace {
 
-QCoreApplication& App()
-{
+QCoreApplication& App() {
     static int argc = 1;
     static char name[] = "platform_messages_qt_tests";
     static char* argv[] = {name, nullptr};
@@ -22,8 +21,7 @@ QCoreApplication& App()
 }
 
 // Runs the event loop until `done` or a generous limit.
-template <class Pred> bool SpinUntil(Pred done)
-{
+template <class Pred> bool SpinUntil(Pred done) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < 10000)
@@ -33,8 +31,7 @@ template <class Pred> bool SpinUntil(Pred done)
 
 } // namespace
 
-TEST(QtMessageSink, DeliversOnTheReceiversThreadInOrder)
-{
+TEST(QtMessageSink, DeliversOnTheReceiversThreadInOrder) {
     App();
     QObject window;
     std::vector<MSG> got;
@@ -68,8 +65,7 @@ TEST(QtMessageSink, DeliversOnTheReceiversThreadInOrder)
     }
 }
 
-TEST(QtMessageSink, DeliversOnAReceiverLivingInAWorkerThread)
-{
+TEST(QtMessageSink, DeliversOnAReceiverLivingInAWorkerThread) {
     App();
     QThread worker;
     worker.start();
@@ -85,13 +81,13 @@ TEST(QtMessageSink, DeliversOnAReceiverLivingInAWorkerThread)
             QThread::msleep(5);
         EXPECT_EQ(calledOn.load(), &worker);
     }
-    QMetaObject::invokeMethod(receiver, [receiver] { delete receiver; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        receiver, [receiver] { delete receiver; }, Qt::BlockingQueuedConnection);
     worker.quit();
     worker.wait();
 }
 
-TEST(QtMessageSink, NothingIsDeliveredAfterTheTargetGoes)
-{
+TEST(QtMessageSink, NothingIsDeliveredAfterTheTargetGoes) {
     App();
     QObject window;
     int calls = 0;
@@ -107,8 +103,7 @@ TEST(QtMessageSink, NothingIsDeliveredAfterTheTargetGoes)
     EXPECT_EQ(calls, 0);
 }
 
-TEST(QtMessageSink, ReceiverDestroyedWhileRegisteredDropsMessages)
-{
+TEST(QtMessageSink, ReceiverDestroyedWhileRegisteredDropsMessages) {
     App();
     int calls = 0;
     auto* window = new QObject;
