@@ -40,6 +40,24 @@ inline std::string Quote(const std::string& s) {
     return out + "'";
 }
 
+// The folder of the running test program (where every program of the build lands).
+inline std::filesystem::path ProgramDir() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+// SUITE_BIN_DIR, else the test program's own folder.
+inline std::filesystem::path BinDir() {
+    const char* dir = std::getenv("SUITE_BIN_DIR");
+    return dir && *dir ? std::filesystem::path(dir) : ProgramDir();
+}
+
+// SUITE_TEST_DATA, else "testdata" beside the build's bin folder.
+inline std::filesystem::path TestDataDir() {
+    const char* dir = std::getenv("SUITE_TEST_DATA");
+    return dir && *dir ? std::filesystem::path(dir) : ProgramDir().parent_path() / "testdata";
+}
+
 // A fresh folder under /tmp, removed with the object.
 class TempDir {
 public:
