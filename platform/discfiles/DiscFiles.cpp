@@ -19,10 +19,16 @@ namespace {
 // The folder disc of a folder that holds VIDEO_TS, or is VIDEO_TS itself.
 std::unique_ptr<IDiscFileSystem> OpenFolder(const std::string& id, const std::string& folder) {
     FolderDisc probe(id, folder);
-    std::string root = folder;
-    if (!probe.Locate("VIDEO_TS") && SameName(fs::path(folder).filename().string(), "VIDEO_TS"))
-        root = fs::path(folder).parent_path().string();
-    return std::make_unique<FolderDisc>(id, root);
+    fs::path path = fs::path(folder).lexically_normal();
+    if (path.filename().empty())
+        path = path.parent_path(); // a trailing '/'
+    if (!probe.Locate("VIDEO_TS") && SameName(path.filename().string(), "VIDEO_TS")) {
+        // The disc is the folder that holds VIDEO_TS; it is also the disc's id, so that paths
+        // joined to the id lead back into this disc.
+        std::string root = path.has_parent_path() ? path.parent_path().string() : std::string(".");
+        return std::make_unique<FolderDisc>(root, root);
+    }
+    return std::make_unique<FolderDisc>(id, folder);
 }
 
 } // namespace

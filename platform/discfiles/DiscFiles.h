@@ -37,7 +37,8 @@ struct DirEntry {
 class IDiscFileSystem {
 public:
     virtual ~IDiscFileSystem() = default;
-    // The id the disc was opened with.
+    // The id the disc was opened with (for a VIDEO_TS folder: the folder that holds it). A disc
+    // path joined to it with JoinDiscPath resolves back into this disc.
     virtual const std::string& Id() const = 0;
     // Volume label (the image's volume id; empty for a folder whose label is unknown).
     virtual std::string Label() const = 0;
@@ -50,7 +51,7 @@ public:
 };
 
 // Opens a disc by its id: a folder (the disc root, or its VIDEO_TS folder, whose parent is then
-// the root), an image file, or a block device (read through its mount point when mounted,
+// the root and the disc's id), an image file, or a block device (read through its mount point when mounted,
 // directly otherwise). Null when the id names nothing readable.
 std::unique_ptr<IDiscFileSystem> OpenDisc(const std::string& id);
 

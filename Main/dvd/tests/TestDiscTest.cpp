@@ -184,6 +184,14 @@ TEST_P(TestDisc, HoldsTheTitlesItWasMadeWith) {
     auto vob = disc->Open("VIDEO_TS/VTS_01_1.VOB");
     ASSERT_TRUE(vob);
     EXPECT_EQ(vob->Size(), (ifo.chains[1].cellTable[0].lastSector + 1) * 2048ull);
+    // The pattern, with its number filled in, opens the VOB file from that one string.
+    std::string first = t1.GetVobFile();
+    first.replace(first.find('?'), 1, "1");
+    auto resolved = discfiles::ResolveDiscPath(first);
+    ASSERT_TRUE(resolved.disc) << first;
+    auto same = resolved.disc->Open(resolved.path);
+    ASSERT_TRUE(same) << first;
+    EXPECT_EQ(same->Size(), vob->Size());
 
     const auto& t2 = *read.titles[1];
     EXPECT_EQ(t2.titleSet->number, 2);

@@ -97,9 +97,16 @@ TEST_F(DiscFiles, FolderWithLowerCaseNames) {
     ASSERT_TRUE(disc);
     CheckDisc(*disc);
     // The VIDEO_TS folder itself names the same disc.
-    auto inner = discfiles::OpenDisc((dir_ / "lower/video_ts").string());
-    ASSERT_TRUE(inner);
-    EXPECT_TRUE(inner->Exists("VIDEO_TS/VTS_01_0.IFO"));
+    for (const char* sub : {"lower/video_ts", "lower/video_ts/"}) {
+        auto inner = discfiles::OpenDisc((dir_ / sub).string());
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(inner->Id(), (dir_ / "lower").string());
+        EXPECT_TRUE(inner->Exists("VIDEO_TS/VTS_01_0.IFO"));
+        // A path joined to the id leads back into the disc.
+        auto back = discfiles::ResolveDiscPath(discfiles::JoinDiscPath(inner->Id(), "VIDEO_TS/VTS_01_1.VOB"));
+        ASSERT_TRUE(back.disc);
+        EXPECT_TRUE(back.disc->Open(back.path));
+    }
 }
 
 TEST_F(DiscFiles, UdfImageReadWithoutMount) {
