@@ -29,3 +29,15 @@ function(suite_add_test name)
     PROPERTIES
       LABELS "${labels}")
 endfunction()
+
+# suite_register_server(<target>)
+# Registers an in-process server after every build (regsvr on the built library), so programs run
+# from the build tree find its classes through build/<preset>/etc. A SUITE_REGISTRY_DIR set in
+# the developer's shell is ignored here: the build always registers into the build tree.
+function(suite_register_server target)
+  add_dependencies(${target} regsvr)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env --unset=SUITE_REGISTRY_DIR $<TARGET_FILE:regsvr> -s $<TARGET_FILE:${target}>
+    COMMENT "Registering ${target}"
+    VERBATIM)
+endfunction()

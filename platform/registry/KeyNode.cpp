@@ -2,7 +2,7 @@
 #include "registry/KeyNode.h"
 
 #include "registry/Registry.h"
-#include "registry/Utf.h"
+#include "core/Text.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ bool ValueEntry::IsStringType(DWORD type) { return type == REG_SZ || type == REG
 
 KeyNode* KeyNode::FindSubKey(std::string_view name) {
     for (auto& k : subKeys_)
-        if (detail::SameName(k->name_, name))
+        if (core::EqualsIgnoreCaseAscii(k->name_, name))
             return k.get();
     return nullptr;
 }
@@ -30,7 +30,7 @@ KeyNode& KeyNode::EnsureSubKey(std::string_view name) {
 
 bool KeyNode::RemoveSubKey(std::string_view name) {
     auto it = std::find_if(subKeys_.begin(), subKeys_.end(),
-                           [&](const auto& k) { return detail::SameName(k->name_, name); });
+                           [&](const auto& k) { return core::EqualsIgnoreCaseAscii(k->name_, name); });
     if (it == subKeys_.end())
         return false;
     subKeys_.erase(it);
@@ -39,7 +39,7 @@ bool KeyNode::RemoveSubKey(std::string_view name) {
 
 ValueEntry* KeyNode::FindValue(std::string_view name) {
     for (auto& v : values_)
-        if (detail::SameName(v.name, name))
+        if (core::EqualsIgnoreCaseAscii(v.name, name))
             return &v;
     return nullptr;
 }
@@ -59,7 +59,7 @@ void KeyNode::SetValue(ValueEntry value) {
 }
 
 bool KeyNode::RemoveValue(std::string_view name) {
-    auto it = std::find_if(values_.begin(), values_.end(), [&](const auto& v) { return detail::SameName(v.name, name); });
+    auto it = std::find_if(values_.begin(), values_.end(), [&](const auto& v) { return core::EqualsIgnoreCaseAscii(v.name, name); });
     if (it == values_.end())
         return false;
     values_.erase(it);

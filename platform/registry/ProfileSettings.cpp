@@ -2,13 +2,13 @@
 #include "registry/ProfileSettings.h"
 
 #include "registry/Registry.h"
-#include "registry/Utf.h"
+#include "core/Text.h"
 
 namespace registry {
 namespace {
 
-using detail::ToUtf16;
-using detail::ToUtf8;
+std::u16string ToUtf16(std::string_view s) { return core::Utf8ToUtf16(s); }
+std::string ToUtf8(std::u16string_view s) { return core::Utf16ToUtf8(s); }
 
 // Reads one value of the section key; nullopt when the key or value is missing.
 std::optional<std::vector<BYTE>> Query(const std::string& keyPath, std::string_view entry, DWORD& type) {

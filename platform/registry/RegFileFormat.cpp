@@ -3,7 +3,7 @@
 
 #include "core/Guid.h"
 #include "registry/Registry.h"
-#include "registry/Utf.h"
+#include "core/Text.h"
 #include "registry/ValueCodec.h"
 
 #include <cstdio>
@@ -131,7 +131,7 @@ bool ParseData(std::string_view data, ValueEntry& v) {
         if (!ReadQuoted(data, pos, text) || pos != data.size())
             return false;
         v.type = REG_SZ;
-        v.strings = {detail::SanitizeUtf8(text)};
+        v.strings = {core::Utf16ToUtf8(core::Utf8ToUtf16(text))};
         v.bytes.clear();
         return true;
     }
@@ -255,7 +255,7 @@ std::string RegFileFormat::Parse(std::string_view text, std::string_view rootNam
             if (line.back() != ']' || line.size() < 3 || line[1] == '-')
                 return error("malformed key section");
             auto parts = SplitPath(std::string_view(line).substr(1, line.size() - 2));
-            if (!detail::SameName(parts.front(), rootName))
+            if (!core::EqualsIgnoreCaseAscii(parts.front(), rootName))
                 return error("key outside this hive");
             current = &root;
             for (std::size_t i = 1; i < parts.size(); ++i) {

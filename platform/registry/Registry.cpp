@@ -6,7 +6,7 @@
 #include "registry/Registry.h"
 
 #include "registry/StoreLocations.h"
-#include "registry/Utf.h"
+#include "core/Text.h"
 #include "registry/ValueCodec.h"
 
 #include <cstring>
@@ -140,11 +140,11 @@ std::string NameOf(const char16_t* s) {
     if (!s)
         return {};
     std::u16string_view v(s);
-    return registry::detail::ToUtf8(v);
+    return core::Utf16ToUtf8(v);
 }
 template <typename C> std::basic_string<C> Outward(const std::string& utf8);
 template <> std::string Outward<char>(const std::string& utf8) { return utf8; }
-template <> std::u16string Outward<char16_t>(const std::string& utf8) { return registry::detail::ToUtf16(utf8); }
+template <> std::u16string Outward<char16_t>(const std::string& utf8) { return core::Utf8ToUtf16(utf8); }
 
 // ---- the operations ----
 
@@ -358,7 +358,7 @@ template <typename Collect> LONG Gather(HKEY key, REGSAM need, Collect collect) 
 
 bool Listed(const std::vector<std::string>& names, const std::string& n) {
     for (const auto& x : names)
-        if (registry::detail::SameName(x, n))
+        if (core::EqualsIgnoreCaseAscii(x, n))
             return true;
     return false;
 }

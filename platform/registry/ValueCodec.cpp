@@ -4,7 +4,7 @@
 #include "bits/BitReader.h"
 #include "bits/BitWriter.h"
 #include "registry/Registry.h"
-#include "registry/Utf.h"
+#include "core/Text.h"
 
 namespace registry {
 namespace {
@@ -33,7 +33,7 @@ std::vector<BYTE> ValueCodec::Encode(const ValueEntry& value, bool wide) {
     bits::BitWriter w;
     auto put = [&](const std::string& s) {
         if (wide) {
-            for (char16_t c : detail::ToUtf16(s))
+            for (char16_t c : core::Utf8ToUtf16(s))
                 w.LE16(c);
             w.LE16(0);
         } else {
@@ -69,7 +69,7 @@ bool ValueCodec::Decode(DWORD type, std::span<const BYTE> data, bool wide, Value
         while (!r.AtEnd()) {
             char16_t c = r.LE16();
             if (c == 0) {
-                parts.push_back(detail::ToUtf8(cur));
+                parts.push_back(core::Utf16ToUtf8(cur));
                 cur.clear();
                 open = false;
             } else {
@@ -78,13 +78,13 @@ bool ValueCodec::Decode(DWORD type, std::span<const BYTE> data, bool wide, Value
             }
         }
         if (open)
-            parts.push_back(detail::ToUtf8(cur));
+            parts.push_back(core::Utf16ToUtf8(cur));
     } else {
         std::string cur;
         bool open = false;
         for (BYTE b : data) {
             if (b == 0) {
-                parts.push_back(detail::SanitizeUtf8(cur));
+                parts.push_back(core::Utf16ToUtf8(core::Utf8ToUtf16(cur)));
                 cur.clear();
                 open = false;
             } else {
@@ -93,7 +93,7 @@ bool ValueCodec::Decode(DWORD type, std::span<const BYTE> data, bool wide, Value
             }
         }
         if (open)
-            parts.push_back(detail::SanitizeUtf8(cur));
+            parts.push_back(core::Utf16ToUtf8(core::Utf8ToUtf16(cur)));
     }
     value.strings = SplitStrings(std::move(parts), type);
     return true;

@@ -20,7 +20,16 @@ std::string TestKey() {
     for (char& c : name)
         if (c == '/')
             c = '_';
-    return "Software\\Tests\\" + name;
+    std::string key = "Software\\Tests\\" + name;
+    // The store outlives a run: the first use in a test starts from an empty key.
+    static std::string cleaned;
+    if (cleaned != key) {
+        cleaned = key;
+        RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, ("Software\\Classes\\" + name).c_str());
+        RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Classes\\" + name).c_str());
+    }
+    return key;
 }
 
 struct Key {
