@@ -1,5 +1,10 @@
 # Helpers shared by every module's CMakeLists.txt.
 
+if(SUITE_TESTS AND NOT TARGET suite_test_main)
+  add_library(suite_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/testmain/TestMain.cpp)
+  target_link_libraries(suite_test_main PUBLIC GTest::gtest)
+endif()
+
 # suite_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # One GoogleTest executable per module; every test case becomes its own CTest test.
 # Tests run with the Qt offscreen platform and a private registry store under the build tree.
@@ -9,7 +14,7 @@ function(suite_add_test name)
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} suite_test_main GTest::gtest GTest::gmock Threads::Threads)
   set(labels ${T_LABELS})
   if(NOT labels)
     set(labels unit)
