@@ -112,7 +112,8 @@ int RegistryStore::LockFile() {
     std::string lockPath = path_ + ".lock";
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        std::fprintf(stderr, "registry: cannot open the lock file %s: %s\n", lockPath.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "registry: cannot open the lock file %s: %s\n", lockPath.c_str(),
+                     std::strerror(errno));
         return -1;
     }
     while (::flock(fd, LOCK_EX) != 0) {
@@ -189,7 +190,7 @@ void RegistryStore::Load(bool lockHeld) {
 void RegistryStore::SetAside(const std::string& reason) {
     char when[32];
     std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     gmtime_r(&now, &tm);
     std::strftime(when, sizeof when, "%Y%m%dT%H%M%SZ", &tm);
     std::string aside = path_ + ".damaged-" + when;

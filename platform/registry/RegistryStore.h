@@ -61,7 +61,7 @@ private:
     FileStamp Stamp() const;
     // Loads the file into root_ (caller holds mutex_). lockHeld: the flock is already held.
     void Load(bool lockHeld);
-    bool Save(); // caller holds mutex_ and the flock
+    bool Save();    // caller holds mutex_ and the flock
     int LockFile(); // returns the lock descriptor or -1
     void SetAside(const std::string& reason);
 

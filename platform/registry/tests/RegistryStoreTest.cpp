@@ -1,7 +1,7 @@
 // The hive file: its text format read back independently, and damaged files kept aside.
+#include "registry/RegistryStore.h"
 #include "registry/RegFileFormat.h"
 #include "registry/Registry.h"
-#include "registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -125,8 +125,9 @@ struct DamageCase {
     std::string text;
 };
 // Test names show the case name only.
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
 
@@ -161,14 +162,14 @@ std::string GoodFile() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFile,
-    ::testing::Values(DamageCase{"truncated_mid_line", GoodFile().substr(0, GoodFile().size() / 2)},
-                      DamageCase{"truncated_at_line_end",
-                                 GoodFile().substr(0, GoodFile().rfind("\"Value10\""))},
-                      DamageCase{"empty", ""}, DamageCase{"garbled", "\x01\x02garbage\xff\n"},
-                      DamageCase{"bad_hex", "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER]\n"
-                                            "\"x\"=hex:zz\n; end of registry store\n"},
-                      DamageCase{"other_hive", "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE]\n"
-                                               "; end of registry store\n"}),
+    ::testing::Values(
+        DamageCase{"truncated_mid_line", GoodFile().substr(0, GoodFile().size() / 2)},
+        DamageCase{"truncated_at_line_end", GoodFile().substr(0, GoodFile().rfind("\"Value10\""))},
+        DamageCase{"empty", ""}, DamageCase{"garbled", "\x01\x02garbage\xff\n"},
+        DamageCase{"bad_hex", "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER]\n"
+                              "\"x\"=hex:zz\n; end of registry store\n"},
+        DamageCase{"other_hive", "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE]\n"
+                                 "; end of registry store\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegistryFile, MissingFileIsAnEmptyStoreWithoutDamage) {
