@@ -36,9 +36,17 @@ inline LONG EnumKey(HKEY key, DWORD i, char* name, DWORD* len) {
 inline LONG EnumKey(HKEY key, DWORD i, char16_t* name, DWORD* len) {
     return RegEnumKeyExW(key, i, name, len, nullptr, nullptr, nullptr, nullptr);
 }
-inline LONG DeleteValue(HKEY key, const char* name) { return RegDeleteValueA(key, name); }
-inline LONG DeleteValue(HKEY key, const char16_t* name) { return RegDeleteValueW(key, name); }
-inline LONG DeleteTree(HKEY key, const char* sub) { return RegDeleteTreeA(key, sub); }
-inline LONG DeleteTree(HKEY key, const char16_t* sub) { return RegDeleteTreeW(key, sub); }
+inline LONG DeleteValue(HKEY key, const char* name) {
+    return RegDeleteValueA(key, name);
+}
+inline LONG DeleteValue(HKEY key, const char16_t* name) {
+    return RegDeleteValueW(key, name);
+}
+inline LONG DeleteTree(HKEY key, const char* sub) {
+    return RegDeleteTreeA(key, sub);
+}
+inline LONG DeleteTree(HKEY key, const char16_t* sub) {
+    return RegDeleteTreeW(key, sub);
+}
 
 } // namespace common::regcall

@@ -152,11 +152,13 @@ template <typename Form> LONG RegistryKey<Form>::WriteBinaryFromStream(const Cha
     return regcall::Set(key_, name, REG_BINARY, data.data(), DWORD(used));
 }
 
-template <typename Form> LONG RegistryKey<Form>::ReadBinary(const Char* name, void* buffer, DWORD size) const {
+template <typename Form>
+LONG RegistryKey<Form>::ReadBinary(const Char* name, void* buffer, DWORD size) const {
     return regcall::Query(key_, name, nullptr, static_cast<BYTE*>(buffer), &size);
 }
 
-template <typename Form> LONG RegistryKey<Form>::WriteBinary(const Char* name, const void* buffer, DWORD size) {
+template <typename Form>
+LONG RegistryKey<Form>::WriteBinary(const Char* name, const void* buffer, DWORD size) {
     return regcall::Set(key_, name, REG_BINARY, static_cast<const BYTE*>(buffer), size);
 }
 

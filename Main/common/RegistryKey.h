@@ -23,7 +23,7 @@ public:
     using String = std::basic_string<Char>;
     using StringList = std::vector<String>;
 
-    static constexpr DWORD kNameChars = 100;    // name buffer of the enumerations, with terminator
+    static constexpr DWORD kNameChars = 100;     // name buffer of the enumerations, with terminator
     static constexpr DWORD kEnumDataBytes = 100; // data buffer of EnumStringValues
     static constexpr ULONG kStreamStep = 256;    // read step of WriteBinaryFromStream
 
@@ -34,14 +34,10 @@ public:
 
     // Creates the subkey when missing, or opens it: KEY_READ when read-only, else KEY_ALL_ACCESS.
     // A key already open is closed first; on failure no key is open.
-    LONG Open(HKEY root, const Char* subKey, bool readOnly)
-        requires Form::kRootArgument
-    {
+    LONG Open(HKEY root, const Char* subKey, bool readOnly) requires Form::kRootArgument {
         return OpenUnder(root, subKey, readOnly);
     }
-    LONG Open(const Char* subKey, bool readOnly)
-        requires(!Form::kRootArgument)
-    {
+    LONG Open(const Char* subKey, bool readOnly) requires(!Form::kRootArgument) {
         return OpenUnder(HKEY_CURRENT_USER, subKey, readOnly);
     }
     void Close();

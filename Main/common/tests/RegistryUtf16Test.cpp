@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace {
@@ -30,6 +32,10 @@ struct ReadCase {
     std::u16string text;
     std::u16string expected;
 };
+// Test names show the case name only.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadString16 : public ::testing::TestWithParam<ReadCase> {};
 
@@ -49,7 +55,8 @@ TEST_P(ReadString16, OnlyTextThatFitsIsReturned) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadString16,
     ::testing::Values(ReadCase{"text", REG_SZ, u"Versi\u00f3n \"1\" C:\\x", u"Versi\u00f3n \"1\" C:\\x"},
-                      ReadCase{"empty_text", REG_SZ, u"", u""}, ReadCase{"missing", REG_NONE, u"", u"default"},
+                      ReadCase{"empty_text", REG_SZ, u"", u""},
+                      ReadCase{"missing", REG_NONE, u"", u"default"},
                       ReadCase{"dword", REG_DWORD, u"", u"default"},
                       ReadCase{"expand", REG_EXPAND_SZ, u"%HOME%", u"default"},
                       ReadCase{"binary", REG_BINARY, u"bytes", u"default"},
@@ -97,7 +104,8 @@ TEST(CRegistry16, TypesExistenceAndDeletion) {
         const char16_t* name;
         DWORD type;
     };
-    for (const Case& c : {Case{u"s", REG_SZ}, Case{u"d", REG_DWORD}, Case{u"b", REG_BINARY}, Case{u"none", REG_NONE}})
+    for (const Case& c :
+         {Case{u"s", REG_SZ}, Case{u"d", REG_DWORD}, Case{u"b", REG_BINARY}, Case{u"none", REG_NONE}})
         EXPECT_EQ(reg.GetValueType(c.name), c.type) << std::string(c.name, c.name + 1);
 
     BYTE out[3] = {};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace {
@@ -27,6 +29,10 @@ struct ReadCase {
     std::vector<BYTE> data;
     std::string expected;
 };
+// Test names show the case name only.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<BYTE> Text(const std::string& s) {
     std::vector<BYTE> v(s.begin(), s.end());
@@ -41,7 +47,8 @@ TEST_P(ReadString8, AnyTypeUpTo255Bytes) {
     CRegistry reg;
     ASSERT_EQ(reg.Open(HKEY_CURRENT_USER, TestKey().c_str(), false), ERROR_SUCCESS);
     if (c.type != REG_NONE) {
-        ASSERT_EQ(RegSetValueExA(reg.Key(), "v", 0, c.type, c.data.data(), DWORD(c.data.size())), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExA(reg.Key(), "v", 0, c.type, c.data.data(), DWORD(c.data.size())),
+                  ERROR_SUCCESS);
     }
     EXPECT_EQ(reg.ReadString("v", "default"), c.expected);
 }
