@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 using namespace codecs;
 using namespace codecs::test;
@@ -333,5 +334,28 @@ TEST(CodecRegistration, EveryComponentHasItsIdentifierAndName) {
     EXPECT_LE(find(CLSID_AvcEncoder)->merit, MERIT_DO_NOT_USE);
     codecs::RegisterCodecComponents();
     codecs::RegisterCodecComponents();
+}
+} // namespace
+
+namespace {
+TEST(CodecGraph, StopInMidStreamReturnsPromptly) {
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        Chain c = Decode("h264aac.mp4");
+        auto venc = Add(c, Make<CEncoderFilter>(CEncoderFilter::Kind::Avc));
+        auto aenc = Add(c, Make<CEncoderFilter>(CEncoderFilter::Kind::Aac));
+        ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", venc, u"In"), S_OK);
+        ASSERT_EQ(c.graph->Connect(c.adec, u"Out", aenc, u"In"), S_OK);
+        auto mux = Add(c, Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::Mp4));
+        ASSERT_EQ(c.graph->Connect(venc, u"Out", mux, u"Input 0"), S_OK);
+        ASSERT_EQ(c.graph->Connect(aenc, u"Out", mux, u"Input 1"), S_OK);
+        auto writer = Add(c, Make<CTestFileWriter>(OutputPath("stopped.mp4")));
+        ASSERT_EQ(c.graph->Connect(mux, u"Output", writer, u"in"), S_OK);
+        ASSERT_EQ(c.graph->Pause(), S_OK);
+        ASSERT_EQ(c.graph->Run(), S_OK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * cycle));
+        auto t0 = std::chrono::steady_clock::now();
+        c.graph->Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2)) << "cycle " << cycle;
+    }
 }
 } // namespace
