@@ -4,6 +4,7 @@
 #include "CodecRegistration.h"
 #include "DecoderFilter.h"
 #include "DemultiplexerFilter.h"
+#include "DvEncoderFilter.h"
 #include "EncoderFilter.h"
 #include "Fixtures.h"
 #include "FrameRateConverterFilter.h"
@@ -174,9 +175,17 @@ TEST(CodecGraph, Mpeg2Dvd) {
 }
 
 TEST(CodecGraph, AviDivxAndDv) {
-    for (bool dv : {false, true}) {
+    for (int run : {0, 1, 2}) { // DivX, DV PAL, DV NTSC
+        bool dv = run > 0, ntsc = run == 2;
         Chain c = Decode("h264aac.mp4");
-        auto venc = Add(c, Make<CEncoderFilter>(dv ? CEncoderFilter::Kind::Dv : CEncoderFilter::Kind::Divx));
+        auto venc = Add(c, dv ? Make<CDvEncoderFilter>() : Make<CEncoderFilter>(CEncoderFilter::Kind::Divx));
+        if (dv) {
+            ComPtr<IDVEnc> dvenc;
+            ASSERT_EQ(venc->QueryInterface(IID_IDVEnc, dvenc.GetVoidAddress()), S_OK);
+            ASSERT_EQ(dvenc->put_IFormatResolution(ntsc ? DVENCODERVIDEOFORMAT_NTSC : DVENCODERVIDEOFORMAT_PAL,
+                                                   DVENCODERFORMAT_DVSD, DVENCODERRESOLUTION_720x480, FALSE, nullptr),
+                      S_OK);
+        }
         ComPtr<IBaseFilter> aenc;
         if (dv) {
             aenc = Add(c, Make<CResamplerFilter>());
@@ -189,7 +198,7 @@ TEST(CodecGraph, AviDivxAndDv) {
         auto mux = Add(c, Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::Avi));
         ASSERT_EQ(c.graph->Connect(venc, u"Out", mux, u"Input 01"), S_OK);
         ASSERT_EQ(c.graph->Connect(aenc, u"Out", mux, u"Input 02"), S_OK);
-        std::string out = OutputPath(dv ? "dv.avi" : "divx.avi");
+        std::string out = OutputPath(dv ? (ntsc ? "dvntsc.avi" : "dvpal.avi") : "divx.avi");
         auto writer = Add(c, Make<CTestFileWriter>(out));
         ASSERT_EQ(c.graph->Connect(mux, u"AVI Out", writer, u"in"), S_OK);
         HRESULT hr;
@@ -199,7 +208,8 @@ TEST(CodecGraph, AviDivxAndDv) {
         if (dv) {
             EXPECT_EQ(p["video.codec_name"], "dvvideo");
             EXPECT_EQ(p["video.width"], "720");
-            EXPECT_EQ(p["video.height"], "576");
+            EXPECT_EQ(p["video.height"], ntsc ? "480" : "576");
+            EXPECT_EQ(p["video.r_frame_rate"], ntsc ? "30000/1001" : "25/1");
             EXPECT_EQ(p["audio.codec_name"], "pcm_s16le");
             EXPECT_EQ(p["audio.sample_rate"], "48000");
         } else {
