@@ -369,3 +369,50 @@ TEST(CodecGraph, StopInMidStreamReturnsPromptly) {
     }
 }
 } // namespace
+
+namespace {
+TEST(CodecGraph, ProgramStreamVideoOnlyAndM4aAudioOnly) {
+    {
+        Chain c = Decode("mpeg2.mpg", true);
+        auto venc = Add(c, Make<CEncoderFilter>(CEncoderFilter::Kind::Mpeg2Video));
+        ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", venc, u"In"), S_OK);
+        ASSERT_EQ(Configure(venc, false, {{param::kVideoPreset, VT_I4, 2}, {param::kRateControl, VT_I4, 1},
+                                          {param::kBitrate, VT_I4, 2000}, {param::kClosedGop, VT_I4, 1}}), S_OK);
+        auto mux = Add(c, Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::ProgramStream));
+        ASSERT_EQ(Configure(mux, false, {{param::kProgramStreamMux, VT_I4, 2}}), S_OK);
+        ASSERT_EQ(c.graph->Connect(venc, u"Out", mux, u"Input0"), S_OK);
+        std::string out = OutputPath("computer.mpeg");
+        auto writer = Add(c, Make<CTestFileWriter>(out));
+        ASSERT_EQ(c.graph->Connect(mux, u"Out", writer, u"in"), S_OK);
+        HRESULT hr;
+        ASSERT_EQ(c.graph->RunToEnd(1, &hr), EC_COMPLETE) << core::DescribeHResult(hr);
+        auto p = Probe(out);
+        EXPECT_EQ(p["format.format_name"], "mpeg");
+        EXPECT_EQ(p["video.codec_name"], "mpeg2video");
+        EXPECT_EQ(p["video.width"], "320");
+        EXPECT_EQ(p["audio.codec_name"], "");
+        EXPECT_EQ(CountFrames(out), 50);
+    }
+    {
+        Chain c = Decode("h264aac.mp4");
+        auto discard = Add(c, Make<CCountingSink>(CLSID_FileRenderFilter));
+        ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", discard, u"In"), S_OK);
+        auto aenc = Add(c, Make<CEncoderFilter>(CEncoderFilter::Kind::Aac));
+        ASSERT_EQ(c.graph->Connect(c.adec, u"Out", aenc, u"In"), S_OK);
+        auto mux = Add(c, Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::Mp4));
+        ASSERT_EQ(Configure(mux, true, {{param::kMp4MuxFirst, VT_I4, 0}, {param::kMp4MuxSecond, VT_I4, 0}}), S_OK);
+        ASSERT_EQ(Configure(aenc, true, {{param::kBitrate, VT_I4, 18}}), S_OK);
+        ASSERT_EQ(c.graph->Connect(aenc, u"Out", mux, u"Input 0"), S_OK);
+        std::string out = OutputPath("audio.m4a");
+        auto writer = Add(c, Make<CTestFileWriter>(out));
+        ASSERT_EQ(c.graph->Connect(mux, u"Output", writer, u"in"), S_OK);
+        HRESULT hr;
+        ASSERT_EQ(c.graph->RunToEnd(2, &hr), EC_COMPLETE) << core::DescribeHResult(hr);
+        auto p = Probe(out);
+        EXPECT_EQ(p["video.codec_name"], "");
+        EXPECT_EQ(p["audio.codec_name"], "aac");
+        EXPECT_EQ(p["audio.bit_rate"].substr(0, 2), "12"); // about 128 kbit/s
+        EXPECT_NEAR(Num(p, "audio.duration"), 2.0, 0.05);
+    }
+}
+} // namespace
