@@ -416,3 +416,30 @@ TEST(CodecGraph, ProgramStreamVideoOnlyAndM4aAudioOnly) {
     }
 }
 } // namespace
+
+namespace {
+TEST(CodecGraph, AvcDecoderTakesTheSourceFrameRate) {
+    Chain c = Decode("h264aac.mp4");
+    ComPtr<IModuleConfig> config;
+    ASSERT_EQ(c.vdec->QueryInterface(IID_IModuleConfig, config.GetVoidAddress()), S_OK);
+    VARIANT timing;
+    timing.vt = VT_UI4;
+    timing.ulVal = 2;
+    ASSERT_EQ(config->SetValue(&param::kDecoderTiming, &timing), S_OK);
+    VARIANT fps;
+    fps.vt = VT_R8;
+    fps.dblVal = 10'000'000.0 / 400'000.0;
+    ASSERT_EQ(config->SetValue(&param::kDecoderFrameRate, &fps), S_OK);
+    VARIANT reason;
+    ASSERT_EQ(config->CommitChanges(&reason), S_OK);
+    VARIANT got;
+    ASSERT_EQ(config->GetValue(&param::kDecoderFrameRate, &got), S_OK);
+    EXPECT_EQ(got.vt, VT_R8);
+    EXPECT_DOUBLE_EQ(got.dblVal, 25.0);
+    auto sink = Add(c, Make<CCountingSink>(GUID_NULL));
+    ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", sink, u"In"), S_OK);
+    HRESULT hr;
+    ASSERT_EQ(c.graph->RunToEnd(1, &hr), EC_COMPLETE) << core::DescribeHResult(hr);
+    EXPECT_EQ(static_cast<CCountingSink*>(sink.Get())->samples.load(), 50);
+}
+} // namespace
