@@ -3,6 +3,7 @@
 
 #include "DecoderFilter.h"
 #include "DemultiplexerFilter.h"
+#include "DvEncoderFilter.h"
 #include "EncoderFilter.h"
 #include "FrameRateConverterFilter.h"
 #include "MultiplexerFilter.h"
@@ -99,7 +100,7 @@ const std::vector<Entry>& Entries() {
          Maker<CEncoderFilter>(K::Divx),
          {{false, V, MEDIASUBTYPE_I420}, {true, V, MEDIASUBTYPE_DX50}}},
         {{CLSID_DvVideoEncoder, u"DV Video Encoder", MERIT_DO_NOT_USE, CLSID_VideoCompressorCategory},
-         Maker<CEncoderFilter>(K::Dv),
+         Maker<CDvEncoderFilter>(),
          {{false, V, MEDIASUBTYPE_I420}, {true, V, MEDIASUBTYPE_dvsd}}},
         {{CLSID_AudioResampler, u"Audio Resampler", MERIT_DO_NOT_USE, CLSID_LegacyAmFilterCategory},
          Maker<CResamplerFilter>(),

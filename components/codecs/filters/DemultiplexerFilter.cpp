@@ -230,6 +230,9 @@ void CDemultiplexerFilter::CloseInput() {
             peer->Disconnect();
             pin->Disconnect();
         }
+    // Callers may still hold these pins: they stay alive (unlisted) until the filter goes.
+    for (auto& pin : outputs_)
+        retired_.push_back(std::move(pin));
     outputs_.clear();
     demuxer_.Close();
     source_.reset();

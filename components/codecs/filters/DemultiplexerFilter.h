@@ -111,6 +111,7 @@ private:
     DemuxFamily family_;
     std::unique_ptr<CDemuxInputPin> input_;
     std::vector<std::unique_ptr<CDemuxOutputPin>> outputs_;
+    std::vector<std::unique_ptr<CDemuxOutputPin>> retired_; // pins of an earlier input
     std::unique_ptr<ByteSource> source_;
     Demuxer demuxer_;
     std::thread worker_;

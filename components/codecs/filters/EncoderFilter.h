@@ -44,7 +44,12 @@ public:
     HRESULT StopStreaming() override;
 
     // DV: NTSC (720x480, 29.97 fps) instead of PAL; set through the DV encoder's format call.
-    void SetDvNtsc(bool ntsc) { dvNtsc_ = ntsc; }
+    // A codec opened for the other format is opened again.
+    void SetDvNtsc(bool ntsc) {
+        if (ntsc != dvNtsc_)
+            video_.reset();
+        dvNtsc_ = ntsc;
+    }
 
 protected:
     HRESULT OnCommit() override;

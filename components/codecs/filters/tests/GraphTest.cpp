@@ -4,6 +4,7 @@
 #include "CodecRegistration.h"
 #include "DecoderFilter.h"
 #include "DemultiplexerFilter.h"
+#include "DvEncoderFilter.h"
 #include "EncoderFilter.h"
 #include "Fixtures.h"
 #include "FrameRateConverterFilter.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 using namespace codecs;
 using namespace codecs::test;
@@ -173,9 +175,17 @@ TEST(CodecGraph, Mpeg2Dvd) {
 }
 
 TEST(CodecGraph, AviDivxAndDv) {
-    for (bool dv : {false, true}) {
+    for (int run : {0, 1, 2}) { // DivX, DV PAL, DV NTSC
+        bool dv = run > 0, ntsc = run == 2;
         Chain c = Decode("h264aac.mp4");
-        auto venc = Add(c, Make<CEncoderFilter>(dv ? CEncoderFilter::Kind::Dv : CEncoderFilter::Kind::Divx));
+        auto venc = Add(c, dv ? Make<CDvEncoderFilter>() : Make<CEncoderFilter>(CEncoderFilter::Kind::Divx));
+        if (dv) {
+            ComPtr<IDVEnc> dvenc;
+            ASSERT_EQ(venc->QueryInterface(IID_IDVEnc, dvenc.GetVoidAddress()), S_OK);
+            ASSERT_EQ(dvenc->put_IFormatResolution(ntsc ? DVENCODERVIDEOFORMAT_NTSC : DVENCODERVIDEOFORMAT_PAL,
+                                                   DVENCODERFORMAT_DVSD, DVENCODERRESOLUTION_720x480, FALSE, nullptr),
+                      S_OK);
+        }
         ComPtr<IBaseFilter> aenc;
         if (dv) {
             aenc = Add(c, Make<CResamplerFilter>());
@@ -188,7 +198,7 @@ TEST(CodecGraph, AviDivxAndDv) {
         auto mux = Add(c, Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::Avi));
         ASSERT_EQ(c.graph->Connect(venc, u"Out", mux, u"Input 01"), S_OK);
         ASSERT_EQ(c.graph->Connect(aenc, u"Out", mux, u"Input 02"), S_OK);
-        std::string out = OutputPath(dv ? "dv.avi" : "divx.avi");
+        std::string out = OutputPath(dv ? (ntsc ? "dvntsc.avi" : "dvpal.avi") : "divx.avi");
         auto writer = Add(c, Make<CTestFileWriter>(out));
         ASSERT_EQ(c.graph->Connect(mux, u"AVI Out", writer, u"in"), S_OK);
         HRESULT hr;
@@ -198,7 +208,8 @@ TEST(CodecGraph, AviDivxAndDv) {
         if (dv) {
             EXPECT_EQ(p["video.codec_name"], "dvvideo");
             EXPECT_EQ(p["video.width"], "720");
-            EXPECT_EQ(p["video.height"], "576");
+            EXPECT_EQ(p["video.height"], ntsc ? "480" : "576");
+            EXPECT_EQ(p["video.r_frame_rate"], ntsc ? "30000/1001" : "25/1");
             EXPECT_EQ(p["audio.codec_name"], "pcm_s16le");
             EXPECT_EQ(p["audio.sample_rate"], "48000");
         } else {
@@ -333,5 +344,102 @@ TEST(CodecRegistration, EveryComponentHasItsIdentifierAndName) {
     EXPECT_LE(find(CLSID_AvcEncoder)->merit, MERIT_DO_NOT_USE);
     codecs::RegisterCodecComponents();
     codecs::RegisterCodecComponents();
+}
+} // namespace
+
+namespace {
+TEST(CodecGraph, StopInMidStreamReturnsPromptly) {
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        Chain c = Decode("h264aac.mp4");
+        auto venc = Add(c, Make<CEncoderFilter>(CEncoderFilter::Kind::Avc));
+        auto aenc = Add(c, Make<CEncoderFilter>(CEncoderFilter::Kind::Aac));
+        ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", venc, u"In"), S_OK);
+        ASSERT_EQ(c.graph->Connect(c.adec, u"Out", aenc, u"In"), S_OK);
+        auto mux = Add(c, Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::Mp4));
+        ASSERT_EQ(c.graph->Connect(venc, u"Out", mux, u"Input 0"), S_OK);
+        ASSERT_EQ(c.graph->Connect(aenc, u"Out", mux, u"Input 1"), S_OK);
+        auto writer = Add(c, Make<CTestFileWriter>(OutputPath("stopped.mp4")));
+        ASSERT_EQ(c.graph->Connect(mux, u"Output", writer, u"in"), S_OK);
+        ASSERT_EQ(c.graph->Pause(), S_OK);
+        ASSERT_EQ(c.graph->Run(), S_OK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * cycle));
+        auto t0 = std::chrono::steady_clock::now();
+        c.graph->Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2)) << "cycle " << cycle;
+    }
+}
+} // namespace
+
+namespace {
+TEST(CodecGraph, ProgramStreamVideoOnlyAndM4aAudioOnly) {
+    {
+        Chain c = Decode("mpeg2.mpg", true);
+        auto venc = Add(c, Make<CEncoderFilter>(CEncoderFilter::Kind::Mpeg2Video));
+        ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", venc, u"In"), S_OK);
+        ASSERT_EQ(Configure(venc, false, {{param::kVideoPreset, VT_I4, 2}, {param::kRateControl, VT_I4, 1},
+                                          {param::kBitrate, VT_I4, 2000}, {param::kClosedGop, VT_I4, 1}}), S_OK);
+        auto mux = Add(c, Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::ProgramStream));
+        ASSERT_EQ(Configure(mux, false, {{param::kProgramStreamMux, VT_I4, 2}}), S_OK);
+        ASSERT_EQ(c.graph->Connect(venc, u"Out", mux, u"Input0"), S_OK);
+        std::string out = OutputPath("computer.mpeg");
+        auto writer = Add(c, Make<CTestFileWriter>(out));
+        ASSERT_EQ(c.graph->Connect(mux, u"Out", writer, u"in"), S_OK);
+        HRESULT hr;
+        ASSERT_EQ(c.graph->RunToEnd(1, &hr), EC_COMPLETE) << core::DescribeHResult(hr);
+        auto p = Probe(out);
+        EXPECT_EQ(p["format.format_name"], "mpeg");
+        EXPECT_EQ(p["video.codec_name"], "mpeg2video");
+        EXPECT_EQ(p["video.width"], "320");
+        EXPECT_EQ(p["audio.codec_name"], "");
+        EXPECT_EQ(CountFrames(out), 50);
+    }
+    {
+        Chain c = Decode("h264aac.mp4");
+        auto discard = Add(c, Make<CCountingSink>(CLSID_FileRenderFilter));
+        ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", discard, u"In"), S_OK);
+        auto aenc = Add(c, Make<CEncoderFilter>(CEncoderFilter::Kind::Aac));
+        ASSERT_EQ(c.graph->Connect(c.adec, u"Out", aenc, u"In"), S_OK);
+        auto mux = Add(c, Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::Mp4));
+        ASSERT_EQ(Configure(mux, true, {{param::kMp4MuxFirst, VT_I4, 0}, {param::kMp4MuxSecond, VT_I4, 0}}), S_OK);
+        ASSERT_EQ(Configure(aenc, true, {{param::kBitrate, VT_I4, 18}}), S_OK);
+        ASSERT_EQ(c.graph->Connect(aenc, u"Out", mux, u"Input 0"), S_OK);
+        std::string out = OutputPath("audio.m4a");
+        auto writer = Add(c, Make<CTestFileWriter>(out));
+        ASSERT_EQ(c.graph->Connect(mux, u"Output", writer, u"in"), S_OK);
+        HRESULT hr;
+        ASSERT_EQ(c.graph->RunToEnd(2, &hr), EC_COMPLETE) << core::DescribeHResult(hr);
+        auto p = Probe(out);
+        EXPECT_EQ(p["video.codec_name"], "");
+        EXPECT_EQ(p["audio.codec_name"], "aac");
+        EXPECT_EQ(p["audio.bit_rate"].substr(0, 2), "12"); // about 128 kbit/s
+        EXPECT_NEAR(Num(p, "audio.duration"), 2.0, 0.05);
+    }
+}
+} // namespace
+
+namespace {
+TEST(CodecGraph, AvcDecoderTakesTheSourceFrameRate) {
+    Chain c = Decode("h264aac.mp4");
+    ComPtr<IModuleConfig> config;
+    ASSERT_EQ(c.vdec->QueryInterface(IID_IModuleConfig, config.GetVoidAddress()), S_OK);
+    VARIANT timing;
+    timing.vt = VT_UI4;
+    timing.ulVal = 2;
+    ASSERT_EQ(config->SetValue(&param::kDecoderTiming, &timing), S_OK);
+    VARIANT fps;
+    fps.vt = VT_R8;
+    fps.dblVal = 10'000'000.0 / 400'000.0;
+    ASSERT_EQ(config->SetValue(&param::kDecoderFrameRate, &fps), S_OK);
+    VARIANT reason;
+    ASSERT_EQ(config->CommitChanges(&reason), S_OK);
+    VARIANT got;
+    ASSERT_EQ(config->GetValue(&param::kDecoderFrameRate, &got), S_OK);
+    EXPECT_EQ(got.vt, VT_R8);
+    EXPECT_DOUBLE_EQ(got.dblVal, 25.0);
+    auto sink = Add(c, Make<CCountingSink>(GUID_NULL));
+    ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", sink, u"In"), S_OK);
+    HRESULT hr;
+    ASSERT_EQ(c.graph->RunToEnd(1, &hr), EC_COMPLETE) << core::DescribeHResult(hr);
+    EXPECT_EQ(static_cast<CCountingSink*>(sink.Get())->samples.load(), 50);
 }
 } // namespace

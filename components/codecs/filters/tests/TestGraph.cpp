@@ -58,6 +58,21 @@ CCountingSink::CCountingSink(REFCLSID clsid) : mg::CBaseRenderer(u"Sink", clsid,
 
 CTestGraph::~CTestGraph() {
     Stop();
+    // Connected pins hold their peers: disconnecting breaks the cycles, as a graph's teardown does.
+    for (auto& f : filters_) {
+        ComPtr<IEnumPins> pins;
+        if (FAILED(f->EnumPins(pins.GetAddressOf())))
+            continue;
+        IPin* pin = nullptr;
+        ULONG got = 0;
+        while (pins->Next(1, &pin, &got) == S_OK && got == 1) {
+            ComPtr<IPin> peer;
+            if (SUCCEEDED(pin->ConnectedTo(peer.GetAddressOf())) && peer)
+                peer->Disconnect();
+            pin->Disconnect();
+            pin->Release();
+        }
+    }
     for (auto& f : filters_)
         f->JoinFilterGraph(nullptr, nullptr);
 }
