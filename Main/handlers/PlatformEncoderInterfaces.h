@@ -1,5 +1,4 @@
-// The platform interfaces of the stock DV encoder and the Windows Media ASF writer that the AVI
-// and WMV handlers ask for.
+// The platform interface of the stock DV encoder that the AVI handler asks for.
 #pragma once
 
 #include "core/Guid.h"
@@ -15,12 +14,9 @@ constexpr int DVENCODERFORMAT_DVSD = 2007;
 constexpr int DVENCODERRESOLUTION_720x480 = 2012;
 
 struct IDVEnc : IUnknown {
-    static constexpr IID kIID = MakeGuid("D18E17A0-AACB-11D0-AFB0-00AA00B67A42");
+    static constexpr IID kIID = MakeGuid("{D18E17A0-AACB-11D0-AFB0-00AA00B67A42}");
     STDMETHOD(get_IFormatResolution)(int* videoFormat, int* dvFormat, int* resolution, BYTE fDVInfo, DVINFO* info) PURE;
     STDMETHOD(put_IFormatResolution)(int videoFormat, int dvFormat, int resolution, BYTE fDVInfo, DVINFO* info) PURE;
 };
 SUITE_DEFINE_IID(IDVEnc);
 #endif
-
-// Asked for by identifier only: the writer is configured from the profile text through it.
-inline constexpr IID IID_IConfigAsfWriter = MakeGuid("45086030-F7E4-486A-B504-826BB5792A3B");

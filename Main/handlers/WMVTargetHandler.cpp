@@ -2,12 +2,13 @@
 #include "handlers/WMVTargetHandler.h"
 
 #include "handlers/CodecIds.h"
-#include "handlers/PlatformEncoderInterfaces.h"
 #include "handlers/WmvProfileTemplate.h"
 
 #include "engine/GraphHelpers.h"
 #include "engine/StringTable.h"
 
+#include "WindowsMedia.h"
+#include "core/Text.h"
 #include "mediagraph/GraphInterfaces.h"
 
 #include <cstring>
@@ -42,9 +43,12 @@ void CWMVTargetHandler::GetVideoCodec(int, std::string& name, GUID& clsid) {
 HRESULT CWMVTargetHandler::Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin, IPin** audioPin) {
     if (!graph || !videoPin || !audioPin)
         return E_POINTER;
-    ComPtr<IBaseFilter> writer;
-    HRESULT hr = CreateFilter(CLSID_AsfWriter, writer);
+    ComPtr<IWMProfileManager> manager;
+    HRESULT hr = WMCreateProfileManager(&manager);
     if (FAILED(hr))
+        return hr;
+    ComPtr<IBaseFilter> writer;
+    if (FAILED(hr = CreateFilter(CLSID_AsfWriter, writer)))
         return hr;
     if (FAILED(hr = SetSinkFileName(writer, outputPath)) || FAILED(hr = graph->AddFilter(writer, nullptr)))
         return hr;
@@ -52,13 +56,15 @@ HRESULT CWMVTargetHandler::Prepare(const std::string& outputPath, IGraphBuilder*
     ComPtr<IPin> ain;
     if (FAILED(hr = GetPinByName(writer, u"Video Input 01", vin)) || FAILED(hr = GetPinByName(writer, u"Audio Input 01", ain)))
         return hr;
-    const std::string profile = MakeWmvProfileText(m_video.width, m_video.height);
-    // The writer takes its profile through its configuration interface; a writer without it
-    // cannot produce the requested size.
-    ComPtr<IUnknown> config;
-    if (FAILED(writer->QueryInterface(IID_IConfigAsfWriter, config.GetVoidAddress())) || !config)
+    // The template is plain 8-bit text of the ASCII range.
+    const std::u16string profileText = core::Utf8ToUtf16(MakeWmvProfileText(m_video.width, m_video.height));
+    auto config = writer.As<IConfigAsfWriter>();
+    if (!config)
         return E_FAIL;
-    (void)profile;
+    ComPtr<IWMProfile> profile;
+    if (FAILED(hr = manager->LoadProfileByData(profileText.c_str(), &profile)) ||
+        FAILED(hr = config->ConfigureFilterUsingProfile(profile)))
+        return hr;
     *videoPin = vin.Detach();
     *audioPin = ain.Detach();
     return S_OK;
