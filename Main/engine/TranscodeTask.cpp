@@ -15,6 +15,8 @@
 #include "system/ExecutionState.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -64,10 +66,25 @@ void CTranscodeTask::SetSeeking(IMediaSeeking* seeking) { m_pSeeking = seeking; 
 
 void CTranscodeTask::SetTimeGrabber(ITimeGrabber* grabber) { m_pTimeGrabber = grabber; }
 
+namespace {
+
+// SUITE_TRANSFER_TRACE=1 prints the result of every graph-building step to standard error.
+HRESULT Trace(const char* step, HRESULT hr) {
+    static const bool on = [] {
+        const char* v = std::getenv("SUITE_TRANSFER_TRACE");
+        return v && *v && *v != '0';
+    }();
+    if (on)
+        std::fprintf(stderr, "transfer: %s -> 0x%08X\n", step, unsigned(hr));
+    return hr;
+}
+
+} // namespace
+
 HRESULT CTranscodeTask::BuildAndRun() {
     if (!m_pGraph || !m_pSource || !m_pTarget)
-        return E_FAIL;
-    HRESULT hr = m_pTarget->PrepareTarget(m_pSource, this);
+        return Trace("graph", E_FAIL);
+    HRESULT hr = Trace("PrepareTarget", m_pTarget->PrepareTarget(m_pSource, this));
     // Whatever already carries an output name now was not written by this transfer.
     m_preexisting.clear();
     for (const auto& file : m_outputFiles) {
@@ -77,12 +94,13 @@ HRESULT CTranscodeTask::BuildAndRun() {
     }
     if (FAILED(hr))
         return hr;
-    hr = m_bAudioOnly ? m_pSource->BuildAudioGraph(m_pTarget, this) : m_pSource->BuildVideoGraph(m_pTarget, this);
+    hr = Trace(m_bAudioOnly ? "BuildAudioGraph" : "BuildVideoGraph",
+               m_bAudioOnly ? m_pSource->BuildAudioGraph(m_pTarget, this) : m_pSource->BuildVideoGraph(m_pTarget, this));
     if (FAILED(hr))
         return hr;
-    if (FAILED(hr = m_pTarget->CompleteGraph(m_pSource, this)))
+    if (FAILED(hr = Trace("target CompleteGraph", m_pTarget->CompleteGraph(m_pSource, this))))
         return hr;
-    if (FAILED(hr = m_pSource->CompleteGraph(m_pTarget, this)))
+    if (FAILED(hr = Trace("source CompleteGraph", m_pSource->CompleteGraph(m_pTarget, this))))
         return hr;
     ComPtr<IMediaFilter> filter;
     ComPtr<IMediaControl> control;
@@ -90,7 +108,7 @@ HRESULT CTranscodeTask::BuildAndRun() {
         return E_FAIL;
     if (FAILED(hr = filter->SetSyncSource(nullptr)))
         return hr;
-    return control->Run();
+    return Trace("Run", control->Run());
 }
 
 bool CTranscodeTask::Start() {

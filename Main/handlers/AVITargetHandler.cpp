@@ -9,6 +9,7 @@
 #include "engine/StringTable.h"
 
 #include "IModuleConfig.h"
+#include "mediagraph/Errors.h"
 #include "mediagraph/GraphInterfaces.h"
 #include "mediagraph/Uuids.h"
 
@@ -119,14 +120,23 @@ HRESULT CAVITargetHandler::CompleteGraph() {
         if (FAILED(hr = InsertResampler(graph, m_pAudioIn)) || FAILED(hr = InsertVideoConverters(graph, m_pVideoIn)))
             return hr;
     }
+    bool videoUsed = false;
+    bool audioUsed = false;
+    if (FAILED(hr = RemoveUnusedEncoder(graph, GetPinFilter(m_pVideoIn), m_pVideoIn, videoUsed)) ||
+        FAILED(hr = RemoveUnusedEncoder(graph, GetPinFilter(m_pAudioIn), m_pAudioIn, audioUsed)))
+        return hr;
+    if (!videoUsed && !audioUsed)
+        return VFW_E_NOT_CONNECTED;
     ComPtr<IBaseFilter> mux;
     if (FAILED(hr = AddFilterByClsid(graph, CLSID_AviMultiplexer, u"AVI Multiplexer", mux)))
         return hr;
     ComPtr<IPin> in1;
     ComPtr<IPin> in2;
-    if (FAILED(hr = GetPinByName(mux, u"Input 01", in1)) || FAILED(hr = graph->ConnectDirect(m_pVideoOut, in1, nullptr)))
+    if (videoUsed && (FAILED(hr = GetPinByName(mux, u"Input 01", in1)) ||
+                      FAILED(hr = graph->ConnectDirect(m_pVideoOut, in1, nullptr))))
         return hr;
-    if (FAILED(hr = GetPinByName(mux, u"Input 02", in2)) || FAILED(hr = graph->ConnectDirect(m_pAudioOut, in2, nullptr)))
+    if (audioUsed && (FAILED(hr = GetPinByName(mux, u"Input 02", in2)) ||
+                      FAILED(hr = graph->ConnectDirect(m_pAudioOut, in2, nullptr))))
         return hr;
     ComPtr<IBaseFilter> writer;
     if (FAILED(hr = CreateFilter(CLSID_FileWriter, writer)) || FAILED(hr = SetSinkFileName(writer, m_strPath)) ||

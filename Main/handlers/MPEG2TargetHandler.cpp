@@ -9,6 +9,7 @@
 #include "engine/StringTable.h"
 
 #include "IModuleConfig.h"
+#include "mediagraph/Errors.h"
 #include "mediagraph/GraphInterfaces.h"
 #include "mediagraph/Uuids.h"
 
@@ -167,22 +168,32 @@ HRESULT CMPEG2TargetHandler::CompleteGraph() {
         return hr;
     if (FAILED(hr = ConfigureVideoEncoder()) || FAILED(hr = ConfigureAudioEncoder()))
         return hr;
+    bool videoUsed = false;
+    bool audioUsed = false;
+    if (FAILED(hr = RemoveUnusedEncoder(graph, m_pVideoEncoder, vin, videoUsed)) ||
+        FAILED(hr = RemoveUnusedEncoder(graph, m_pAudioEncoder, ain, audioUsed)))
+        return hr;
+    if (!videoUsed && !audioUsed)
+        return VFW_E_NOT_CONNECTED;
     if (GetExtraValue(1) == -1) {
         const std::vector<std::string> files = GetOutputFiles(m_strPath);
-        ComPtr<IBaseFilter> videoWriter;
-        ComPtr<IBaseFilter> audioWriter;
-        const GUID audioWriterClsid = m_audio.encoder == CLSID_AudioResampler ? CLSID_WavWriter : CLSID_FileRenderFilter;
-        if (FAILED(hr = AddFilterByClsid(graph, CLSID_FileRenderFilter, nullptr, videoWriter)) ||
-            FAILED(hr = AddFilterByClsid(graph, audioWriterClsid, nullptr, audioWriter)))
-            return hr;
-        if (FAILED(hr = SetSinkFileName(videoWriter, files[0])) || FAILED(hr = SetSinkFileName(audioWriter, files[1])))
-            return hr;
-        ComPtr<IPin> vwin;
-        ComPtr<IPin> awin;
-        if (FAILED(hr = GetSinkInputPin(audioWriter, awin)) || FAILED(hr = graph->ConnectDirect(aout, awin, nullptr)))
-            return hr;
-        if (FAILED(hr = GetSinkInputPin(videoWriter, vwin)) || FAILED(hr = graph->ConnectDirect(vout, vwin, nullptr)))
-            return hr;
+        if (audioUsed) {
+            ComPtr<IBaseFilter> audioWriter;
+            const GUID clsid = m_audio.encoder == CLSID_AudioResampler ? CLSID_WavWriter : CLSID_FileRenderFilter;
+            ComPtr<IPin> awin;
+            if (FAILED(hr = AddFilterByClsid(graph, clsid, nullptr, audioWriter)) ||
+                FAILED(hr = SetSinkFileName(audioWriter, files[1])) || FAILED(hr = GetSinkInputPin(audioWriter, awin)) ||
+                FAILED(hr = graph->ConnectDirect(aout, awin, nullptr)))
+                return hr;
+        }
+        if (videoUsed) {
+            ComPtr<IBaseFilter> videoWriter;
+            ComPtr<IPin> vwin;
+            if (FAILED(hr = AddFilterByClsid(graph, CLSID_FileRenderFilter, nullptr, videoWriter)) ||
+                FAILED(hr = SetSinkFileName(videoWriter, files[0])) || FAILED(hr = GetSinkInputPin(videoWriter, vwin)) ||
+                FAILED(hr = graph->ConnectDirect(vout, vwin, nullptr)))
+                return hr;
+        }
     } else {
         ComPtr<IBaseFilter> mux;
         if (FAILED(hr = AddFilterByClsid(graph, CLSID_Mpeg2Multiplexer, nullptr, mux)))
@@ -192,13 +203,15 @@ HRESULT CMPEG2TargetHandler::CompleteGraph() {
         ComPtr<IPin> in0;
         ComPtr<IPin> in1;
         ComPtr<IPin> mout;
-        if (FAILED(hr = GetPinByName(mux, u"Input0", in0)) || FAILED(hr = graph->ConnectDirect(vout, in0, nullptr)))
+        if (videoUsed &&
+            (FAILED(hr = GetPinByName(mux, u"Input0", in0)) || FAILED(hr = graph->ConnectDirect(vout, in0, nullptr))))
             return hr;
-        if (FAILED(hr = GetPinByName(mux, u"Input1", in1)) || FAILED(hr = graph->ConnectDirect(aout, in1, nullptr)))
+        if (audioUsed &&
+            (FAILED(hr = GetPinByName(mux, u"Input1", in1)) || FAILED(hr = graph->ConnectDirect(aout, in1, nullptr))))
             return hr;
         ComPtr<IBaseFilter> writer;
         if (FAILED(hr = CreateFilter(CLSID_FileWriter, writer)) || FAILED(hr = SetSinkFileName(writer, m_strPath)))
-            return FAILED(hr) ? hr : E_FAIL;
+            return hr;
         if (FAILED(hr = graph->AddFilter(writer, nullptr)))
             return hr;
         ComPtr<IPin> win;

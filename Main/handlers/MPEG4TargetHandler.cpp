@@ -9,6 +9,7 @@
 #include "engine/StringTable.h"
 
 #include "IModuleConfig.h"
+#include "mediagraph/Errors.h"
 #include "mediagraph/GraphInterfaces.h"
 #include "mediagraph/Uuids.h"
 
@@ -158,19 +159,32 @@ HRESULT CMPEG4TargetHandler::CompleteGraph() {
     if (FAILED(hr = ConfigureMultiplexer(mux)) || FAILED(hr = ConfigureAudioEncoder()) ||
         FAILED(hr = ConfigureVideoEncoder()))
         return hr;
-    ComPtr<IPin> aout;
-    if (FAILED(hr = GetPinByName(m_pAudioEncoder, u"Out", aout)))
+    bool videoUsed = false;
+    bool audioUsed = false;
+    ComPtr<IPin> vin;
+    if (FAILED(hr = discardVideo ? GetSinkInputPin(m_pVideoEncoder, vin) : GetPinByName(m_pVideoEncoder, u"In", vin)) ||
+        FAILED(hr = RemoveUnusedEncoder(graph, m_pVideoEncoder, vin, videoUsed)))
         return hr;
+    // The discarding sink feeds nothing into the file.
+    if (discardVideo)
+        videoUsed = false;
+    if (FAILED(hr = RemoveUnusedEncoder(graph, m_pAudioEncoder, ain, audioUsed)))
+        return hr;
+    if (!videoUsed && !audioUsed)
+        return VFW_E_NOT_CONNECTED;
+    ComPtr<IPin> aout;
     ComPtr<IPin> vout;
     ComPtr<IPin> in0;
     ComPtr<IPin> in1;
-    if (SUCCEEDED(GetPinByName(m_pVideoEncoder, u"Out", vout))) {
-        if (FAILED(hr = GetPinByName(mux, u"Input 0", in0)) || FAILED(hr = graph->ConnectDirect(vout, in0, nullptr)))
+    if (videoUsed) {
+        if (FAILED(hr = GetPinByName(m_pVideoEncoder, u"Out", vout)) || FAILED(hr = GetPinByName(mux, u"Input 0", in0)) ||
+            FAILED(hr = graph->ConnectDirect(vout, in0, nullptr)))
             return hr;
-        if (FAILED(hr = GetPinByName(mux, u"Input 1", in1)) || FAILED(hr = graph->ConnectDirect(aout, in1, nullptr)))
-            return hr;
-    } else {
-        if (FAILED(hr = GetPinByName(mux, u"Input 0", in0)) || FAILED(hr = graph->ConnectDirect(aout, in0, nullptr)))
+    }
+    if (audioUsed) {
+        if (FAILED(hr = GetPinByName(m_pAudioEncoder, u"Out", aout)) ||
+            FAILED(hr = GetPinByName(mux, videoUsed ? u"Input 1" : u"Input 0", in1)) ||
+            FAILED(hr = graph->ConnectDirect(aout, in1, nullptr)))
             return hr;
     }
     ComPtr<IBaseFilter> writer;

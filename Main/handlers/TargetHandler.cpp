@@ -175,6 +175,13 @@ HRESULT GetSinkInputPin(IBaseFilter* filter, ComPtr<IPin>& pin) {
     return FindFirstPin(filter, PINDIR_INPUT, &pin);
 }
 
+HRESULT RemoveUnusedEncoder(IGraphBuilder* graph, IBaseFilter* encoder, IPin* input, bool& used) {
+    used = IsPinConnected(input);
+    if (used || !graph || !encoder)
+        return S_OK;
+    return graph->RemoveFilter(encoder);
+}
+
 HRESULT SetSinkFileName(IBaseFilter* filter, const std::string& path) {
     auto sink = ComPtr<IBaseFilter>(filter).As<IFileSinkFilter>();
     if (!sink)
@@ -200,7 +207,8 @@ HRESULT ConfigureUI4(IBaseFilter* filter, std::initializer_list<std::pair<GUID, 
 } // namespace
 
 HRESULT CTargetHandler::InsertResampler(IGraphBuilder* graph, IPin* pin) {
-    if (m_audio.sampleRate == 0)
+    // Nothing to convert when the source has no stream for this pin.
+    if (m_audio.sampleRate == 0 || !IsPinConnected(pin))
         return S_OK;
     ComPtr<IBaseFilter> resampler;
     HRESULT hr = CreateFilter(CLSID_AudioResampler, resampler);
@@ -212,7 +220,7 @@ HRESULT CTargetHandler::InsertResampler(IGraphBuilder* graph, IPin* pin) {
 }
 
 HRESULT CTargetHandler::InsertFrameRateConverter(IGraphBuilder* graph, IPin* pin) {
-    if (m_video.frameRate == 0)
+    if (m_video.frameRate == 0 || !IsPinConnected(pin))
         return S_OK;
     ComPtr<IBaseFilter> converter;
     HRESULT hr = CreateFilter(CLSID_FrameRateConverter, converter);
@@ -226,6 +234,8 @@ HRESULT CTargetHandler::InsertFrameRateConverter(IGraphBuilder* graph, IPin* pin
 
 HRESULT CTargetHandler::InsertResizer(IPin* pin, IGraphBuilder* graph) {
     Resolution size{m_video.width, m_video.height};
+    if (m_video.resizeMode != 0 && !IsPinConnected(pin))
+        return S_OK;
     switch (m_video.resizeMode) {
     case 0:
         return S_OK;

@@ -94,5 +94,8 @@ HRESULT GetPinByName(IBaseFilter* filter, const char16_t* name, ComPtr<IPin>& pi
 // The input of a writer or sink: "In", else "Input", else its first input pin (the filter
 // library's writers have named it either way).
 HRESULT GetSinkInputPin(IBaseFilter* filter, ComPtr<IPin>& pin);
+// An encoder whose input the source left unconnected (a clip without sound, an audio file) has
+// no stream to give: it is taken out of the graph, so the multiplexer gets only what exists.
+HRESULT RemoveUnusedEncoder(IGraphBuilder* graph, IBaseFilter* encoder, IPin* input, bool& used);
 // Sets the file name through IFileSinkFilter (E_FAIL without it).
 HRESULT SetSinkFileName(IBaseFilter* filter, const std::string& path);
