@@ -17,7 +17,8 @@ void RegisterTransferComponents() {
         ComPtr<IGraphBuilder> probe;
         if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                     probe.GetVoidAddress())))
-            com::RegisterLocalClass(CLSID_FilterGraph, [](REFIID riid, void** ppv) { return mg::CreateFilterGraph(riid, ppv); });
+            com::RegisterLocalClass(CLSID_FilterGraph,
+                                    [](REFIID riid, void** ppv) { return mg::CreateFilterGraph(riid, ppv); });
         codecs::RegisterCodecComponents();
         codecs::RegisterAsfWriter();
         mediainfo::RegisterMediaInfoClass();

@@ -10,7 +10,8 @@
 
 #include "system/KnownFolders.h"
 
-CComputerTgtDev::CComputerTgtDev(CQuenlixDoc* doc) : CTargetDevice(doc), m_pHandlers(CreateTargetHandlerList()) {
+CComputerTgtDev::CComputerTgtDev(CQuenlixDoc* doc)
+    : CTargetDevice(doc), m_pHandlers(CreateTargetHandlerList()) {
     m_strName = LoadStringText(197);
     m_nIcon = 312;
     m_guid = DEVICEID_COMPUTER_TARGET;
@@ -19,7 +20,9 @@ CComputerTgtDev::CComputerTgtDev(CQuenlixDoc* doc) : CTargetDevice(doc), m_pHand
         m_strFolder.clear();
 }
 
-CComputerTgtDev::~CComputerTgtDev() { DeleteTargetHandlerList(std::move(m_pHandlers)); }
+CComputerTgtDev::~CComputerTgtDev() {
+    DeleteTargetHandlerList(std::move(m_pHandlers));
+}
 
 void CComputerTgtDev::GetFormatNames(std::vector<std::string>& names) const {
     for (const auto& h : *m_pHandlers)
@@ -32,7 +35,9 @@ CTargetHandler* CComputerTgtDev::GetHandler(int index) const {
     return (*m_pHandlers)[std::size_t(index)].get();
 }
 
-void CComputerTgtDev::SelectFormat(int index) { m_pCurrentHandler = GetHandler(index); }
+void CComputerTgtDev::SelectFormat(int index) {
+    m_pCurrentHandler = GetHandler(index);
+}
 
 HRESULT CComputerTgtDev::PrepareTarget(CSourceDevice*, CTranscodeTask* task) {
     if (!m_pCurrentHandler || !task)
@@ -41,8 +46,9 @@ HRESULT CComputerTgtDev::PrepareTarget(CSourceDevice*, CTranscodeTask* task) {
     if (m_strFolder.empty())
         return E_FAIL;
     CTargetHandler* handler = m_pCurrentHandler;
-    const std::string path = MakeOutputFileName(m_strFolder, handler->GetFileExtension(), MakeSafeFileName(task->GetName()),
-                                                [handler](const std::string& p) { return handler->GetOutputFiles(p); });
+    const std::string path =
+        MakeOutputFileName(m_strFolder, handler->GetFileExtension(), MakeSafeFileName(task->GetName()),
+                           [handler](const std::string& p) { return handler->GetOutputFiles(p); });
     task->SetOutputPath(path);
     task->SetOutputFiles(handler->GetOutputFiles(path));
     IGraphBuilder* graph = task->GetGraph();

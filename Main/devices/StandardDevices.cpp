@@ -31,4 +31,6 @@ void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
     target(261, DEVICEID_IPHONE_TARGET, 371);
 }
 
-std::unique_ptr<CQuenlixDoc> CreateQuenlixDoc() { return std::make_unique<CQuenlixDoc>(MakeStandardDevices); }
+std::unique_ptr<CQuenlixDoc> CreateQuenlixDoc() {
+    return std::make_unique<CQuenlixDoc>(MakeStandardDevices);
+}

@@ -5,4 +5,6 @@
 
 CBaseDevice::~CBaseDevice() = default;
 
-void CBaseDevice::SetPage(std::unique_ptr<CDevicePage> page) { m_pPage = std::move(page); }
+void CBaseDevice::SetPage(std::unique_ptr<CDevicePage> page) {
+    m_pPage = std::move(page);
+}

@@ -5,8 +5,8 @@
 #include "core/Guid.h"
 #include "core/Types.h"
 
-#include <memory>
 #include "engine/DevicePage.h"
+#include <memory>
 
 #include <string>
 

@@ -50,7 +50,8 @@ HRESULT PinHasMediaType(IPin* pin, const GUID& majorType, const GUID& subType) {
     }
 }
 
-HRESULT GetPinByMajorType(IBaseFilter* filter, PIN_DIRECTION direction, const GUID& majorType, IPin** pin, int index) {
+HRESULT GetPinByMajorType(IBaseFilter* filter, PIN_DIRECTION direction, const GUID& majorType, IPin** pin,
+                          int index) {
     if (!filter || !pin)
         return E_POINTER;
     *pin = nullptr;

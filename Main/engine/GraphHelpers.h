@@ -12,7 +12,8 @@ class CTranscodeTask;
 struct IGraphBuilder;
 
 HRESULT PinHasMediaType(IPin* pin, const GUID& majorType, const GUID& subType);
-HRESULT GetPinByMajorType(IBaseFilter* filter, PIN_DIRECTION direction, const GUID& majorType, IPin** pin, int index = 0);
+HRESULT GetPinByMajorType(IBaseFilter* filter, PIN_DIRECTION direction, const GUID& majorType, IPin** pin,
+                          int index = 0);
 // Whether the pin is connected to another pin.
 bool IsPinConnected(IPin* pin);
 // The filter that owns the pin (with a reference), or null.

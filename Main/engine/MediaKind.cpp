@@ -10,7 +10,8 @@ void GetSupportedExtensions(std::vector<std::string>& video, std::vector<std::st
     audio = {"wav", "mp3", "mpa", "m4a", "wma", "aac"};
 }
 
-int GetMediaKind(const std::string& path, const std::vector<std::string>& video, const std::vector<std::string>& audio) {
+int GetMediaKind(const std::string& path, const std::vector<std::string>& video,
+                 const std::vector<std::string>& audio) {
     const std::size_t slash = path.find_last_of('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = path.find_last_of('.');

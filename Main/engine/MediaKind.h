@@ -12,4 +12,5 @@ constexpr int MEDIAKIND_AUDIO = 2;
 void GetSupportedExtensions(std::vector<std::string>& video, std::vector<std::string>& audio);
 // The extension is what follows the last "." of the file-name part (a dot in a folder name or a
 // leading dot gives none), lower-cased.
-int GetMediaKind(const std::string& path, const std::vector<std::string>& video, const std::vector<std::string>& audio);
+int GetMediaKind(const std::string& path, const std::vector<std::string>& video,
+                 const std::vector<std::string>& audio);

@@ -50,4 +50,6 @@ HRESULT CommitModuleConfig(IModuleConfig* config) {
     return hr;
 }
 
-HRESULT RestoreModuleDefaults(IModuleConfig* config) { return config ? config->SetDefaultState() : E_FAIL; }
+HRESULT RestoreModuleDefaults(IModuleConfig* config) {
+    return config ? config->SetDefaultState() : E_FAIL;
+}

@@ -38,8 +38,8 @@ std::string MakeSafeFileName(const std::string& name) {
     return out;
 }
 
-std::string MakeOutputFileName(const std::string& folder, const std::string& extension, const std::string& name,
-                               const OutputFilesFor& filesFor) {
+std::string MakeOutputFileName(const std::string& folder, const std::string& extension,
+                               const std::string& name, const OutputFilesFor& filesFor) {
     auto taken = [](const std::string& f) {
         std::error_code ec;
         return std::filesystem::exists(std::filesystem::symlink_status(f, ec));

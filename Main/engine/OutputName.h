@@ -19,5 +19,5 @@ using OutputFilesFor = std::function<std::vector<std::string>(const std::string&
 
 // "<folder>/<name>.<ext>", else "<folder>/<name> (2).<ext>", " (3)", ...: the first for which
 // none of the files the transfer writes exists.
-std::string MakeOutputFileName(const std::string& folder, const std::string& extension, const std::string& name,
-                               const OutputFilesFor& filesFor = {});
+std::string MakeOutputFileName(const std::string& folder, const std::string& extension,
+                               const std::string& name, const OutputFilesFor& filesFor = {});

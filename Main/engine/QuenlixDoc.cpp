@@ -43,7 +43,8 @@ CBaseDevice* CQuenlixDoc::FindDeviceByName(const std::string& name, int directio
     return nullptr;
 }
 
-void CQuenlixDoc::AddTasks(CSourceDevice* source, const std::vector<std::string>* files, CTargetDevice* target) {
+void CQuenlixDoc::AddTasks(CSourceDevice* source, const std::vector<std::string>* files,
+                           CTargetDevice* target) {
     if (!source)
         return;
     TaskList tasks;
@@ -167,6 +168,10 @@ void CQuenlixDoc::AddView(IDocumentView* view) {
         m_views.push_back(view);
 }
 
-void CQuenlixDoc::RemoveView(IDocumentView* view) { std::erase(m_views, view); }
+void CQuenlixDoc::RemoveView(IDocumentView* view) {
+    std::erase(m_views, view);
+}
 
-void ShutdownComputer() { ExitWindowsEx(EWX_POWEROFF, 0); }
+void ShutdownComputer() {
+    ExitWindowsEx(EWX_POWEROFF, 0);
+}

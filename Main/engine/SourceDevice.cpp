@@ -28,10 +28,13 @@ constexpr GUID kClsidH264Decoder = MakeGuid("96B9D0ED-8D13-4171-A983-B84D88D627B
 constexpr GUID kClsidMpeg4Decoder = MakeGuid("FC86AD6C-894A-44E9-A283-4B5A9DD6CA65");
 constexpr GUID kClsidMpeg2Decoder = MakeGuid("BC4EB321-771F-4E9F-AF67-37C631ECA106");
 
-bool IsHttpAddress(const std::string& path) { return path.compare(0, 7, "http://") == 0; }
+bool IsHttpAddress(const std::string& path) {
+    return path.compare(0, 7, "http://") == 0;
+}
 
 // A reader for the path: the HTTP reader for an address, else the given class.
-HRESULT AddReader(IGraphBuilder* graph, const std::string& path, const GUID& fileClsid, ComPtr<IBaseFilter>& reader) {
+HRESULT AddReader(IGraphBuilder* graph, const std::string& path, const GUID& fileClsid,
+                  ComPtr<IBaseFilter>& reader) {
     HRESULT hr = CreateFilter(IsHttpAddress(path) ? CLSID_HttpReader : fileClsid, reader);
     if (FAILED(hr))
         return hr;
@@ -203,12 +206,16 @@ HRESULT AddConnectedFilter(IGraphBuilder* graph, const GUID& clsid, const char16
 
 } // namespace
 
-HRESULT CSourceDevice::AddDemultiplexer(CTranscodeTask* task, const GUID& clsid, IPin* streamPin, ComPtr<IPin>& videoPin) {
-    return AddConnectedFilter(task->GetGraph(), clsid, u"Demultiplexer", streamPin, MEDIATYPE_Video, videoPin);
+HRESULT CSourceDevice::AddDemultiplexer(CTranscodeTask* task, const GUID& clsid, IPin* streamPin,
+                                        ComPtr<IPin>& videoPin) {
+    return AddConnectedFilter(task->GetGraph(), clsid, u"Demultiplexer", streamPin, MEDIATYPE_Video,
+                              videoPin);
 }
 
-HRESULT CSourceDevice::AddVideoDecoder(CTranscodeTask* task, const GUID& clsid, IPin* videoPin, ComPtr<IPin>& decodedPin) {
-    return AddConnectedFilter(task->GetGraph(), clsid, u"Video Decoder", videoPin, MEDIATYPE_Video, decodedPin);
+HRESULT CSourceDevice::AddVideoDecoder(CTranscodeTask* task, const GUID& clsid, IPin* videoPin,
+                                       ComPtr<IPin>& decodedPin) {
+    return AddConnectedFilter(task->GetGraph(), clsid, u"Video Decoder", videoPin, MEDIATYPE_Video,
+                              decodedPin);
 }
 
 HRESULT CSourceDevice::AddDefaultSource(CTranscodeTask* task, ComPtr<IPin>& pin) {
@@ -243,7 +250,8 @@ double CSourceDevice::GetSelectedDuration() {
     return total;
 }
 
-bool CSourceDevice::CreateTasks(TaskList& taskList, CTargetDevice* target, const std::vector<std::string>* files) {
+bool CSourceDevice::CreateTasks(TaskList& taskList, CTargetDevice* target,
+                                const std::vector<std::string>* files) {
     if (!target || !target->CheckTransfer(this))
         return false;
     std::vector<std::string> items;
@@ -263,7 +271,8 @@ bool CSourceDevice::CreateTasks(TaskList& taskList, CTargetDevice* target, const
             continue;
         }
         const std::string name = MakeSafeFileName(TaskNameFromPath(item));
-        taskList.push_back(std::make_unique<CTranscodeTask>(this, target, name, item, kind == MEDIAKIND_AUDIO));
+        taskList.push_back(
+            std::make_unique<CTranscodeTask>(this, target, name, item, kind == MEDIAKIND_AUDIO));
     }
     return true;
 }

@@ -30,11 +30,14 @@ public:
     virtual double GetSelectedDuration();
     // Appends one task per supported item at the tail of taskList; false when the target
     // refused the transfer (then nothing happened).
-    virtual bool CreateTasks(TaskList& taskList, CTargetDevice* target, const std::vector<std::string>* files);
+    virtual bool CreateTasks(TaskList& taskList, CTargetDevice* target,
+                             const std::vector<std::string>* files);
 
 protected:
     HRESULT BuildVideoSourceChain(CTranscodeTask* task, ComPtr<IPin>& videoOut);
-    HRESULT AddDemultiplexer(CTranscodeTask* task, const GUID& clsid, IPin* streamPin, ComPtr<IPin>& videoPin);
-    HRESULT AddVideoDecoder(CTranscodeTask* task, const GUID& clsid, IPin* videoPin, ComPtr<IPin>& decodedPin);
+    HRESULT AddDemultiplexer(CTranscodeTask* task, const GUID& clsid, IPin* streamPin,
+                             ComPtr<IPin>& videoPin);
+    HRESULT AddVideoDecoder(CTranscodeTask* task, const GUID& clsid, IPin* videoPin,
+                            ComPtr<IPin>& decodedPin);
     HRESULT AddDefaultSource(CTranscodeTask* task, ComPtr<IPin>& pin);
 };

@@ -11,7 +11,8 @@ const std::unordered_map<UINT, std::string_view>& Table() {
         {197, "Mi PC"},
         {198, "DVD de vídeo"},
         {218, "Queda(n) %d transferencia(s)\n%s"},
-        {219, "Se ha producido un error durante la transferencia. El elemento de origen no se ha transferido al destino."},
+        {219, "Se ha producido un error durante la transferencia. El elemento de origen no se ha transferido "
+              "al destino."},
         {220, "Quibbin"},
         {229, "CD de audio"},
         {243, "YouTube"},
@@ -24,7 +25,8 @@ const std::unordered_map<UINT, std::string_view>& Table() {
         {289, "Presentación de diapositivas"},
         {294, "Transfiriendo %s"},
         {300, "El formato de %s no es compatible."},
-        {404, "§APPNAME§ no ha podido localizar el codificador de vídeo DivX. Descargue el último paquete de códecs de DivX del sitio web de DivX."},
+        {404, "§APPNAME§ no ha podido localizar el codificador de vídeo DivX. Descargue el último paquete de "
+              "códecs de DivX del sitio web de DivX."},
         {10000, "Reproducción por ordenador (AVC / codificador H.264)"},
         {10002, "Quibbin"},
         {10003, "Apple iPod"},
@@ -109,7 +111,9 @@ std::string FormatText(std::string_view pattern, const std::vector<std::string>&
     return out;
 }
 
-std::string GetAppName() { return LoadStringText(57344); }
+std::string GetAppName() {
+    return LoadStringText(57344);
+}
 
 std::string ReplaceAppName(std::string text) {
     static const std::string placeholder = "§APPNAME§";

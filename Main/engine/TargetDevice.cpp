@@ -3,4 +3,6 @@
 
 #include "engine/StringTable.h"
 
-std::string CTargetDevice::GetVolumeName() { return LoadStringText(103); }
+std::string CTargetDevice::GetVolumeName() {
+    return LoadStringText(103);
+}

@@ -27,19 +27,24 @@ CTranscodeTask::CTranscodeTask(CSourceDevice* source, CTargetDevice* target, std
     if (graph)
         m_pGraph = graph;
     else
-        CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, m_pGraph.GetVoidAddress());
+        CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                         m_pGraph.GetVoidAddress());
 }
 
 CTranscodeTask::~CTranscodeTask() = default;
 
-std::string CTranscodeTask::GetDisplayName() { return FormatText(LoadStringText(294), {m_strName}); }
+std::string CTranscodeTask::GetDisplayName() {
+    return FormatText(LoadStringText(294), {m_strName});
+}
 
 void CTranscodeTask::SetOutputPath(const std::string& path) {
     m_strOutputPath = path;
     m_outputFiles = {path};
 }
 
-void CTranscodeTask::SetOutputFiles(std::vector<std::string> files) { m_outputFiles = std::move(files); }
+void CTranscodeTask::SetOutputFiles(std::vector<std::string> files) {
+    m_outputFiles = std::move(files);
+}
 
 void CTranscodeTask::SetTargetPins(IPin* videoPin, IPin* audioPin) {
     m_pVideoInputPin = videoPin;
@@ -62,9 +67,13 @@ HRESULT CTranscodeTask::GetVideoInputPin(IPin** pin) {
     return m_pVideoInputPin.CopyTo(pin);
 }
 
-void CTranscodeTask::SetSeeking(IMediaSeeking* seeking) { m_pSeeking = seeking; }
+void CTranscodeTask::SetSeeking(IMediaSeeking* seeking) {
+    m_pSeeking = seeking;
+}
 
-void CTranscodeTask::SetTimeGrabber(ITimeGrabber* grabber) { m_pTimeGrabber = grabber; }
+void CTranscodeTask::SetTimeGrabber(ITimeGrabber* grabber) {
+    m_pTimeGrabber = grabber;
+}
 
 namespace {
 
@@ -95,7 +104,8 @@ HRESULT CTranscodeTask::BuildAndRun() {
     if (FAILED(hr))
         return hr;
     hr = Trace(m_bAudioOnly ? "BuildAudioGraph" : "BuildVideoGraph",
-               m_bAudioOnly ? m_pSource->BuildAudioGraph(m_pTarget, this) : m_pSource->BuildVideoGraph(m_pTarget, this));
+               m_bAudioOnly ? m_pSource->BuildAudioGraph(m_pTarget, this)
+                            : m_pSource->BuildVideoGraph(m_pTarget, this));
     if (FAILED(hr))
         return hr;
     if (FAILED(hr = Trace("target CompleteGraph", m_pTarget->CompleteGraph(m_pSource, this))))

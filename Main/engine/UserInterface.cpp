@@ -27,6 +27,10 @@ std::shared_ptr<IUserInterface> SetUserInterface(std::shared_ptr<IUserInterface>
     return previous;
 }
 
-void ShowErrorMessage(const std::string& text, bool modal) { UI().ShowError(ReplaceAppName(text), modal); }
+void ShowErrorMessage(const std::string& text, bool modal) {
+    UI().ShowError(ReplaceAppName(text), modal);
+}
 
-void ShowTransferError() { ShowErrorMessage(LoadStringText(219), false); }
+void ShowTransferError() {
+    ShowErrorMessage(LoadStringText(219), false);
+}

@@ -20,7 +20,9 @@ CAVITargetHandler::CAVITargetHandler() {
     SelectProfile(0);
 }
 
-std::string CAVITargetHandler::DivxDownloadLink() { return "http://www.divx.com/es/software/divx-plus"; }
+std::string CAVITargetHandler::DivxDownloadLink() {
+    return "http://www.divx.com/es/software/divx-plus";
+}
 
 HRESULT CAVITargetHandler::GetMissingComponent(std::string& message, std::string& link) {
     if (!IsDivx())
@@ -62,7 +64,8 @@ void CAVITargetHandler::ReleasePins() {
     m_pVideoIn = nullptr;
 }
 
-HRESULT CAVITargetHandler::Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin, IPin** audioPin) {
+HRESULT CAVITargetHandler::Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin,
+                                   IPin** audioPin) {
     if (!videoPin || !audioPin || !graph)
         return E_POINTER;
     ReleasePins();
@@ -76,7 +79,8 @@ HRESULT CAVITargetHandler::Prepare(const std::string& outputPath, IGraphBuilder*
         if (FAILED(hr = FindVideoCompressor(u"DV Video Encoder", &video)) ||
             FAILED(hr = graph->AddFilter(video, u"DV Video Encoder")))
             return hr;
-        if (FAILED(hr = CreateFilter(CLSID_AudioResampler, audio)) || FAILED(hr = graph->AddFilter(audio, u"Audio Resampler")))
+        if (FAILED(hr = CreateFilter(CLSID_AudioResampler, audio)) ||
+            FAILED(hr = graph->AddFilter(audio, u"Audio Resampler")))
             return hr;
         auto config = audio.As<IModuleConfig>();
         if (!config)
@@ -87,7 +91,8 @@ HRESULT CAVITargetHandler::Prepare(const std::string& outputPath, IGraphBuilder*
         break;
     }
     case 1:
-        if (FAILED(hr = FindVideoCompressor(u"DivX", &video)) || FAILED(hr = graph->AddFilter(video, u"DivX Encode")))
+        if (FAILED(hr = FindVideoCompressor(u"DivX", &video)) ||
+            FAILED(hr = graph->AddFilter(video, u"DivX Encode")))
             return hr;
         if (FAILED(hr = AddFilterByClsid(graph, CLSID_AacEncoder, u"AAC Encoder", audio)))
             return hr;
@@ -95,15 +100,18 @@ HRESULT CAVITargetHandler::Prepare(const std::string& outputPath, IGraphBuilder*
     default:
         return E_FAIL;
     }
-    if (FAILED(hr = GetPinByName(video, u"In", m_pVideoIn)) || FAILED(hr = GetPinByName(video, u"Out", m_pVideoOut)) ||
-        FAILED(hr = GetPinByName(audio, u"In", m_pAudioIn)) || FAILED(hr = GetPinByName(audio, u"Out", m_pAudioOut)))
+    if (FAILED(hr = GetPinByName(video, u"In", m_pVideoIn)) ||
+        FAILED(hr = GetPinByName(video, u"Out", m_pVideoOut)) ||
+        FAILED(hr = GetPinByName(audio, u"In", m_pAudioIn)) ||
+        FAILED(hr = GetPinByName(audio, u"Out", m_pAudioOut)))
         return hr;
     if (!IsDivx()) {
         auto dv = video.As<IDVEnc>();
         if (!dv)
             return E_FAIL;
         const int format = m_video.height == 480 ? DVENCODERVIDEOFORMAT_NTSC : DVENCODERVIDEOFORMAT_PAL;
-        if (FAILED(hr = dv->put_IFormatResolution(format, DVENCODERFORMAT_DVSD, DVENCODERRESOLUTION_720x480, 0, nullptr)))
+        if (FAILED(hr = dv->put_IFormatResolution(format, DVENCODERFORMAT_DVSD, DVENCODERRESOLUTION_720x480,
+                                                  0, nullptr)))
             return hr;
     }
     m_pVideoIn.CopyTo(videoPin);
@@ -117,7 +125,8 @@ HRESULT CAVITargetHandler::CompleteGraph() {
         return E_FAIL;
     HRESULT hr;
     if (IsDivx()) {
-        if (FAILED(hr = InsertResampler(graph, m_pAudioIn)) || FAILED(hr = InsertVideoConverters(graph, m_pVideoIn)))
+        if (FAILED(hr = InsertResampler(graph, m_pAudioIn)) ||
+            FAILED(hr = InsertVideoConverters(graph, m_pVideoIn)))
             return hr;
     }
     bool videoUsed = false;
@@ -139,7 +148,8 @@ HRESULT CAVITargetHandler::CompleteGraph() {
                       FAILED(hr = graph->ConnectDirect(m_pAudioOut, in2, nullptr))))
         return hr;
     ComPtr<IBaseFilter> writer;
-    if (FAILED(hr = CreateFilter(CLSID_FileWriter, writer)) || FAILED(hr = SetSinkFileName(writer, m_strPath)) ||
+    if (FAILED(hr = CreateFilter(CLSID_FileWriter, writer)) ||
+        FAILED(hr = SetSinkFileName(writer, m_strPath)) ||
         FAILED(hr = graph->AddFilter(writer, u"File Writer")))
         return hr;
     ComPtr<IPin> out;

@@ -8,7 +8,8 @@ public:
     CAVITargetHandler();
 
     HRESULT GetMissingComponent(std::string& message, std::string& link) override;
-    HRESULT Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin, IPin** audioPin) override;
+    HRESULT Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin,
+                    IPin** audioPin) override;
     HRESULT CompleteGraph() override;
     std::string GetFileExtension() override { return "avi"; }
     std::string GetFormatName() override { return "AVI - Audio Video Interleaved"; }

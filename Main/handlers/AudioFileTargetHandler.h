@@ -6,7 +6,8 @@
 
 class CAudioFileTargetHandler : public CTargetHandler {
 public:
-    HRESULT Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin, IPin** audioPin) override;
+    HRESULT Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin,
+                    IPin** audioPin) override;
     HRESULT CompleteGraph() override;
     int GetAudioCodecCount() override { return 1; }
     int GetVideoCodecCount() override { return 0; }

@@ -81,7 +81,8 @@ void CMPEG2TargetHandler::ReleaseFilters() {
     m_pGraph = nullptr;
 }
 
-HRESULT CMPEG2TargetHandler::Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin, IPin** audioPin) {
+HRESULT CMPEG2TargetHandler::Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin,
+                                     IPin** audioPin) {
     if (!videoPin || !audioPin)
         return E_POINTER;
     ReleaseFilters();
@@ -94,7 +95,8 @@ HRESULT CMPEG2TargetHandler::Prepare(const std::string& outputPath, IGraphBuilde
         return hr;
     ComPtr<IPin> vin;
     ComPtr<IPin> ain;
-    if (FAILED(hr = GetPinByName(m_pVideoEncoder, u"In", vin)) || FAILED(hr = GetPinByName(m_pAudioEncoder, u"In", ain)))
+    if (FAILED(hr = GetPinByName(m_pVideoEncoder, u"In", vin)) ||
+        FAILED(hr = GetPinByName(m_pAudioEncoder, u"In", ain)))
         return hr;
     *videoPin = vin.Detach();
     *audioPin = ain.Detach();
@@ -164,7 +166,8 @@ HRESULT CMPEG2TargetHandler::CompleteGraph() {
         return hr;
     ComPtr<IPin> vout;
     ComPtr<IPin> aout;
-    if (FAILED(hr = GetPinByName(m_pVideoEncoder, u"Out", vout)) || FAILED(hr = GetPinByName(m_pAudioEncoder, u"Out", aout)))
+    if (FAILED(hr = GetPinByName(m_pVideoEncoder, u"Out", vout)) ||
+        FAILED(hr = GetPinByName(m_pAudioEncoder, u"Out", aout)))
         return hr;
     if (FAILED(hr = ConfigureVideoEncoder()) || FAILED(hr = ConfigureAudioEncoder()))
         return hr;
@@ -179,10 +182,12 @@ HRESULT CMPEG2TargetHandler::CompleteGraph() {
         const std::vector<std::string> files = GetOutputFiles(m_strPath);
         if (audioUsed) {
             ComPtr<IBaseFilter> audioWriter;
-            const GUID clsid = m_audio.encoder == CLSID_AudioResampler ? CLSID_WavWriter : CLSID_FileRenderFilter;
+            const GUID clsid =
+                m_audio.encoder == CLSID_AudioResampler ? CLSID_WavWriter : CLSID_FileRenderFilter;
             ComPtr<IPin> awin;
             if (FAILED(hr = AddFilterByClsid(graph, clsid, nullptr, audioWriter)) ||
-                FAILED(hr = SetSinkFileName(audioWriter, files[1])) || FAILED(hr = GetSinkInputPin(audioWriter, awin)) ||
+                FAILED(hr = SetSinkFileName(audioWriter, files[1])) ||
+                FAILED(hr = GetSinkInputPin(audioWriter, awin)) ||
                 FAILED(hr = graph->ConnectDirect(aout, awin, nullptr)))
                 return hr;
         }
@@ -190,7 +195,8 @@ HRESULT CMPEG2TargetHandler::CompleteGraph() {
             ComPtr<IBaseFilter> videoWriter;
             ComPtr<IPin> vwin;
             if (FAILED(hr = AddFilterByClsid(graph, CLSID_FileRenderFilter, nullptr, videoWriter)) ||
-                FAILED(hr = SetSinkFileName(videoWriter, files[0])) || FAILED(hr = GetSinkInputPin(videoWriter, vwin)) ||
+                FAILED(hr = SetSinkFileName(videoWriter, files[0])) ||
+                FAILED(hr = GetSinkInputPin(videoWriter, vwin)) ||
                 FAILED(hr = graph->ConnectDirect(vout, vwin, nullptr)))
                 return hr;
         }
@@ -203,14 +209,15 @@ HRESULT CMPEG2TargetHandler::CompleteGraph() {
         ComPtr<IPin> in0;
         ComPtr<IPin> in1;
         ComPtr<IPin> mout;
-        if (videoUsed &&
-            (FAILED(hr = GetPinByName(mux, u"Input0", in0)) || FAILED(hr = graph->ConnectDirect(vout, in0, nullptr))))
+        if (videoUsed && (FAILED(hr = GetPinByName(mux, u"Input0", in0)) ||
+                          FAILED(hr = graph->ConnectDirect(vout, in0, nullptr))))
             return hr;
-        if (audioUsed &&
-            (FAILED(hr = GetPinByName(mux, u"Input1", in1)) || FAILED(hr = graph->ConnectDirect(aout, in1, nullptr))))
+        if (audioUsed && (FAILED(hr = GetPinByName(mux, u"Input1", in1)) ||
+                          FAILED(hr = graph->ConnectDirect(aout, in1, nullptr))))
             return hr;
         ComPtr<IBaseFilter> writer;
-        if (FAILED(hr = CreateFilter(CLSID_FileWriter, writer)) || FAILED(hr = SetSinkFileName(writer, m_strPath)))
+        if (FAILED(hr = CreateFilter(CLSID_FileWriter, writer)) ||
+            FAILED(hr = SetSinkFileName(writer, m_strPath)))
             return hr;
         if (FAILED(hr = graph->AddFilter(writer, nullptr)))
             return hr;

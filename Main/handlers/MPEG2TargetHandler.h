@@ -8,7 +8,8 @@ class CMPEG2TargetHandler : public CTargetHandler {
 public:
     CMPEG2TargetHandler();
 
-    HRESULT Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin, IPin** audioPin) override;
+    HRESULT Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin,
+                    IPin** audioPin) override;
     HRESULT CompleteGraph() override;
     std::string GetFileExtension() override { return "mpeg"; }
     std::string GetFormatName() override { return "MPEG-2"; }

@@ -50,7 +50,7 @@ void CMPEG4TargetHandler::GetVideoCodec(int index, std::string& name, GUID& clsi
 }
 
 const std::vector<int>& CMPEG4TargetHandler::AacBitrates() {
-    static const std::vector<int> list = {6,  7,  8,   10,  12,  14,  16,  20,  24,  28,  32,  40,  48,  56,
+    static const std::vector<int> list = {6,  7,  8,  10,  12,  14,  16,  20,  24,  28,  32,  40,  48,  56,
                                           64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 1024};
     return list;
 }
@@ -73,7 +73,8 @@ void CMPEG4TargetHandler::ReleaseFilters() {
     m_pGraph = nullptr;
 }
 
-HRESULT CMPEG4TargetHandler::Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin, IPin** audioPin) {
+HRESULT CMPEG4TargetHandler::Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin,
+                                     IPin** audioPin) {
     if (!videoPin || !audioPin)
         return E_POINTER;
     ReleaseFilters();
@@ -147,7 +148,8 @@ HRESULT CMPEG4TargetHandler::CompleteGraph() {
     const bool discardVideo = m_video.encoder == CLSID_FileRenderFilter;
     if (!discardVideo) {
         ComPtr<IPin> vin;
-        if (FAILED(hr = GetPinByName(m_pVideoEncoder, u"In", vin)) || FAILED(hr = InsertVideoConverters(graph, vin)))
+        if (FAILED(hr = GetPinByName(m_pVideoEncoder, u"In", vin)) ||
+            FAILED(hr = InsertVideoConverters(graph, vin)))
             return hr;
     }
     ComPtr<IPin> ain;
@@ -162,7 +164,8 @@ HRESULT CMPEG4TargetHandler::CompleteGraph() {
     bool videoUsed = false;
     bool audioUsed = false;
     ComPtr<IPin> vin;
-    if (FAILED(hr = discardVideo ? GetSinkInputPin(m_pVideoEncoder, vin) : GetPinByName(m_pVideoEncoder, u"In", vin)) ||
+    if (FAILED(hr = discardVideo ? GetSinkInputPin(m_pVideoEncoder, vin)
+                                 : GetPinByName(m_pVideoEncoder, u"In", vin)) ||
         FAILED(hr = RemoveUnusedEncoder(graph, m_pVideoEncoder, vin, videoUsed)))
         return hr;
     // The discarding sink feeds nothing into the file.
@@ -177,7 +180,8 @@ HRESULT CMPEG4TargetHandler::CompleteGraph() {
     ComPtr<IPin> in0;
     ComPtr<IPin> in1;
     if (videoUsed) {
-        if (FAILED(hr = GetPinByName(m_pVideoEncoder, u"Out", vout)) || FAILED(hr = GetPinByName(mux, u"Input 0", in0)) ||
+        if (FAILED(hr = GetPinByName(m_pVideoEncoder, u"Out", vout)) ||
+            FAILED(hr = GetPinByName(mux, u"Input 0", in0)) ||
             FAILED(hr = graph->ConnectDirect(vout, in0, nullptr)))
             return hr;
     }

@@ -8,7 +8,8 @@ class CMPEG4TargetHandler : public CTargetHandler {
 public:
     CMPEG4TargetHandler();
 
-    HRESULT Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin, IPin** audioPin) override;
+    HRESULT Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin,
+                    IPin** audioPin) override;
     HRESULT CompleteGraph() override;
     std::string GetFileExtension() override { return "mp4"; }
     std::string GetFormatName() override { return "MPEG-4"; }

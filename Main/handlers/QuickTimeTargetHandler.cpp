@@ -8,4 +8,6 @@ CQuickTimeTargetHandler::CQuickTimeTargetHandler() : CMPEG4TargetHandler(NoProfi
     SelectProfile(0);
 }
 
-void CQuickTimeTargetHandler::GetVideoCodec(int, std::string& name, GUID& clsid) { GetFamilyVideoCodec(0, name, clsid); }
+void CQuickTimeTargetHandler::GetVideoCodec(int, std::string& name, GUID& clsid) {
+    GetFamilyVideoCodec(0, name, clsid);
+}

@@ -25,7 +25,8 @@ CTargetHandler::~CTargetHandler() = default;
 
 void CTargetHandler::AddProfile(UINT nameId, const VideoSettings& video, const AudioSettings& audio,
                                 const std::vector<BYTE>& extra) {
-    m_profiles.push_back(std::make_unique<CTargetProfile>(nameId, video, audio, extra.data(), UINT(extra.size())));
+    m_profiles.push_back(
+        std::make_unique<CTargetProfile>(nameId, video, audio, extra.data(), UINT(extra.size())));
 }
 
 void CTargetHandler::SelectProfile(int index) {
@@ -51,8 +52,16 @@ LONG CTargetHandler::GetExtraValue(int n) const {
 }
 
 void CTargetHandler::GetResolutions(std::vector<Resolution>& sizes) {
-    for (Resolution r : {Resolution{0, 0}, {320, 240}, {480, 360}, {640, 480}, {720, 480}, {720, 576}, {1280, 720},
-                         {1440, 720}, {1440, 1080}, {1920, 1080}})
+    for (Resolution r : {Resolution{0, 0},
+                         {320, 240},
+                         {480, 360},
+                         {640, 480},
+                         {720, 480},
+                         {720, 576},
+                         {1280, 720},
+                         {1440, 720},
+                         {1440, 1080},
+                         {1920, 1080}})
         sizes.push_back(r);
 }
 
@@ -61,7 +70,9 @@ void CTargetHandler::GetVideoBitrateRange(int& minimum, int& maximum) {
     maximum = 30000;
 }
 
-void CTargetHandler::GetAudioBitrates(std::vector<int>& rates) { rates.push_back(0); }
+void CTargetHandler::GetAudioBitrates(std::vector<int>& rates) {
+    rates.push_back(0);
+}
 
 void CTargetHandler::GetFrameRates(std::vector<int>& rates) {
     for (int r : {0, 2400, 2500, -2997, 3000})
@@ -76,7 +87,8 @@ void CTargetHandler::GetSampleRates(std::vector<int>& rates) {
 Resolution FitInside(Resolution source, Resolution limit) {
     if (source.width <= 0 || source.height <= 0 || limit.width <= 0 || limit.height <= 0)
         return source;
-    const double scale = std::min({1.0, double(limit.width) / source.width, double(limit.height) / source.height});
+    const double scale =
+        std::min({1.0, double(limit.width) / source.width, double(limit.height) / source.height});
     auto even = [](double v, LONG max) {
         LONG e = LONG(std::floor(v / 2)) * 2;
         if (e > max)
@@ -103,7 +115,8 @@ HRESULT InsertFilterBefore(IBaseFilter* filter, IGraphBuilder* graph, IPin* pin)
         return hr;
     ComPtr<IPin> in;
     ComPtr<IPin> out;
-    if (FAILED(hr = FindFirstPin(filter, PINDIR_INPUT, &in)) || FAILED(hr = FindFirstPin(filter, PINDIR_OUTPUT, &out)))
+    if (FAILED(hr = FindFirstPin(filter, PINDIR_INPUT, &in)) ||
+        FAILED(hr = FindFirstPin(filter, PINDIR_OUTPUT, &out)))
         return hr;
     if (FAILED(hr = graph->Connect(upstream, in)))
         return hr;
@@ -116,7 +129,8 @@ HRESULT FindVideoCompressor(const std::u16string& prefix, IBaseFilter** filter) 
     *filter = nullptr;
     // The device enumerator's view of the category: one key per member under Instance, with its
     // "FriendlyName" and "CLSID".
-    const std::u16string key = u"CLSID\\" + core::GuidToU16String(CLSID_VideoCompressorCategory) + u"\\Instance";
+    const std::u16string key =
+        u"CLSID\\" + core::GuidToU16String(CLSID_VideoCompressorCategory) + u"\\Instance";
     HKEY instances = nullptr;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &instances) != ERROR_SUCCESS)
         return E_FAIL;
@@ -124,7 +138,8 @@ HRESULT FindVideoCompressor(const std::u16string& prefix, IBaseFilter** filter) 
     for (DWORD index = 0;; ++index) {
         char16_t sub[256];
         DWORD subLen = 256;
-        if (RegEnumKeyExW(instances, index, sub, &subLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExW(instances, index, sub, &subLen, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
             break;
         HKEY member = nullptr;
         if (RegOpenKeyExW(instances, sub, 0, KEY_READ, &member) != ERROR_SUCCESS)
@@ -133,7 +148,8 @@ HRESULT FindVideoCompressor(const std::u16string& prefix, IBaseFilter** filter) 
             char16_t buf[512] = {};
             DWORD size = sizeof buf - sizeof(char16_t);
             DWORD type = 0;
-            if (RegQueryValueExW(member, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS ||
+            if (RegQueryValueExW(member, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) !=
+                    ERROR_SUCCESS ||
                 type != REG_SZ)
                 return std::u16string();
             return std::u16string(buf);
@@ -143,17 +159,20 @@ HRESULT FindVideoCompressor(const std::u16string& prefix, IBaseFilter** filter) 
         RegCloseKey(member);
         if (friendly.compare(0, prefix.size(), prefix) != 0)
             continue;
-        auto clsid = core::GuidFromString(clsidText.empty() ? std::u16string_view(sub) : std::u16string_view(clsidText));
+        auto clsid = core::GuidFromString(clsidText.empty() ? std::u16string_view(sub)
+                                                            : std::u16string_view(clsidText));
         if (!clsid)
             continue;
-        result = CoCreateInstance(*clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(filter));
+        result = CoCreateInstance(*clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                  reinterpret_cast<void**>(filter));
         break;
     }
     RegCloseKey(instances);
     return result;
 }
 
-HRESULT AddFilterByClsid(IGraphBuilder* graph, const GUID& clsid, const char16_t* name, ComPtr<IBaseFilter>& filter) {
+HRESULT AddFilterByClsid(IGraphBuilder* graph, const GUID& clsid, const char16_t* name,
+                         ComPtr<IBaseFilter>& filter) {
     if (!graph)
         return E_FAIL;
     HRESULT hr = CreateFilter(clsid, filter);
@@ -254,7 +273,8 @@ HRESULT CTargetHandler::InsertResizer(IPin* pin, IGraphBuilder* graph) {
             const auto* vih = reinterpret_cast<const VIDEOINFOHEADER*>(mt.pbFormat);
             source = {vih->bmiHeader.biWidth, std::abs(vih->bmiHeader.biHeight)};
             known = true;
-        } else if (mt.formattype == FORMAT_VideoInfo2 && mt.pbFormat && mt.cbFormat >= sizeof(VIDEOINFOHEADER2)) {
+        } else if (mt.formattype == FORMAT_VideoInfo2 && mt.pbFormat &&
+                   mt.cbFormat >= sizeof(VIDEOINFOHEADER2)) {
             const auto* vih = reinterpret_cast<const VIDEOINFOHEADER2*>(mt.pbFormat);
             source = {vih->bmiHeader.biWidth, std::abs(vih->bmiHeader.biHeight)};
             known = true;
@@ -280,7 +300,9 @@ HRESULT CTargetHandler::InsertResizer(IPin* pin, IGraphBuilder* graph) {
                                     {kResizeHeight, ULONG(size.height)},
                                     {kResizeFullHd, 1}});
     else
-        hr = ConfigureUI4(resizer, {{kResizeEnabled, 1}, {kResizeWidth, ULONG(size.width)}, {kResizeHeight, ULONG(size.height)}});
+        hr = ConfigureUI4(
+            resizer,
+            {{kResizeEnabled, 1}, {kResizeWidth, ULONG(size.width)}, {kResizeHeight, ULONG(size.height)}});
     if (FAILED(hr))
         return hr;
     return InsertFilterBefore(resizer, graph, pin);

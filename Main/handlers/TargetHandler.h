@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-
 struct Resolution {
     LONG width;
     LONG height;
@@ -34,7 +33,8 @@ public:
     CTargetHandler& operator=(const CTargetHandler&) = delete;
 
     virtual HRESULT GetMissingComponent(std::string& /*message*/, std::string& /*link*/) { return S_OK; }
-    virtual HRESULT Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin, IPin** audioPin) = 0;
+    virtual HRESULT Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin,
+                            IPin** audioPin) = 0;
     virtual HRESULT CompleteGraph() = 0;
     virtual std::string GetFileExtension() = 0;
     virtual std::string GetFormatName() = 0;
@@ -70,7 +70,8 @@ public:
     AudioSettings m_audio;
 
 protected:
-    void AddProfile(UINT nameId, const VideoSettings& video, const AudioSettings& audio, const std::vector<BYTE>& extra);
+    void AddProfile(UINT nameId, const VideoSettings& video, const AudioSettings& audio,
+                    const std::vector<BYTE>& extra);
 
     int m_nProfile = 0;
     std::vector<std::unique_ptr<CTargetProfile>> m_profiles;
@@ -88,7 +89,8 @@ HRESULT InsertFilterBefore(IBaseFilter* filter, IGraphBuilder* graph, IPin* pin)
 // The first video compressor whose friendly name begins with prefix (exact, case-sensitive).
 HRESULT FindVideoCompressor(const std::u16string& prefix, IBaseFilter** filter);
 // A filter by class identifier, added to the graph under name (null: no name).
-HRESULT AddFilterByClsid(IGraphBuilder* graph, const GUID& clsid, const char16_t* name, ComPtr<IBaseFilter>& filter);
+HRESULT AddFilterByClsid(IGraphBuilder* graph, const GUID& clsid, const char16_t* name,
+                         ComPtr<IBaseFilter>& filter);
 // The pin of that name, or E_FAIL.
 HRESULT GetPinByName(IBaseFilter* filter, const char16_t* name, ComPtr<IPin>& pin);
 // The input of a writer or sink: "In", else "Input", else its first input pin (the filter

@@ -14,8 +14,8 @@ struct VideoSettings {
     LONG resizeMode = 0; // 0 keep, 1 fixed, 2 limit
     LONG width = 0;
     LONG height = 0;
-    LONG frameRate = 0;  // x 100, negative for the NTSC rates
-    LONG bitrate = 0;    // kbit/s
+    LONG frameRate = 0; // x 100, negative for the NTSC rates
+    LONG bitrate = 0;   // kbit/s
 };
 
 struct AudioSettings {
@@ -26,8 +26,8 @@ struct AudioSettings {
 
 class CTargetProfile {
 public:
-    CTargetProfile(UINT nameId, const VideoSettings& video, const AudioSettings& audio, const void* extra = nullptr,
-                   UINT extraSize = 0);
+    CTargetProfile(UINT nameId, const VideoSettings& video, const AudioSettings& audio,
+                   const void* extra = nullptr, UINT extraSize = 0);
     virtual ~CTargetProfile() = default;
 
     std::string m_strName;

@@ -8,4 +8,6 @@ std::string GetVideoSystem() {
     return profile.GetProfileString("Devices", "Video System", "PAL");
 }
 
-bool IsNtscVideoSystem() { return GetVideoSystem() == "NTSC"; }
+bool IsNtscVideoSystem() {
+    return GetVideoSystem() == "NTSC";
+}

@@ -24,9 +24,12 @@ std::vector<BYTE> GuidBytes(const GUID& g) {
 } // namespace
 
 CWMVTargetHandler::CWMVTargetHandler() {
-    AddProfile(10072, {GUID_NULL, 1, 320, 240, 0, 0}, {}, GuidBytes(MakeGuid("3510A862-5850-4886-835F-D78EC6A64042")));
-    AddProfile(10071, {GUID_NULL, 1, 640, 480, 0, 0}, {}, GuidBytes(MakeGuid("0F10D9D3-3B04-4FB0-A3D3-88D4AC854ACC")));
-    AddProfile(10070, {GUID_NULL, 1, 720, 576, 0, 0}, {}, GuidBytes(MakeGuid("048439BA-309C-440E-9CB4-3DCCA3756423")));
+    AddProfile(10072, {GUID_NULL, 1, 320, 240, 0, 0}, {},
+               GuidBytes(MakeGuid("3510A862-5850-4886-835F-D78EC6A64042")));
+    AddProfile(10071, {GUID_NULL, 1, 640, 480, 0, 0}, {},
+               GuidBytes(MakeGuid("0F10D9D3-3B04-4FB0-A3D3-88D4AC854ACC")));
+    AddProfile(10070, {GUID_NULL, 1, 720, 576, 0, 0}, {},
+               GuidBytes(MakeGuid("048439BA-309C-440E-9CB4-3DCCA3756423")));
     SelectProfile(0);
 }
 
@@ -40,7 +43,8 @@ void CWMVTargetHandler::GetVideoCodec(int, std::string& name, GUID& clsid) {
     clsid = GUID_NULL;
 }
 
-HRESULT CWMVTargetHandler::Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin, IPin** audioPin) {
+HRESULT CWMVTargetHandler::Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin,
+                                   IPin** audioPin) {
     if (!graph || !videoPin || !audioPin)
         return E_POINTER;
     ComPtr<IWMProfileManager> manager;
@@ -54,7 +58,8 @@ HRESULT CWMVTargetHandler::Prepare(const std::string& outputPath, IGraphBuilder*
         return hr;
     ComPtr<IPin> vin;
     ComPtr<IPin> ain;
-    if (FAILED(hr = GetPinByName(writer, u"Video Input 01", vin)) || FAILED(hr = GetPinByName(writer, u"Audio Input 01", ain)))
+    if (FAILED(hr = GetPinByName(writer, u"Video Input 01", vin)) ||
+        FAILED(hr = GetPinByName(writer, u"Audio Input 01", ain)))
         return hr;
     // The template is plain 8-bit text of the ASCII range.
     const std::u16string profileText = core::Utf8ToUtf16(MakeWmvProfileText(m_video.width, m_video.height));

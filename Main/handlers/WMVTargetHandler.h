@@ -7,7 +7,8 @@ class CWMVTargetHandler : public CTargetHandler {
 public:
     CWMVTargetHandler();
 
-    HRESULT Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin, IPin** audioPin) override;
+    HRESULT Prepare(const std::string& outputPath, IGraphBuilder* graph, IPin** videoPin,
+                    IPin** audioPin) override;
     HRESULT CompleteGraph() override { return S_OK; }
     std::string GetFileExtension() override { return "wmv"; }
     std::string GetFormatName() override { return "Windows Media Video (WMV)"; }

@@ -154,7 +154,8 @@ private:
 
 template <typename T> void RegisterIfMissing(REFCLSID clsid) {
     ComPtr<IBaseFilter> probe;
-    if (SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, probe.GetVoidAddress())))
+    if (SUCCEEDED(
+            CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, probe.GetVoidAddress())))
         return;
     auto make = []() -> IBaseFilter* {
         ComPtr<T> f = core::MakeCom<T>();

@@ -3,8 +3,8 @@
 #include "devices/ComputerTgtDev.h"
 #include "devices/StandardDevices.h"
 
-#include "engine/DeviceIds.h"
 #include "engine/ConsoleUserInterface.h"
+#include "engine/DeviceIds.h"
 #include "engine/TranscodeTask.h"
 
 #include <gtest/gtest.h>

@@ -41,13 +41,17 @@ TEST_P(AllProfiles, Transfers) {
     const fs::path input = dir / "all-profiles-input.mp4";
     if (!fs::exists(input)) {
         const fs::path tmp = dir / ("tmp-" + std::to_string(::getpid()) + ".mp4");
-        ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i sine -t 1.5 "
-                               "-c:v libx264 -pix_fmt yuv420p -c:a aac '" + tmp.string() + "'").c_str()), 0);
+        ASSERT_EQ(std::system(
+                      ("ffmpeg -v error -y -f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i sine -t 1.5 "
+                       "-c:v libx264 -pix_fmt yuv420p -c:a aac '" +
+                       tmp.string() + "'")
+                          .c_str()),
+                  0);
         fs::rename(tmp, input);
     }
-    const fs::path out = fs::temp_directory_path() / ("all-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(GetParam().format) + "-" +
-                                                      std::to_string(GetParam().profile));
+    const fs::path out = fs::temp_directory_path() /
+                         ("all-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().format) +
+                          "-" + std::to_string(GetParam().profile));
     fs::remove_all(out);
     fs::create_directories(out);
     {
@@ -59,7 +63,8 @@ TEST_P(AllProfiles, Transfers) {
         CTargetHandler* h = target->GetCurrentHandler();
         h->SelectProfile(GetParam().profile);
         const bool fixedSize = h->m_video.resizeMode == 1;
-        const std::string expectSize = std::to_string(h->m_video.width) + "x" + std::to_string(h->m_video.height);
+        const std::string expectSize =
+            std::to_string(h->m_video.width) + "x" + std::to_string(h->m_video.height);
         std::vector<std::string> files = {input.string()};
         doc->AddTasks(source, &files, target);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -76,8 +81,11 @@ TEST_P(AllProfiles, Transfers) {
         const std::string output = (out / ("all-profiles-input." + h->GetFileExtension())).string();
         ASSERT_TRUE(fs::exists(output));
         if (fixedSize && h->GetFileExtension() != "avi") {
-            FILE* p = ::popen(("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=s=x:p=0 '" +
-                               output + "'").c_str(), "r");
+            FILE* p = ::popen(
+                ("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=s=x:p=0 '" +
+                 output + "'")
+                    .c_str(),
+                "r");
             char buf[64] = {};
             if (p) {
                 if (!std::fgets(buf, sizeof buf, p))
@@ -92,12 +100,14 @@ TEST_P(AllProfiles, Transfers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slow, AllProfiles,
-                         ::testing::Values(Row{0, 0}, Row{0, 1}, Row{0, 2}, Row{1, 0}, Row{1, 1}, Row{1, 2}, Row{1, 3},
-                                           Row{1, 4}, Row{1, 5}, Row{1, 6}, Row{2, 0}, Row{2, 1}, Row{3, 0}, Row{3, 1},
-                                           Row{3, 2}, Row{3, 3}, Row{3, 4}, Row{3, 5}, Row{4, 0}, Row{5, 0}, Row{5, 1},
-                                           Row{5, 2}, Row{6, 0}, Row{6, 1}, Row{6, 2}),
+                         ::testing::Values(Row{0, 0}, Row{0, 1}, Row{0, 2}, Row{1, 0}, Row{1, 1}, Row{1, 2},
+                                           Row{1, 3}, Row{1, 4}, Row{1, 5}, Row{1, 6}, Row{2, 0}, Row{2, 1},
+                                           Row{3, 0}, Row{3, 1}, Row{3, 2}, Row{3, 3}, Row{3, 4}, Row{3, 5},
+                                           Row{4, 0}, Row{5, 0}, Row{5, 1}, Row{5, 2}, Row{6, 0}, Row{6, 1},
+                                           Row{6, 2}),
                          [](const auto& info) {
-                             return "F" + std::to_string(info.param.format) + "P" + std::to_string(info.param.profile);
+                             return "F" + std::to_string(info.param.format) + "P" +
+                                    std::to_string(info.param.profile);
                          });
 
 } // namespace

@@ -42,7 +42,9 @@ std::string Run(const std::string& command) {
     return out;
 }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
 
 // A fixture made once per run: generated beside a private name, then renamed into place.
 std::string Fixture(const std::string& name, const std::string& ffmpegArgs) {
@@ -60,20 +62,24 @@ std::string Fixture(const std::string& name, const std::string& ffmpegArgs) {
 }
 
 std::string Clip43() {
-    return Fixture("clip-25-43-stereo.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i "
-                                            "sine=frequency=440:sample_rate=48000 -t 1.5 -c:v libx264 -pix_fmt yuv420p "
-                                            "-c:a aac -ac 2");
+    return Fixture("clip-25-43-stereo.mp4",
+                   "-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i "
+                   "sine=frequency=440:sample_rate=48000 -t 1.5 -c:v libx264 -pix_fmt yuv420p "
+                   "-c:a aac -ac 2");
 }
 std::string Clip169() {
-    return Fixture("clip-2997-169-51.mp4", "-f lavfi -i testsrc2=size=320x180:rate=30000/1001 -f lavfi -i "
-                                           "sine=frequency=440:sample_rate=48000 -t 1.5 -c:v libx264 -pix_fmt "
-                                           "yuv420p -c:a aac -ac 6");
+    return Fixture("clip-2997-169-51.mp4",
+                   "-f lavfi -i testsrc2=size=320x180:rate=30000/1001 -f lavfi -i "
+                   "sine=frequency=440:sample_rate=48000 -t 1.5 -c:v libx264 -pix_fmt "
+                   "yuv420p -c:a aac -ac 6");
 }
 std::string VideoOnly() {
-    return Fixture("video-only.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25 -t 1.5 -c:v libx264 -pix_fmt yuv420p");
+    return Fixture("video-only.mp4",
+                   "-f lavfi -i testsrc2=size=320x240:rate=25 -t 1.5 -c:v libx264 -pix_fmt yuv420p");
 }
 std::string AudioOnly() {
-    return Fixture("audio-only.m4a", "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 1.5 -c:a aac -ac 2");
+    return Fixture("audio-only.m4a",
+                   "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 1.5 -c:a aac -ac 2");
 }
 
 struct Probe {
@@ -99,17 +105,21 @@ std::map<std::string, std::string> KeyValues(const std::string& text) {
 Probe ProbeFile(const std::string& path) {
     const std::string base = "ffprobe -v error -of default=nw=1 " + Quote(path);
     Probe p;
-    p.format = KeyValues(Run("ffprobe -v error -of default=nw=1 -show_entries format=format_name,duration " + Quote(path)));
+    p.format = KeyValues(
+        Run("ffprobe -v error -of default=nw=1 -show_entries format=format_name,duration " + Quote(path)));
     p.video = KeyValues(Run("ffprobe -v error -of default=nw=1 -select_streams v:0 -show_entries "
-                            "stream=codec_name,width,height,r_frame_rate " + Quote(path)));
+                            "stream=codec_name,width,height,r_frame_rate " +
+                            Quote(path)));
     p.audio = KeyValues(Run("ffprobe -v error -of default=nw=1 -select_streams a:0 -show_entries "
-                            "stream=codec_name,sample_rate,channels " + Quote(path)));
+                            "stream=codec_name,sample_rate,channels " +
+                            Quote(path)));
     return p;
 }
 
 bool Creatable(const GUID& clsid) {
     ComPtr<IBaseFilter> f;
-    return SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, f.GetVoidAddress()));
+    return SUCCEEDED(
+        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, f.GetVoidAddress()));
 }
 
 class Announcements : public IDocumentView {
@@ -132,8 +142,8 @@ protected:
         ui = std::make_shared<CConsoleUserInterface>(stdout);
         previous = SetUserInterface(ui);
         out = fs::temp_directory_path() /
-              ("transfer-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
+              ("transfer-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(::getpid()));
         fs::remove_all(out);
         fs::create_directories(out);
         doc = CreateQuenlixDoc();
@@ -190,7 +200,7 @@ struct Expect {
     const char* video;     // codec or "" for none
     int width, height;
     const char* rate;
-    const char* audio;     // codec or "" for none
+    const char* audio; // codec or "" for none
     int sampleRate;
 };
 
@@ -236,16 +246,54 @@ TEST_P(FormatTransfer, ProducesTheProfilesStreams) {
 }
 
 const Case kFastCases[] = {
-    {"Mpeg2DvdPal", FORMAT_MPEG2, 1, Clip43, "clip-25-43-stereo.mpeg", {"mpeg", "mpeg2video", 720, 576, "25/1", "mp2", 48000}},
-    {"Mpeg4HandheldLimit", FORMAT_MPEG4, 1, Clip169, "clip-2997-169-51.mp4",
+    {"Mpeg2DvdPal",
+     FORMAT_MPEG2,
+     1,
+     Clip43,
+     "clip-25-43-stereo.mpeg",
+     {"mpeg", "mpeg2video", 720, 576, "25/1", "mp2", 48000}},
+    {"Mpeg4HandheldLimit",
+     FORMAT_MPEG4,
+     1,
+     Clip169,
+     "clip-2997-169-51.mp4",
      {"mp4", "h264", 320, 180, "30000/1001", "aac", 48000}},
-    {"FlvLow", FORMAT_FLV, 0, Clip43, "clip-25-43-stereo.flv", {"flv", "h264", 320, 240, "25/1", "aac", 22050}},
-    {"ThreeGpH263", FORMAT_3GP, 0, Clip43, "clip-25-43-stereo.3gp", {"3gp", "h263", 128, 96, "25/1", "aac", 22050}},
-    {"QuickTimeKeepsSize", FORMAT_QUICKTIME, 0, Clip169, "clip-2997-169-51.mov",
+    {"FlvLow",
+     FORMAT_FLV,
+     0,
+     Clip43,
+     "clip-25-43-stereo.flv",
+     {"flv", "h264", 320, 240, "25/1", "aac", 22050}},
+    {"ThreeGpH263",
+     FORMAT_3GP,
+     0,
+     Clip43,
+     "clip-25-43-stereo.3gp",
+     {"3gp", "h263", 128, 96, "25/1", "aac", 22050}},
+    {"QuickTimeKeepsSize",
+     FORMAT_QUICKTIME,
+     0,
+     Clip169,
+     "clip-2997-169-51.mov",
      {"mov", "h264", 320, 180, "30000/1001", "aac", 48000}},
-    {"AviDivx", FORMAT_AVI, 0, Clip43, "clip-25-43-stereo.avi", {"avi", "mpeg4", 320, 240, "25/1", "aac", 48000}},
-    {"WmvFair", FORMAT_WMV, 0, Clip43, "clip-25-43-stereo.wmv", {"asf", "wmv2", 320, 240, "25/1", "wmav2", 44100}},
-    {"VideoOnlyToMp4", FORMAT_MPEG4, 0, VideoOnly, "video-only.mp4", {"mp4", "h264", 320, 240, "25/1", "", 0}},
+    {"AviDivx",
+     FORMAT_AVI,
+     0,
+     Clip43,
+     "clip-25-43-stereo.avi",
+     {"avi", "mpeg4", 320, 240, "25/1", "aac", 48000}},
+    {"WmvFair",
+     FORMAT_WMV,
+     0,
+     Clip43,
+     "clip-25-43-stereo.wmv",
+     {"asf", "wmv2", 320, 240, "25/1", "wmav2", 44100}},
+    {"VideoOnlyToMp4",
+     FORMAT_MPEG4,
+     0,
+     VideoOnly,
+     "video-only.mp4",
+     {"mp4", "h264", 320, 240, "25/1", "", 0}},
     {"AudioFileToMp4", FORMAT_MPEG4, 0, AudioOnly, "audio-only.mp4", {"mp4", "", 0, 0, "", "aac", 44100}},
 };
 
@@ -258,8 +306,8 @@ TEST_F(TransferTest, DvdProfileIsAcceptedByDvdauthor) {
     ASSERT_EQ(news.finished, 1);
     const fs::path dvd = out / "dvd";
     const std::string cmd = "export VIDEO_FORMAT=PAL; dvdauthor -o " + Quote(dvd.string()) + " -t " +
-                            Quote((out / "clip-25-43-stereo.mpeg").string()) + " >/dev/null 2>&1 && dvdauthor -o " +
-                            Quote(dvd.string()) + " -T >/dev/null 2>&1";
+                            Quote((out / "clip-25-43-stereo.mpeg").string()) +
+                            " >/dev/null 2>&1 && dvdauthor -o " + Quote(dvd.string()) + " -T >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(fs::exists(dvd / "VIDEO_TS" / "VTS_01_1.VOB"));
 }
@@ -269,12 +317,14 @@ TEST_F(TransferTest, SecondTransferOfTheSameFileGetsANumberedName) {
     Transfer({Clip43()});
     Transfer({Clip43()});
     EXPECT_EQ(news.finished, 2);
-    EXPECT_EQ(OutputNames(), (std::vector<std::string>{"clip-25-43-stereo (2).mp4", "clip-25-43-stereo.mp4"}));
+    EXPECT_EQ(OutputNames(),
+              (std::vector<std::string>{"clip-25-43-stereo (2).mp4", "clip-25-43-stereo.mp4"}));
 }
 
 TEST_F(TransferTest, CorruptInputFailsAndLeavesNoOutput) {
-    const std::string whole = Fixture("faststart.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i sine "
-                                                       "-t 1.5 -c:v libx264 -pix_fmt yuv420p -c:a aac -movflags +faststart");
+    const std::string whole =
+        Fixture("faststart.mp4", "-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i sine "
+                                 "-t 1.5 -c:v libx264 -pix_fmt yuv420p -c:a aac -movflags +faststart");
     const fs::path cut = out.parent_path() / ("cut-" + std::to_string(::getpid()) + ".mp4");
     fs::copy_file(whole, cut, fs::copy_options::overwrite_existing);
     fs::resize_file(cut, fs::file_size(cut) / 2);
@@ -326,11 +376,12 @@ TEST_P(WriterTransfer, FailsCleanlyWithoutItsWriter) {
 
 INSTANTIATE_TEST_SUITE_P(
     FilterLibrary, WriterTransfer,
-    ::testing::Values(WriterCase{"Wav", FORMAT_WAV, 1, CLSID_WavWriter, {"clip-25-43-stereo.wav"}},
-                      WriterCase{"Mp3", FORMAT_MP3, 0, CLSID_Mp3Writer, {"clip-25-43-stereo.mp3"}},
-                      WriterCase{"M4a", FORMAT_M4A, 0, CLSID_FileRenderFilter, {"clip-25-43-stereo.m4a"}},
-                      WriterCase{"BluRay", FORMAT_MPEG2, 3, CLSID_WavWriter,
-                                 {"clip-25-43-stereo.mpv", "clip-25-43-stereo.wav"}}),
+    ::testing::Values(
+        WriterCase{"Wav", FORMAT_WAV, 1, CLSID_WavWriter, {"clip-25-43-stereo.wav"}},
+        WriterCase{"Mp3", FORMAT_MP3, 0, CLSID_Mp3Writer, {"clip-25-43-stereo.mp3"}},
+        WriterCase{"M4a", FORMAT_M4A, 0, CLSID_FileRenderFilter, {"clip-25-43-stereo.m4a"}},
+        WriterCase{
+            "BluRay", FORMAT_MPEG2, 3, CLSID_WavWriter, {"clip-25-43-stereo.mpv", "clip-25-43-stereo.wav"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

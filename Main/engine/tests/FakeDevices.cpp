@@ -20,7 +20,9 @@ bool FakeTask::Poll() {
     return false;
 }
 
-std::string FakeTask::GetDisplayName() { return FormatText(LoadStringText(294), {name_}); }
+std::string FakeTask::GetDisplayName() {
+    return FormatText(LoadStringText(294), {name_});
+}
 
 FakeSource::FakeSource(CQuenlixDoc* doc, std::string name, const GUID& id) : CSourceDevice(doc) {
     m_strName = std::move(name);

@@ -49,7 +49,9 @@ public:
     FakePage(std::string owner, bool window) : owner_(std::move(owner)), window_(window) {}
     bool HasWindow() const override { return window_; }
     UINT GetDialogID() const override { return 1; }
-    void OnAppNotify(UINT code, LPARAM) override { g_log.push_back("page " + owner_ + " " + std::to_string(code)); }
+    void OnAppNotify(UINT code, LPARAM) override {
+        g_log.push_back("page " + owner_ + " " + std::to_string(code));
+    }
     void GetSelectedFiles(std::vector<std::string>& files) override { files = selection; }
     void ClearSelection() override { selection.clear(); }
     std::vector<std::string> selection;
@@ -63,7 +65,9 @@ class FakeSource : public CSourceDevice {
 public:
     FakeSource(CQuenlixDoc* doc, std::string name, const GUID& id);
     ~FakeSource() override { g_log.push_back("destroy " + m_strName); }
-    void OnAppNotify(UINT code, LPARAM) override { g_log.push_back("device " + m_strName + " " + std::to_string(code)); }
+    void OnAppNotify(UINT code, LPARAM) override {
+        g_log.push_back("device " + m_strName + " " + std::to_string(code));
+    }
 };
 
 class FakeTarget : public CTargetDevice {
@@ -72,7 +76,9 @@ public:
     ~FakeTarget() override { g_log.push_back("destroy " + m_strName); }
     bool CheckTransfer(CSourceDevice*) override { return allow; }
     HRESULT PrepareTarget(CSourceDevice*, CTranscodeTask*) override { return E_FAIL; }
-    void OnAppNotify(UINT code, LPARAM) override { g_log.push_back("device " + m_strName + " " + std::to_string(code)); }
+    void OnAppNotify(UINT code, LPARAM) override {
+        g_log.push_back("device " + m_strName + " " + std::to_string(code));
+    }
     bool allow = true;
 };
 
@@ -92,7 +98,9 @@ public:
     void ShowError(const std::string& text, bool) override { errors.push_back(text); }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
-    void ShowMissingComponent(const std::string& message, const std::string&) override { errors.push_back(message); }
+    void ShowMissingComponent(const std::string& message, const std::string&) override {
+        errors.push_back(message);
+    }
     void RunTaskList(CQuenlixDoc&, bool) override { g_log.push_back("tasklist"); }
     std::vector<std::string> messages;
     std::vector<std::string> errors;
@@ -100,7 +108,8 @@ public:
 
 class CountingPower : public sys::PowerManager {
 public:
-    HRESULT Inhibit(const std::string&, const std::string&, std::unique_ptr<sys::SleepInhibitor>&, std::string&) override {
+    HRESULT Inhibit(const std::string&, const std::string&, std::unique_ptr<sys::SleepInhibitor>&,
+                    std::string&) override {
         return S_OK;
     }
     HRESULT PowerOff(std::string&) override {

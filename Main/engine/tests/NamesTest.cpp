@@ -19,9 +19,9 @@ TEST(MediaKind, Table) {
         const char* path;
         int kind;
     } cases[] = {
-        {"/v/a.MP4", 1},        {"/v/a.mpeg", 1},   {"/v/a.ts", 1},       {"/v/a.m4a", 2},
-        {"/v/a.wav", 2},        {"/v/a.txt", 0},    {"/v/noext", 0},      {"/v/.mp4", 0},
-        {"/v.mp4/file", 0},     {"/home/u/.local/clip", 0}, {"/v/a.tar.mp3", 2}, {"/v/a.", 0},
+        {"/v/a.MP4", 1},     {"/v/a.mpeg", 1}, {"/v/a.ts", 1}, {"/v/a.m4a", 2},    {"/v/a.wav", 2},
+        {"/v/a.txt", 0},     {"/v/noext", 0},  {"/v/.mp4", 0}, {"/v.mp4/file", 0}, {"/home/u/.local/clip", 0},
+        {"/v/a.tar.mp3", 2}, {"/v/a.", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetMediaKind(c.path, video, audio), c.kind) << c.path;
@@ -44,8 +44,9 @@ TEST(OutputNames, SafeFileName) {
         std::string in;
         std::string out;
     } cases[] = {
-        {"ok name", "ok name"},   {"a/b\\c", "a_b_c"}, {std::string("x\x01y\n", 4), "xy"}, {"", "sin nombre"},
-        {"..", "sin nombre"},     {" . ", "sin nombre"}, {"Canción", "Canción"},
+        {"ok name", "ok name"}, {"a/b\\c", "a_b_c"},  {std::string("x\x01y\n", 4), "xy"},
+        {"", "sin nombre"},     {"..", "sin nombre"}, {" . ", "sin nombre"},
+        {"Canción", "Canción"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MakeSafeFileName(c.in), c.out) << c.in;
@@ -62,8 +63,8 @@ class OutputFileNameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("outname-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
+              ("outname-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -111,7 +112,8 @@ TEST(CommandLine, SendToFlagAnywhere) {
 }
 
 TEST(StringTable, FormatText) {
-    EXPECT_EQ(FormatText(LoadStringText(218), {"3", "Transfiriendo x"}), "Queda(n) 3 transferencia(s)\nTransfiriendo x");
+    EXPECT_EQ(FormatText(LoadStringText(218), {"3", "Transfiriendo x"}),
+              "Queda(n) 3 transferencia(s)\nTransfiriendo x");
     EXPECT_EQ(FormatText("%d:%.2d", {"4", "7"}), "4:07");
     EXPECT_EQ(FormatText("%s %s", {"%s", "b"}), "%s b");
     EXPECT_EQ(FormatText("100%%", {}), "100%");

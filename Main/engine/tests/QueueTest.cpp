@@ -187,7 +187,8 @@ TEST_P(PowerOffTest, ArmedPowerOffWhenTheQueueRunsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, PowerOffTest,
-                         ::testing::Values(PowerCase{"finished", true, false}, PowerCase{"failedStart", false, false},
+                         ::testing::Values(PowerCase{"finished", true, false},
+                                           PowerCase{"failedStart", false, false},
                                            PowerCase{"cancelled", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -200,7 +201,8 @@ TEST_F(QueueTest, NoPowerOffWhenNotArmed) {
 
 TEST_F(QueueTest, NotifyGoesToDevicesAndWindowedPagesThenViewsThenDocument) {
     doc->Notify(NOTIFY_FILES_CHANGED, 0);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"device Src 105", "page Src 105", "device Tgt 105", "view 105"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"device Src 105", "page Src 105", "device Tgt 105", "view 105"}));
 }
 
 TEST_F(QueueTest, DestructorStopsTheRunningTaskBeforeTheDevicesGo) {

@@ -1,9 +1,9 @@
 // Format handlers: the list, the profile tables, the option lists and index rules, the limit
 // fit, the Blu-ray companion files, the WMV template and the video system setting.
 #include "handlers/AVITargetHandler.h"
+#include "handlers/CodecIds.h"
 #include "handlers/MPEG2TargetHandler.h"
 #include "handlers/MPEG4TargetHandler.h"
-#include "handlers/CodecIds.h"
 #include "handlers/TargetHandlerList.h"
 #include "handlers/VideoSystem.h"
 #include "handlers/WmvProfileTemplate.h"
@@ -26,29 +26,50 @@ struct FormatRow {
 
 TEST(HandlerList, FormatsInOrderWithTheirProfiles) {
     const FormatRow rows[] = {
-        {FORMAT_MPEG2, "mpeg", "MPEG-2",
+        {FORMAT_MPEG2,
+         "mpeg",
+         "MPEG-2",
          {"Reproducción por ordenador", "DVD para sistemas de televisión europeos (PAL)",
-          "DVD para sistemas de televisión americanos (NTSC)", "Blu-Ray para sistemas de televisión europeos (PAL)",
+          "DVD para sistemas de televisión americanos (NTSC)",
+          "Blu-Ray para sistemas de televisión europeos (PAL)",
           "Blu-Ray para sistemas de televisión americanos (NTSC)"}},
-        {FORMAT_MPEG4, "mp4", "MPEG-4",
-         {"Reproducción por ordenador (AVC / codificador H.264)", "Quibbin", "Apple iPod", "Apple iPhone", "Apple iPad",
-          "Sony Playstation 3", "Optimizado para Netbooks"}},
-        {FORMAT_FLV, "flv", "FLV - Flash Video", {"Contenido web en baja resolución", "Contenido web en alta resolución"}},
-        {FORMAT_3GP, "3gp", "3GP - 3GPP Video",
-         {"Vídeo en baja resolución (codificador H.263 - 128 x 96)", "Vídeo en resolución media (codificador H.263 - 176 x 144)",
+        {FORMAT_MPEG4,
+         "mp4",
+         "MPEG-4",
+         {"Reproducción por ordenador (AVC / codificador H.264)", "Quibbin", "Apple iPod", "Apple iPhone",
+          "Apple iPad", "Sony Playstation 3", "Optimizado para Netbooks"}},
+        {FORMAT_FLV,
+         "flv",
+         "FLV - Flash Video",
+         {"Contenido web en baja resolución", "Contenido web en alta resolución"}},
+        {FORMAT_3GP,
+         "3gp",
+         "3GP - 3GPP Video",
+         {"Vídeo en baja resolución (codificador H.263 - 128 x 96)",
+          "Vídeo en resolución media (codificador H.263 - 176 x 144)",
           "Vídeo en alta resolución (codificador H.263 - 352 x 288)",
           "Vídeo en baja resolución (AVC / codificador H.264 - 128 x 96)",
           "Vídeo en resolución media (AVC / codificador H.264 - 176 x 144)",
           "AVC en alta resolución / vídeo H.264 (AVC / codificador H.264 - 320 x 240)"}},
         {FORMAT_QUICKTIME, "mov", "MOV - Apple QuickTime Video", {"Reproducción por ordenador"}},
-        {FORMAT_AVI, "avi", "AVI - Audio Video Interleaved",
+        {FORMAT_AVI,
+         "avi",
+         "AVI - Audio Video Interleaved",
          {"DivX", "Vídeo digital (DV) para sistemas de televisión europeos (PAL)",
           "Vídeo digital (DV) para sistemas de televisión americanos (NTSC)"}},
-        {FORMAT_WMV, "wmv", "Windows Media Video (WMV)",
+        {FORMAT_WMV,
+         "wmv",
+         "Windows Media Video (WMV)",
          {"Buena calidad (320 x 240)", "Alta calidad (640 x 480)", "Mejor calidad (720 x 576)"}},
-        {FORMAT_WAV, "wav", "Wave Audio (WAV)", {"Reproducción por ordenador", "Audio compatible con CD de audio"}},
+        {FORMAT_WAV,
+         "wav",
+         "Wave Audio (WAV)",
+         {"Reproducción por ordenador", "Audio compatible con CD de audio"}},
         {FORMAT_M4A, "m4a", "MPEG-4 Audio, Advanced Audio Coding (AAC)", {"Reproducción por ordenador"}},
-        {FORMAT_MP3, "mp3", "LAME MP3 Encoded Audio (MP3)", {"Reproducción por ordenador", "Audio compatible con CD de audio"}},
+        {FORMAT_MP3,
+         "mp3",
+         "LAME MP3 Encoded Audio (MP3)",
+         {"Reproducción por ordenador", "Audio compatible con CD de audio"}},
     };
     auto list = CreateTargetHandlerList();
     ASSERT_EQ(list->size(), std::size_t(FORMAT_COUNT));
