@@ -28,6 +28,13 @@ HRESULT CRendererInputPin::BreakConnect() {
     return CBaseInputPin::BreakConnect();
 }
 
+HRESULT CRendererInputPin::QueryInterfaceExtra(REFIID riid, void** ppv) {
+    HRESULT hr = renderer_->PinQueryInterface(riid, ppv);
+    if (SUCCEEDED(hr) && *ppv)
+        return hr;
+    return CBaseInputPin::QueryInterfaceExtra(riid, ppv);
+}
+
 STDMETHODIMP CRendererInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES* props) {
     return renderer_->GetAllocatorRequirements(props);
 }
