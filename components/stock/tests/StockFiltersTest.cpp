@@ -77,11 +77,28 @@ public:
         ++next_;
         LONGLONG pos = index * kChunk;
         LONG len = LONG(std::min<LONGLONG>(kChunk, total_ - pos));
-        BYTE* p = nullptr;
-        s->GetPointer(&p);
-        HRESULT hr = in_->reader->SyncRead(pos, len, p);
-        if (hr != S_OK)
-            return FAILED(hr) ? hr : E_FAIL;
+        if (reverse_) {
+            BYTE* p = nullptr;
+            s->GetPointer(&p);
+            HRESULT hr = in_->reader->SyncRead(pos, len, p);
+            if (hr != S_OK)
+                return FAILED(hr) ? hr : E_FAIL;
+        } else {
+            // Through the reader's worker: the request's times carry the byte range.
+            REFERENCE_TIME t0 = pos * UNITS, t1 = (pos + len) * UNITS;
+            s->SetTime(&t0, &t1);
+            HRESULT hr = in_->reader->Request(s, DWORD_PTR(index));
+            if (FAILED(hr))
+                return hr;
+            IMediaSample* done = nullptr;
+            DWORD_PTR user = 0;
+            hr = in_->reader->WaitForNext(5000, &done, &user);
+            if (done)
+                done->Release();
+            if (FAILED(hr) || done != s || user != DWORD_PTR(index) || s->GetActualDataLength() != len)
+                return FAILED(hr) ? hr : E_FAIL;
+            s->SetTime(nullptr, nullptr);
+        }
         s->SetActualDataLength(len);
         LONGLONG end = pos + len;
         s->SetMediaTime(&pos, &end);
@@ -188,6 +205,28 @@ TEST_P(FileCopy, SourceToWriterCopiesByteForByte) {
     EXPECT_EQ(g.As<IMediaControl>()->Stop(), S_OK);
     std::string cmd = "cmp -s '" + (d / "in.bin").string() + "' '" + (d / "out.bin").string() + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
+    fs::remove_all(d);
+}
+
+bool FileIsOpen(const fs::path& p) {
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (fs::read_symlink(e.path(), ec) == p)
+            return true;
+    }
+    return false;
+}
+
+TEST(FileWriterStop, StopInMidStreamReturnsWithTheFileClosed) {
+    fs::path d = TempDir("stop");
+    WriteRandomFile(d / "in.bin", 8 * 1024 * 1024);
+    for (int i = 0; i < 20; ++i) {
+        auto g = CopyGraph(d / "in.bin", d / "out.bin", i % 2 == 1);
+        g.As<IMediaFilter>()->SetSyncSource(nullptr);
+        ASSERT_EQ(g.As<IMediaControl>()->Run(), S_OK);
+        ASSERT_EQ(g.As<IMediaControl>()->Stop(), S_OK);
+        EXPECT_FALSE(FileIsOpen(d / "out.bin"));
+    }
     fs::remove_all(d);
 }
 
