@@ -94,6 +94,13 @@ enum VARENUM : USHORT {
 };
 using VARTYPE = USHORT;
 
+// SAFEARRAY features: what the elements hold, so destroy and copy free or copy them.
+constexpr USHORT FADF_HAVEVARTYPE = 0x0080;
+constexpr USHORT FADF_BSTR = 0x0100;
+constexpr USHORT FADF_UNKNOWN = 0x0200;
+constexpr USHORT FADF_DISPATCH = 0x0400;
+constexpr USHORT FADF_VARIANT = 0x0800;
+
 struct SAFEARRAYBOUND {
     ULONG cElements = 0;
     LONG lLbound = 0;
@@ -110,7 +117,10 @@ struct SAFEARRAY {
 };
 using LPSAFEARRAY = SAFEARRAY*;
 
-// One-dimensional arrays of VT_UI1, VT_I2, VT_I4, VT_R4, VT_R8, VT_BSTR, VT_VARIANT, VT_UNKNOWN ...
+// One-dimensional arrays (dims must be 1; nullptr otherwise) of VT_UI1, VT_I2, VT_I4, VT_UI4, VT_I8,
+// VT_R4, VT_R8, VT_BOOL, VT_BSTR, VT_VARIANT, VT_UNKNOWN and VT_DISPATCH; the elements start zeroed
+// (null strings and interfaces, VT_EMPTY variants). The lock count is atomic; the elements are not
+// guarded, as on the platform.
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, const SAFEARRAYBOUND* bounds);
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG elements);
 HRESULT SafeArrayDestroy(SAFEARRAY* psa); // DISP_E_ARRAYISLOCKED while locked
@@ -123,9 +133,17 @@ HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT dim, LONG* upper);
 UINT SafeArrayGetDim(SAFEARRAY* psa);
 UINT SafeArrayGetElemsize(SAFEARRAY* psa);
 HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* vt);
+// Element at indices[0] (DISP_E_BADINDEX outside the bounds). GetElement writes a copy the
+// caller owns: a new BSTR, an AddRef'd interface, a VariantCopy into a VARIANT it treats as empty.
+// PutElement takes, as on the platform, the BSTR itself for VT_BSTR, the interface pointer itself
+// for VT_UNKNOWN and VT_DISPATCH, and a pointer to the value otherwise; it stores a copy and frees
+// or releases what the slot held.
 HRESULT SafeArrayGetElement(SAFEARRAY* psa, const LONG* indices, void* value);
 HRESULT SafeArrayPutElement(SAFEARRAY* psa, const LONG* indices, void* value);
+// Deep copy (strings copied, interfaces AddRef'd, variants copied); a null psa copies to null.
 HRESULT SafeArrayCopy(SAFEARRAY* psa, SAFEARRAY** out);
+// New bound of the one dimension; elements cut off are freed, new ones start zeroed.
+// DISP_E_ARRAYISLOCKED while locked; on failure the array is unchanged.
 HRESULT SafeArrayRedim(SAFEARRAY* psa, SAFEARRAYBOUND* newBound);
 
 // ---- VARIANT -------------------------------------------------------------------------------
@@ -161,10 +179,21 @@ struct VARIANT {
 using VARIANTARG = VARIANT;
 using LPVARIANT = VARIANT*;
 
+// Flags of VariantChangeType.
+constexpr USHORT VARIANT_NOVALUEPROP = 0x01;
+constexpr USHORT VARIANT_ALPHABOOL = 0x02; // VT_BOOL to text gives "True"/"False" instead of "-1"/"0"
+
+// IDispatch is declared by the COM layer; it must derive from IUnknown alone, so that a
+// VT_DISPATCH value is AddRef'd and released through its IUnknown part.
 void VariantInit(VARIANT* v);
-HRESULT VariantClear(VARIANT* v);                        // frees BSTR, releases interfaces, destroys arrays
-HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);  // deep copy; dest is cleared first
-// Conversion between the numeric types, VT_BOOL and VT_BSTR (decimal text in the C locale).
+// Frees a BSTR, releases an interface, destroys an array (DISP_E_ARRAYISLOCKED, and the variant
+// left as it was, when the array is locked); then VT_EMPTY. DISP_E_BADVARTYPE for unknown types.
+HRESULT VariantClear(VARIANT* v);
+// Deep copy; dest is cleared once the copy has succeeded (on failure dest is unchanged).
+HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
+// Conversion between VT_EMPTY, the numeric types, VT_BOOL and VT_BSTR (decimal text in the C
+// locale; text to a whole number rounds half to even). DISP_E_OVERFLOW when the value does not
+// fit, DISP_E_TYPEMISMATCH for text that is no number or for other types. dest may be src.
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt);
 
 namespace core {

@@ -17,6 +17,11 @@ union ULARGE_INTEGER {
 enum STREAM_SEEK : DWORD { STREAM_SEEK_SET = 0, STREAM_SEEK_CUR = 1, STREAM_SEEK_END = 2 };
 enum STATFLAG : DWORD { STATFLAG_DEFAULT = 0, STATFLAG_NONAME = 1 };
 enum STGTY : DWORD { STGTY_STORAGE = 1, STGTY_STREAM = 2 };
+// Access modes reported in STATSTG::grfMode.
+constexpr DWORD STGM_READ = 0x0;
+constexpr DWORD STGM_WRITE = 0x1;
+constexpr DWORD STGM_READWRITE = 0x2;
+constexpr DWORD STGM_CREATE = 0x1000;
 
 struct STATSTG {
     char16_t* pwcsName = nullptr; // freed with CoTaskMemFree; null with STATFLAG_NONAME
@@ -54,6 +59,12 @@ void* CoTaskMemAlloc(SIZE_T size);
 void CoTaskMemFree(void* p);
 
 // A growable stream in memory, position 0 (CreateStreamOnHGlobal with no initial memory).
+// There are no global memory handles here: `reserved` must be null (E_INVALIDARG otherwise) and
+// the memory always goes with the last stream over it.
+//
+// Both stream kinds: Read gives S_FALSE with nothing read at or past the end; Seek may go past the
+// end (a later Write fills the gap with zeros) but not before 0 (STG_E_INVALIDFUNCTION); SetSize
+// keeps the position; LockRegion and UnlockRegion answer STG_E_INVALIDFUNCTION.
 HRESULT CreateStreamOnHGlobal(void* reserved, BOOL deleteOnRelease, IStream** out);
 
 namespace core {
@@ -62,6 +73,8 @@ ComPtr<IStream> CreateMemoryStream(const void* data = nullptr, std::size_t size 
 // The whole content of a memory stream created above (or of any stream: read from 0 to its end,
 // restoring its position).
 std::vector<BYTE> StreamContents(IStream* stream);
-// Opens a file as a stream. `write` opens it read-write, `create` truncates or creates it.
+// Opens a file as a stream. `write` opens it read-write, `create` truncates or creates it (and
+// implies write). STG_E_FILENOTFOUND, STG_E_ACCESSDENIED (also for a folder) or E_FAIL. Writes
+// to a read-only stream give STG_E_ACCESSDENIED; Stat names the path given here.
 HRESULT CreateFileStream(const std::string& utf8Path, bool write, bool create, IStream** out);
 } // namespace core

@@ -31,6 +31,10 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
+// Opaque kernel object handle; the longest path the fixed-size path buffers hold.
+using HANDLE = void*;
+constexpr DWORD MAX_PATH = 260;
+
 // UTF-16 code units; the UTF-16 programs keep their strings in these.
 using WCHAR = char16_t;
 using OLECHAR = char16_t;

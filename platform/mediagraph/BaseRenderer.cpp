@@ -176,6 +176,7 @@ HRESULT CBaseRenderer::StreamingError(HRESULT hr) {
 }
 
 bool CBaseRenderer::WaitForRenderTime(IMediaSample* sample) {
+    ComPtr<IReferenceClock> clock = UsesClock() ? Clock() : nullptr;
     std::unique_lock wl(waitLock_);
     // Paused: hold the sample until Run.
     while (State() == State_Paused) {
@@ -186,7 +187,6 @@ bool CBaseRenderer::WaitForRenderTime(IMediaSample* sample) {
     }
     if (State() != State_Running || input_->IsFlushing())
         return false;
-    ComPtr<IReferenceClock> clock = UsesClock() ? Clock() : nullptr;
     if (!clock)
         return true;
     REFERENCE_TIME start = 0, end = 0;

@@ -22,3 +22,6 @@
 #include "mediagraph/TransInPlaceFilter.h"
 #include "mediagraph/TransformFilter.h"
 #include "mediagraph/VideoSurface.h"
+#include "mediagraph/FilterCatalog.h"
+#include "mediagraph/FilterFactory.h"
+#include "mediagraph/FilterGraph.h"
