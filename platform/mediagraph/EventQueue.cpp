@@ -1,6 +1,8 @@
 // CEventQueue: events and completion counting.
 #include "mediagraph/EventQueue.h"
 
+#include "messages/Messages.h"
+
 #include <chrono>
 
 namespace mg {
@@ -24,6 +26,8 @@ void CEventQueue::PushLocked(long code, LONG_PTR p1, LONG_PTR p2) {
     if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
         lastCompletion_ = code;
     cv_.notify_all();
+    if (notifyWindow_)
+        PostMessage(reinterpret_cast<HWND>(notifyWindow_), UINT(notifyMessage_), 0, LPARAM(notifyInstance_));
 }
 
 void CEventQueue::Notify(long code, LONG_PTR param1, LONG_PTR param2) {

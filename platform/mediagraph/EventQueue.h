@@ -3,7 +3,8 @@
 // EC_COMPLETE goes to the application; after EC_ERRORABORT or EC_USERABORT no EC_COMPLETE follows
 // until the graph is started again.
 // Threads: Notify from any streaming thread; Get/Wait from the application's thread.
-// Lock: mutex_ guards everything; never held while calling out.
+// Lock: mutex_ guards everything; held only while posting the notification message (the
+// message layer's queue lock is a leaf).
 #pragma once
 
 #include "mediagraph/GraphInterfaces.h"

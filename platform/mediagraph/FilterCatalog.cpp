@@ -1,6 +1,8 @@
 // The filter catalog: built-in filters of this program plus the registered ones.
 #include "mediagraph/FilterCatalog.h"
 
+#include "mediagraph/FilterRegistration.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -36,8 +38,7 @@ public:
     std::vector<RegisteredFilter> builtIn_;
 
 private:
-    // Filters registered in the registry store (none until a store is available).
-    std::vector<RegisteredFilter> RegisteredFilters() { return {}; }
+    std::vector<RegisteredFilter> RegisteredFilters() { return ReadAllRegisteredFilters(); }
 };
 
 CCombinedCatalog& Combined() {

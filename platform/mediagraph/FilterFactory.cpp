@@ -1,6 +1,8 @@
 // The table of filter creators by class identifier.
 #include "mediagraph/FilterFactory.h"
 
+#include "com/Com.h"
+
 #include <mutex>
 #include <unordered_map>
 
@@ -37,9 +39,9 @@ HRESULT CreateFilter(REFCLSID clsid, IBaseFilter** filter) {
         if (it != Table().end())
             create = it->second;
     }
-    if (!create)
-        return REGDB_E_CLASSNOTREG;
-    return create(filter);
+    if (create)
+        return create(filter);
+    return CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IBaseFilter, reinterpret_cast<void**>(filter));
 }
 
 } // namespace mg

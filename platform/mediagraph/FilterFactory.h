@@ -15,7 +15,8 @@ using FilterCreator = std::function<HRESULT(IBaseFilter** filter)>;
 
 void RegisterFilterFactory(REFCLSID clsid, FilterCreator create);
 void UnregisterFilterFactory(REFCLSID clsid);
-// REGDB_E_CLASSNOTREG when nobody provides the class.
+// The program's own creators first, then CoCreateInstance (REGDB_E_CLASSNOTREG when nobody
+// provides the class).
 HRESULT CreateFilter(REFCLSID clsid, IBaseFilter** filter);
 
 } // namespace mg

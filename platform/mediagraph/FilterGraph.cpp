@@ -1,6 +1,10 @@
 // CFilterGraph: graph building, running, events and seeking.
 #include "mediagraph/FilterGraph.h"
 
+#include "com/Com.h"
+#include "com/Server.h"
+#include "mediagraph/SystemDeviceEnum.h"
+
 #include "mediagraph/BaseFilter.h"
 #include "mediagraph/EnumFilters.h"
 #include "mediagraph/FilterCatalog.h"
@@ -128,6 +132,23 @@ HRESULT CreateFilterGraph(REFIID riid, void** ppv) {
         return E_OUTOFMEMORY;
     return static_cast<IGraphBuilder*>(g.Get())->QueryInterface(riid, ppv);
 }
+
+void RegisterMediaGraphClasses() {
+    static const bool once = [] {
+        com::RegisterLocalClass(CLSID_FilterGraph, [](REFIID riid, void** ppv) { return CreateFilterGraph(riid, ppv); });
+        com::RegisterLocalClass(CLSID_SystemDeviceEnum, com::CreateObject<CSystemDeviceEnum>);
+        com::RegisterLocalClass(CLSID_SystemClock, [](REFIID riid, void** ppv) {
+            return CSystemClock::Create()->QueryInterface(riid, ppv);
+        });
+        return true;
+    }();
+    (void)once;
+}
+
+namespace {
+// Whenever this library is loaded its classes are in the class table.
+const bool kClassesRegistered = (RegisterMediaGraphClasses(), true);
+} // namespace
 
 // ---- membership -------------------------------------------------------------------------------
 

@@ -132,5 +132,8 @@ private:
 
 // Creates a graph manager answering riid (CLSID_FilterGraph's creator).
 HRESULT CreateFilterGraph(REFIID riid, void** ppv);
+// Puts CLSID_FilterGraph, CLSID_SystemDeviceEnum and CLSID_SystemClock into the COM class table
+// (idempotent; also done when the library loads).
+void RegisterMediaGraphClasses();
 
 } // namespace mg

@@ -25,3 +25,6 @@
 #include "mediagraph/FilterCatalog.h"
 #include "mediagraph/FilterFactory.h"
 #include "mediagraph/FilterGraph.h"
+#include "mediagraph/DevEnumInterfaces.h"
+#include "mediagraph/FilterRegistration.h"
+#include "mediagraph/SystemDeviceEnum.h"
