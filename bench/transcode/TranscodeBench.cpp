@@ -1,14 +1,19 @@
 // Transcode benchmark: an H.264 + AAC MP4 becomes an H.264 + AAC MP4 (AVC 2 Mbit/s, x264 "fast",
-// high profile; AAC 128 kbit/s) once through our codec filters (MP4 demultiplexer, decoders,
-// encoders configured through IModuleConfig, MP4 multiplexer, positioned-write file writer) and
+// high profile; AAC 128 kbit/s) once through the graph manager with our codec filters created by
+// class identifier (MP4 demultiplexer, decoders, encoders configured through IModuleConfig, MP4
+// multiplexer; the file source and positioned-write file writer of the filter tests) and
 // once through the ffmpeg command line with the same settings and automatic threads. Prints the
 // wall and CPU time of both and their ratios.
+#include "CodecRegistration.h"
 #include "DecoderFilter.h"
 #include "DemultiplexerFilter.h"
 #include "EncoderFilter.h"
 #include "MultiplexerFilter.h"
 #include "ParameterIds.h"
 #include "TestGraph.h"
+
+#include "mediagraph/FilterFactory.h"
+#include "mediagraph/FilterGraph.h"
 
 #include <chrono>
 #include <cstdio>
@@ -54,43 +59,73 @@ HRESULT Set(IBaseFilter* f, bool defaults, std::initializer_list<std::pair<GUID,
     return c->CommitChanges(&reason);
 }
 
+ComPtr<IBaseFilter> Create(IGraphBuilder* g, REFCLSID clsid, HRESULT* hr) {
+    ComPtr<IBaseFilter> f;
+    HRESULT r = mg::CreateFilter(clsid, f.GetAddressOf());
+    if (SUCCEEDED(r))
+        r = g->AddFilter(f, nullptr);
+    if (FAILED(r) && SUCCEEDED(*hr))
+        *hr = r;
+    return f;
+}
+
 HRESULT TranscodeThroughGraph(const std::string& in, const std::string& out) {
-    ComPtr<CTestGraph> g = core::MakeCom<CTestGraph>();
+    RegisterCodecComponents();
+    ComPtr<mg::CFilterGraph> graph = core::MakeCom<mg::CFilterGraph>();
+    IGraphBuilder* g = graph.Get();
     ComPtr<CTestFileSource> src = core::MakeCom<CTestFileSource>();
     if (HRESULT hr = src->Load(in); FAILED(hr))
         return hr;
     ComPtr<IBaseFilter> source(static_cast<IBaseFilter*>(src.Get()));
-    auto demux = Make<CDemultiplexerFilter>(DemuxFamily::Mp4);
-    auto vdec = Make<CDecoderFilter>(CDecoderFilter::Kind::Avc);
-    auto adec = Make<CDecoderFilter>(CDecoderFilter::Kind::Aac);
-    auto venc = Make<CEncoderFilter>(CEncoderFilter::Kind::Avc);
-    auto aenc = Make<CEncoderFilter>(CEncoderFilter::Kind::Aac);
-    auto mux = Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::Mp4);
-    auto writer = Make<CTestFileWriter>(out);
-    for (IBaseFilter* f : {source.Get(), demux.Get(), vdec.Get(), adec.Get(), venc.Get(), aenc.Get(), mux.Get(), writer.Get()})
-        g->AddFilter(f, nullptr);
+    g->AddFilter(source, u"File Source");
     HRESULT hr = S_OK;
+    auto demux = Create(g, CLSID_Mp4Demultiplexer, &hr);
+    auto vdec = Create(g, CLSID_AvcDecoder, &hr);
+    auto adec = Create(g, CLSID_AacDecoder, &hr);
+    auto venc = Create(g, CLSID_AvcEncoder, &hr);
+    auto aenc = Create(g, CLSID_AacEncoder, &hr);
+    auto mux = Create(g, CLSID_Mp4Multiplexer, &hr);
+    if (FAILED(hr))
+        return hr;
+    ComPtr<CTestFileWriter> w = core::MakeCom<CTestFileWriter>(out);
+    ComPtr<IBaseFilter> writer(static_cast<IBaseFilter*>(w.Get()));
+    g->AddFilter(writer, u"File Writer");
     auto step = [&](HRESULT r) {
         if (SUCCEEDED(hr) && FAILED(r))
             hr = r;
     };
-    step(g->Connect(source, u"Output", demux, u"Input"));
-    step(g->Connect(demux, u"Video", vdec, u"In"));
-    step(g->Connect(demux, u"Audio", adec, u"In"));
-    step(g->Connect(vdec, u"Out", venc, u"In"));
-    step(g->Connect(adec, u"Out", aenc, u"In"));
+    auto pin = [](IBaseFilter* f, const char16_t* id) { return FindPin(f, id); };
+    step(g->ConnectDirect(pin(source, u"Output"), pin(demux, u"Input"), nullptr));
+    step(g->ConnectDirect(pin(demux, u"Video"), pin(vdec, u"In"), nullptr));
+    step(g->ConnectDirect(pin(demux, u"Audio"), pin(adec, u"In"), nullptr));
+    step(g->Connect(pin(vdec, u"Out"), pin(venc, u"In")));
+    step(g->Connect(pin(adec, u"Out"), pin(aenc, u"In")));
     step(Set(mux, true, {{param::kMp4MuxFirst, 0}, {param::kMp4MuxSecond, 0}}));
     step(Set(aenc, true, {{param::kBitrate, kAacIndex128}}));
     step(Set(venc, false, {{param::kVideoPreset, 2}, {param::kAvcApplyPreset, 1}}));
     step(Set(venc, false, {{param::kRateControl, 0}, {param::kBitrate, LONG(kVideoBitsPerSecond)}}));
-    step(g->Connect(venc, u"Out", mux, u"Input 0"));
-    step(g->Connect(aenc, u"Out", mux, u"Input 1"));
-    step(g->Connect(mux, u"Output", writer, u"in"));
+    step(g->ConnectDirect(pin(venc, u"Out"), pin(mux, u"Input 0"), nullptr));
+    step(g->ConnectDirect(pin(aenc, u"Out"), pin(mux, u"Input 1"), nullptr));
+    step(g->ConnectDirect(pin(mux, u"Output"), pin(writer, u"in"), nullptr));
     if (FAILED(hr))
         return hr;
-    HRESULT result = S_OK;
-    long ev = g->RunToEnd(1, &result, std::chrono::seconds(3600));
-    return ev == EC_COMPLETE ? S_OK : FAILED(result) ? result : E_FAIL;
+    ComPtr<IMediaFilter> mf;
+    ComPtr<IMediaControl> control;
+    ComPtr<IMediaEvent> events;
+    graph->QueryInterface(IID_IMediaFilter, mf.GetVoidAddress());
+    graph->QueryInterface(IID_IMediaControl, control.GetVoidAddress());
+    graph->QueryInterface(IID_IMediaEvent, events.GetVoidAddress());
+    mf->SetSyncSource(nullptr); // as fast as the filters can go
+    if (HRESULT r = control->Run(); FAILED(r))
+        return r;
+    long code = 0;
+    LONG_PTR p1 = 0, p2 = 0;
+    while (code != EC_COMPLETE && code != EC_ERRORABORT && code != EC_USERABORT) {
+        if (events->GetEvent(&code, &p1, &p2, 1000) == S_OK)
+            events->FreeEventParams(code, p1, p2);
+    }
+    control->Stop();
+    return code == EC_COMPLETE ? S_OK : FAILED(HRESULT(p1)) ? HRESULT(p1) : E_FAIL;
 }
 
 int RunCommand(const std::vector<std::string>& args, rusage* usage) {

@@ -14,7 +14,7 @@ namespace codecs {
 
 struct ComponentInfo {
     CLSID clsid;
-    std::u16string name;
+    const char16_t* name;
     unsigned long merit;
     CLSID category; // CLSID_LegacyAmFilterCategory or CLSID_VideoCompressorCategory
 };

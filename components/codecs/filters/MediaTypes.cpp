@@ -68,10 +68,16 @@ AVCodecID IdFromSubtype(const GUID& subtype) {
 AVRational RateFromFrameDuration(REFERENCE_TIME d) {
     if (d <= 0)
         return {0, 1};
-    // 29.97 and the other NTSC rates come as 333667 / 417083 / 166833.
-    for (AVRational r : {AVRational{30000, 1001}, AVRational{24000, 1001}, AVRational{60000, 1001}})
-        if (std::llabs(FrameDurationFromRate(r) - d) <= 1)
+    // Frame durations are rounded to 100 ns: find the plain rate they came from (15, 29.97,
+    // 12.5 ...) before falling back to the exact quotient.
+    for (int den : {1, 1001, 2, 100}) {
+        std::int64_t num = (std::int64_t(10'000'000) * den + d / 2) / d;
+        AVRational r{int(num), den};
+        if (num > 0 && std::llabs(FrameDurationFromRate(r) - d) <= 1) {
+            av_reduce(&r.num, &r.den, r.num, r.den, 1 << 30);
             return r;
+        }
+    }
     AVRational r;
     av_reduce(&r.num, &r.den, 10'000'000, d, 1 << 30);
     return r;

@@ -21,14 +21,7 @@ namespace codecs {
 // ---- input pins -----------------------------------------------------------------------------
 
 CMuxInputPin::CMuxInputPin(CMultiplexerFilter* filter, const char16_t* name, int index)
-    : mg::CBaseInputPin(filter, name, name), mux_(filter), index_(index),
-      seeking_(std::make_unique<mg::CPosPassThru>(static_cast<IPin*>(this), this)) {}
-
-HRESULT CMuxInputPin::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    if (riid == IID_IMediaSeeking)
-        return mg::GetInterface(seeking_.get(), ppv);
-    return mg::CBaseInputPin::QueryInterfaceExtra(riid, ppv);
-}
+    : mg::CBaseInputPin(filter, name, name), mux_(filter), index_(index) {}
 
 namespace {
 CodecParametersPtr PcmParameters(const mg::CMediaType& mt) {
@@ -86,8 +79,16 @@ STDMETHODIMP CMuxInputPin::EndOfStream() {
 
 // ---- output pin -----------------------------------------------------------------------------
 
-CMuxOutputPin::CMuxOutputPin(CMultiplexerFilter* filter, const char16_t* name, const GUID& subtype)
-    : mg::CBaseOutputPin(filter, name, name), subtype_(subtype) {}
+CMuxOutputPin::CMuxOutputPin(CMultiplexerFilter* filter, const char16_t* name, const GUID& subtype,
+                             mg::CBasePin* firstInput)
+    : mg::CBaseOutputPin(filter, name, name), subtype_(subtype),
+      seeking_(std::make_unique<mg::CPosPassThru>(static_cast<IPin*>(this), firstInput)) {}
+
+HRESULT CMuxOutputPin::QueryInterfaceExtra(REFIID riid, void** ppv) {
+    if (riid == IID_IMediaSeeking)
+        return mg::GetInterface(seeking_.get(), ppv);
+    return mg::CBaseOutputPin::QueryInterfaceExtra(riid, ppv);
+}
 
 HRESULT CMuxOutputPin::GetMediaType(int position, mg::CMediaType* mt) {
     if (position < 0)
@@ -144,7 +145,7 @@ CMultiplexerFilter::CMultiplexerFilter(Kind kind)
     KindInfo i = Info(kind);
     inputs_.push_back(std::make_unique<CMuxInputPin>(this, i.in0, 0));
     inputs_.push_back(std::make_unique<CMuxInputPin>(this, i.in1, 1));
-    output_ = std::make_unique<CMuxOutputPin>(this, i.out, i.subtype);
+    output_ = std::make_unique<CMuxOutputPin>(this, i.out, i.subtype, inputs_[0].get());
 }
 
 mg::CBasePin* CMultiplexerFilter::GetPin(int n) {

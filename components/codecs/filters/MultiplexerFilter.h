@@ -45,27 +45,28 @@ public:
     bool Ended() const { return ended_; }
     void SetEnded(bool e) { ended_ = e; }
 
-protected:
-    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override;
-
 private:
     CMultiplexerFilter* mux_;
     int index_;
     CodecParametersPtr params_;
     AVRational frameRate_{0, 1};
     bool ended_ = false;
-    std::unique_ptr<mg::CPosPassThru> seeking_;
 };
 
+// Seeking asked of the output (by the writer, for the graph) goes upstream of the first input.
 class CMuxOutputPin final : public mg::CBaseOutputPin {
 public:
-    CMuxOutputPin(CMultiplexerFilter* filter, const char16_t* name, const GUID& subtype);
+    CMuxOutputPin(CMultiplexerFilter* filter, const char16_t* name, const GUID& subtype, mg::CBasePin* firstInput);
     HRESULT CheckMediaType(const mg::CMediaType& mt) override;
     HRESULT GetMediaType(int position, mg::CMediaType* mt) override;
     HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
 
+protected:
+    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override;
+
 private:
     GUID subtype_;
+    std::unique_ptr<mg::CPosPassThru> seeking_;
 };
 
 class CMultiplexerFilter final : public WithModuleConfig<mg::CBaseFilter>, private ByteSink {

@@ -336,10 +336,10 @@ TEST(CodecRegistration, EveryComponentHasItsIdentifierAndName) {
     const auto* divx = find(CLSID_DivxEncoder);
     ASSERT_TRUE(divx);
     EXPECT_EQ(divx->category, CLSID_VideoCompressorCategory);
-    EXPECT_EQ(divx->name.rfind(u"DivX", 0), 0u);
+    EXPECT_EQ(std::u16string_view(divx->name).substr(0, 4), u"DivX");
     const auto* dv = find(CLSID_DvVideoEncoder);
     ASSERT_TRUE(dv);
-    EXPECT_EQ(dv->name, u"DV Video Encoder");
+    EXPECT_EQ(std::u16string_view(dv->name), u"DV Video Encoder");
     // Encoders are never picked by intelligent connect.
     EXPECT_LE(find(CLSID_AvcEncoder)->merit, MERIT_DO_NOT_USE);
     codecs::RegisterCodecComponents();
