@@ -4,6 +4,7 @@
 #include "AsfRegistration.h"
 #include "CodecRegistration.h"
 #include "MediaInfoObject.h"
+#include "StockFilters.h"
 #include "com/Com.h"
 #include "mediagraph/FilterGraph.h"
 #include "mediagraph/GraphInterfaces.h"
@@ -14,11 +15,8 @@
 void RegisterTransferComponents() {
     static std::once_flag once;
     std::call_once(once, [] {
-        ComPtr<IGraphBuilder> probe;
-        if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                    probe.GetVoidAddress())))
-            com::RegisterLocalClass(CLSID_FilterGraph,
-                                    [](REFIID riid, void** ppv) { return mg::CreateFilterGraph(riid, ppv); });
+        mg::RegisterMediaGraphClasses();
+        stock::RegisterStockFilters();
         codecs::RegisterCodecComponents();
         codecs::RegisterAsfWriter();
         mediainfo::RegisterMediaInfoClass();

@@ -12,8 +12,6 @@
 #include "engine/StringTable.h"
 #include "engine/TranscodeTask.h"
 
-#include "StockFilterStandIns.h"
-
 #include "com/Com.h"
 
 #include <cstdio>
@@ -74,7 +72,6 @@ int main(int argc, char** argv) {
 
     CoInitialize(nullptr);
     RegisterTransferComponents();
-    RegisterStockFilterStandIns();
     auto ui = std::make_shared<CConsoleUserInterface>(stdout);
     SetUserInterface(ui);
     int result = 0;

@@ -4,8 +4,6 @@
 #include "devices/ComputerTgtDev.h"
 #include "devices/StandardDevices.h"
 
-#include "StockFilterStandIns.h"
-
 #include "engine/ConsoleUserInterface.h"
 #include "engine/DeviceIds.h"
 
@@ -32,7 +30,6 @@ class AllProfiles : public ::testing::TestWithParam<Row> {};
 
 TEST_P(AllProfiles, Transfers) {
     RegisterTransferComponents();
-    RegisterStockFilterStandIns();
     auto ui = std::make_shared<CConsoleUserInterface>(stdout);
     auto previous = SetUserInterface(ui);
     const char* data = std::getenv("SUITE_TEST_DATA");

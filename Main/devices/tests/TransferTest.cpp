@@ -4,8 +4,6 @@
 #include "devices/ComputerTgtDev.h"
 #include "devices/StandardDevices.h"
 
-#include "StockFilterStandIns.h"
-
 #include "engine/ConsoleUserInterface.h"
 #include "engine/DeviceIds.h"
 #include "engine/DocumentView.h"
@@ -138,7 +136,6 @@ class TransferTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTransferComponents();
-        RegisterStockFilterStandIns();
         ui = std::make_shared<CConsoleUserInterface>(stdout);
         previous = SetUserInterface(ui);
         out = fs::temp_directory_path() /
