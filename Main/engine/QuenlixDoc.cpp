@@ -142,7 +142,8 @@ void CQuenlixDoc::CheckPowerOff() {
 bool CQuenlixDoc::SendTo(const std::string& deviceName, const std::vector<std::string>& files) {
     auto* source = dynamic_cast<CSourceDevice*>(FindDeviceByGuid(DEVICEID_COMPUTER_SOURCE));
     auto* target = dynamic_cast<CTargetDevice*>(FindDeviceByName(deviceName, DEVICE_TARGET));
-    if (!source || !target)
+    // A device that cannot take part now (one not built yet) cannot receive the files either.
+    if (!source || !target || !target->IsAvailable())
         return false;
     AddTasks(source, &files, target);
     UI().RunTaskList(*this, true);

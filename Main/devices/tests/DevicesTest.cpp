@@ -49,6 +49,10 @@ TEST(StandardDevices, FifteenDevicesInTheirOrder) {
     }
     EXPECT_TRUE(dynamic_cast<CComputerSrcDev*>(doc->FindDeviceByName("Mi PC", 0)));
     EXPECT_TRUE(dynamic_cast<CComputerTgtDev*>(doc->FindDeviceByName("Mi PC", 1)));
+    // Send-to: an unknown name and a device that is not available both refuse the files.
+    EXPECT_FALSE(doc->SendTo("Nadie", {"/m/a.mp4"}));
+    EXPECT_FALSE(doc->SendTo("Quibbin", {"/m/a.mp4"}));
+    EXPECT_TRUE(doc->IsIdle());
 }
 
 class ComputerTargetTest : public ::testing::Test {

@@ -71,6 +71,11 @@ std::string Clip169() {
                    "sine=frequency=440:sample_rate=48000 -t 1.5 -c:v libx264 -pix_fmt "
                    "yuv420p -c:a aac -ac 6");
 }
+std::string Wide() {
+    return Fixture("wide-240.mp4",
+                   "-f lavfi -i testsrc2=size=640x266:rate=25 -f lavfi -i sine -t 1.5 -c:v libx264 "
+                   "-pix_fmt yuv420p -c:a aac");
+}
 std::string VideoOnly() {
     return Fixture("video-only.mp4",
                    "-f lavfi -i testsrc2=size=320x240:rate=25 -t 1.5 -c:v libx264 -pix_fmt yuv420p");
@@ -255,6 +260,13 @@ const Case kFastCases[] = {
      Clip169,
      "clip-2997-169-51.mp4",
      {"mp4", "h264", 320, 180, "30000/1001", "aac", 48000}},
+    // The limit keeps the picture's shape: 640x266 inside 320x240 is 320x132, not 320x240.
+    {"Mpeg4LimitKeepsAspect",
+     FORMAT_MPEG4,
+     1,
+     Wide,
+     "wide-240.mp4",
+     {"mp4", "h264", 320, 132, "30000/1001", "aac", 48000}},
     {"FlvLow",
      FORMAT_FLV,
      0,
