@@ -1,7 +1,7 @@
 // Transcode benchmark: an H.264 + AAC MP4 becomes an H.264 + AAC MP4 (AVC 2 Mbit/s, x264 "fast",
 // high profile; AAC 128 kbit/s) once through the graph manager with our codec filters created by
 // class identifier (MP4 demultiplexer, decoders, encoders configured through IModuleConfig, MP4
-// multiplexer; the file source and positioned-write file writer of the filter tests) and
+// multiplexer; the stock File Source and positioned-write File Writer) and
 // once through the ffmpeg command line with the same settings and automatic threads. Prints the
 // wall and CPU time of both and their ratios.
 #include "CodecRegistration.h"
@@ -10,7 +10,7 @@
 #include "EncoderFilter.h"
 #include "MultiplexerFilter.h"
 #include "ParameterIds.h"
-#include "TestGraph.h"
+#include "StockFilters.h"
 
 #include "mediagraph/FilterFactory.h"
 #include "mediagraph/FilterGraph.h"
@@ -25,7 +25,6 @@
 #include <unistd.h>
 
 using namespace codecs;
-using namespace codecs::test;
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,9 +36,10 @@ double CpuSeconds(const rusage& r) {
     return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
-template <typename T, typename... A> ComPtr<IBaseFilter> Make(A&&... a) {
-    ComPtr<T> f = core::MakeCom<T>(std::forward<A>(a)...);
-    return ComPtr<IBaseFilter>(static_cast<IBaseFilter*>(f.Get()));
+ComPtr<IPin> FindPin(IBaseFilter* f, const char16_t* id) {
+    ComPtr<IPin> pin;
+    f->FindPin(id, pin.GetAddressOf());
+    return pin;
 }
 
 HRESULT Set(IBaseFilter* f, bool defaults, std::initializer_list<std::pair<GUID, LONG>> values) {
@@ -71,14 +71,16 @@ ComPtr<IBaseFilter> Create(IGraphBuilder* g, REFCLSID clsid, HRESULT* hr) {
 
 HRESULT TranscodeThroughGraph(const std::string& in, const std::string& out) {
     RegisterCodecComponents();
+    stock::RegisterStockFilters();
     ComPtr<mg::CFilterGraph> graph = core::MakeCom<mg::CFilterGraph>();
     IGraphBuilder* g = graph.Get();
-    ComPtr<CTestFileSource> src = core::MakeCom<CTestFileSource>();
-    if (HRESULT hr = src->Load(in); FAILED(hr))
-        return hr;
-    ComPtr<IBaseFilter> source(static_cast<IBaseFilter*>(src.Get()));
-    g->AddFilter(source, u"File Source");
     HRESULT hr = S_OK;
+    auto source = Create(g, CLSID_AsyncReader, &hr);
+    ComPtr<IFileSourceFilter> load;
+    if (SUCCEEDED(hr))
+        hr = source->QueryInterface(IID_IFileSourceFilter, load.GetVoidAddress());
+    if (SUCCEEDED(hr))
+        hr = load->Load(std::u16string(in.begin(), in.end()).c_str(), nullptr);
     auto demux = Create(g, CLSID_Mp4Demultiplexer, &hr);
     auto vdec = Create(g, CLSID_AvcDecoder, &hr);
     auto adec = Create(g, CLSID_AacDecoder, &hr);
@@ -87,9 +89,14 @@ HRESULT TranscodeThroughGraph(const std::string& in, const std::string& out) {
     auto mux = Create(g, CLSID_Mp4Multiplexer, &hr);
     if (FAILED(hr))
         return hr;
-    ComPtr<CTestFileWriter> w = core::MakeCom<CTestFileWriter>(out);
-    ComPtr<IBaseFilter> writer(static_cast<IBaseFilter*>(w.Get()));
-    g->AddFilter(writer, u"File Writer");
+    auto writer = Create(g, CLSID_FileWriter, &hr);
+    ComPtr<IFileSinkFilter> sink;
+    if (SUCCEEDED(hr))
+        hr = writer->QueryInterface(IID_IFileSinkFilter, sink.GetVoidAddress());
+    if (SUCCEEDED(hr))
+        hr = sink->SetFileName(std::u16string(out.begin(), out.end()).c_str(), nullptr);
+    if (FAILED(hr))
+        return hr;
     auto step = [&](HRESULT r) {
         if (SUCCEEDED(hr) && FAILED(r))
             hr = r;

@@ -40,8 +40,29 @@ const CLSID& ClsidOf(CDecoderFilter::Kind k) {
 bool IsVideoKind(CDecoderFilter::Kind k) { return k != CDecoderFilter::Kind::Aac; }
 } // namespace
 
+CSubpictureInputPin::CSubpictureInputPin(mg::CBaseFilter* filter)
+    : mg::CBaseInputPin(filter, u"SubPicture In", u"SubPicture In") {}
+
+HRESULT CSubpictureInputPin::CheckMediaType(const mg::CMediaType& mt) {
+    return mt.subtype == MEDIASUBTYPE_DVD_SUBPICTURE ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+STDMETHODIMP CSubpictureInputPin::Receive(IMediaSample* sample) {
+    HRESULT hr = mg::CBaseInputPin::Receive(sample);
+    return hr == S_OK ? S_OK : hr;
+}
+
 CDecoderFilter::CDecoderFilter(Kind kind)
-    : WithModuleConfig({param::kDecoderTiming, param::kDecoderFrameRate}, NameOf(kind), ClsidOf(kind)), kind_(kind) {}
+    : WithModuleConfig({param::kDecoderTiming, param::kDecoderFrameRate}, NameOf(kind), ClsidOf(kind)), kind_(kind) {
+    if (kind == Kind::Mpeg2Video)
+        subpicture_ = std::make_unique<CSubpictureInputPin>(this);
+}
+
+mg::CBasePin* CDecoderFilter::GetPin(int n) {
+    if (n == 2)
+        return subpicture_.get();
+    return mg::CTransformFilter::GetPin(n);
+}
 
 bool CDecoderFilter::Accepts(AVCodecID id) const {
     switch (kind_) {

@@ -26,10 +26,24 @@ inline constexpr CLSID CLSID_AacDecoder = MakeGuid("{19987CEE-DEE8-49DC-98EC-F21
 // The filter library's file sink; as a decoder's only downstream it discards what it gets.
 inline constexpr CLSID CLSID_FileRenderFilter = MakeGuid("{D54CE642-6ABA-4C17-AA17-D712E9AE8036}");
 
+// The MPEG-2 decoder's "SubPicture In": takes the DVD subpicture stream so the DVD source's graph
+// connects and runs; the subpictures are not drawn onto the pictures.
+class CSubpictureInputPin final : public mg::CBaseInputPin {
+public:
+    explicit CSubpictureInputPin(mg::CBaseFilter* filter);
+    HRESULT CheckMediaType(const mg::CMediaType& mt) override;
+    STDMETHODIMP Receive(IMediaSample* sample) override;
+    STDMETHODIMP EndOfStream() override { return S_OK; }
+};
+
 class CDecoderFilter : public WithModuleConfig<mg::CTransformFilter> {
 public:
     enum class Kind { Mpeg2Video, Avc, Mpeg4, Aac };
     explicit CDecoderFilter(Kind kind);
+
+    // The MPEG-2 decoder has a third pin, "SubPicture In".
+    int GetPinCount() override { return subpicture_ ? 3 : 2; }
+    mg::CBasePin* GetPin(int n) override;
 
     HRESULT CheckInputType(const mg::CMediaType& in) override;
     HRESULT CheckTransform(const mg::CMediaType& in, const mg::CMediaType& out) override;
@@ -59,6 +73,7 @@ private:
     PacketPtr packet_;
     REFERENCE_TIME nextPts_ = 0;
     bool skip_ = false;
+    std::unique_ptr<CSubpictureInputPin> subpicture_;
 };
 
 } // namespace codecs

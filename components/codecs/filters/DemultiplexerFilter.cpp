@@ -214,7 +214,11 @@ HRESULT CDemultiplexerFilter::OpenInput(IPin* output) {
             name = ++videos == 1 ? u"Video" : u"Video " + std::u16string(1, char16_t(u'0' + std::min(videos, 9)));
         else if (type == AVMEDIA_TYPE_AUDIO)
             name = ++audios == 1 ? u"Audio" : u"Audio " + std::u16string(1, char16_t(u'0' + std::min(audios, 9)));
-        else
+        else if (st->codecpar->codec_id == AV_CODEC_ID_DVD_SUBTITLE) {
+            // DVD subpicture stream 0x20 + n of private stream 1 (0xBD = 189).
+            std::string n = "Subpicture (ID 189/" + std::to_string(st->id & 0xFF) + " @ Prog# 0)";
+            name.assign(n.begin(), n.end());
+        } else
             continue;
         outputs_.push_back(std::make_unique<CDemuxOutputPin>(this, name.c_str(), i));
     }

@@ -38,6 +38,7 @@ const SubtypeEntry kSubtypes[] = {
     {AV_CODEC_ID_AC3, MEDIASUBTYPE_DOLBY_AC3, WAVE_FORMAT_DOLBY_AC3},
     {AV_CODEC_ID_WMAV2, MEDIASUBTYPE_WMAUDIO2, WAVE_FORMAT_WMAUDIO2},
     {AV_CODEC_ID_PCM_DVD, MEDIASUBTYPE_DVD_LPCM_AUDIO, 0},
+    {AV_CODEC_ID_DVD_SUBTITLE, MEDIASUBTYPE_DVD_SUBPICTURE, 0},
 };
 
 const SubtypeEntry* ById(AVCodecID id, std::uint32_t tag) {
@@ -95,6 +96,16 @@ mg::CMediaType CompressedType(const AVCodecParameters* p, AVRational frameRate) 
     if (!e)
         subtype.Data1 = DWORD(p->codec_id);
     bool video = p->codec_type == AVMEDIA_TYPE_VIDEO;
+    if (p->codec_type == AVMEDIA_TYPE_SUBTITLE) {
+        // DVD subpictures: a video subtype without a format block; the parameters ride along.
+        mg::CMediaType mt(MEDIATYPE_Video, subtype);
+        mt.SetVariableSize();
+        mt.SetFormatType(FORMAT_None);
+        ComPtr<ICodecParameters> holder = core::MakeCom<CCodecParameters>(p, frameRate);
+        if (holder)
+            mt.pUnk = holder.Detach();
+        return mt;
+    }
     mg::CMediaType mt(video ? MEDIATYPE_Video : MEDIATYPE_Audio, subtype);
     mt.SetVariableSize();
     mt.SetTemporalCompression(video);

@@ -205,6 +205,7 @@ HRESULT CMultiplexerFilter::WriteAt(std::int64_t position, const std::uint8_t* d
         sample->SetActualDataLength(long(n));
         REFERENCE_TIME start = position, stop = position + std::int64_t(n);
         sample->SetTime(&start, &stop);
+        sample->SetMediaTime(&start, &stop);
         hr = output_->Deliver(sample);
         if (hr != S_OK)
             return FAILED(hr) ? hr : E_FAIL;

@@ -2,7 +2,8 @@
 // MP4 multiplexer ("Input 0", "Input 1" -> "Output") and the AVI multiplexer ("Input 01",
 // "Input 02" -> "AVI Out") over libavformat. Video goes to the first input, audio to the second
 // (audio alone on the first). The output sends the file's bytes as positioned writes: each
-// MEDIATYPE_Stream sample's start time is its byte offset, its stop time offset + length, so the
+// MEDIATYPE_Stream sample's start time (and media time) is its byte offset, its stop time
+// offset + length, so the
 // File Writer writes indexes and headers patched at the end where they belong.
 //
 // Threads: each input pin's Receive/EndOfStream runs on its upstream streaming thread; muxLock_

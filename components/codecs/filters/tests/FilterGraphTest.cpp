@@ -1,5 +1,5 @@
-// The 3GP handler's graph built in the graph manager, every component created by its class
-// identifier from the registration, converters put in with the graph's intelligent connect as
+// The 3GP handler's graph built in the graph manager, every component (and the stock File Source
+// and File Writer) created by its class identifier from the registration, converters put in with the graph's intelligent connect as
 // the handlers insert them, run without a clock to EC_COMPLETE; output checked with ffprobe.
 #include "CodecRegistration.h"
 #include "DecoderFilter.h"
@@ -12,6 +12,8 @@
 #include "ResamplerFilter.h"
 #include "ResizerFilter.h"
 #include "TestGraph.h"
+
+#include "StockFilters.h"
 
 #include "mediagraph/FilterCatalog.h"
 #include "mediagraph/FilterFactory.h"
@@ -65,6 +67,7 @@ HRESULT InsertBefore(IGraphBuilder* g, IBaseFilter* converter, IPin* pin) {
 
 TEST(CodecFilterGraph, ThreeGppHandlerGraphByClassIdentifier) {
     RegisterCodecComponents();
+    stock::RegisterStockFilters();
     ComPtr<mg::CFilterGraph> graph = core::MakeCom<mg::CFilterGraph>();
     IGraphBuilder* g = graph.Get();
 
@@ -75,10 +78,11 @@ TEST(CodecFilterGraph, ThreeGppHandlerGraphByClassIdentifier) {
     ASSERT_TRUE(videoIn && audioIn);
 
     // Source side: reader, demultiplexer, decoders, connected to those pins.
-    ComPtr<CTestFileSource> s = core::MakeCom<CTestFileSource>();
-    ASSERT_EQ(s->Load(Fixture("h264aac.mp4")), S_OK);
-    ComPtr<IBaseFilter> source(static_cast<IBaseFilter*>(s.Get()));
-    g->AddFilter(source, u"Source");
+    auto source = Create(g, CLSID_AsyncReader);
+    ComPtr<IFileSourceFilter> load;
+    ASSERT_EQ(source->QueryInterface(IID_IFileSourceFilter, load.GetVoidAddress()), S_OK);
+    std::string in = Fixture("h264aac.mp4");
+    ASSERT_EQ(load->Load(std::u16string(in.begin(), in.end()).c_str(), nullptr), S_OK);
     auto demux = Create(g, CLSID_Mp4Demultiplexer);
     auto vdec = Create(g, CLSID_AvcDecoder);
     auto adec = Create(g, CLSID_AacDecoder);
@@ -107,9 +111,10 @@ TEST(CodecFilterGraph, ThreeGppHandlerGraphByClassIdentifier) {
     ASSERT_EQ(g->ConnectDirect(FindPin(venc, u"Out"), FindPin(mux, u"Input 0"), nullptr), S_OK);
     ASSERT_EQ(g->ConnectDirect(FindPin(aenc, u"Out"), FindPin(mux, u"Input 1"), nullptr), S_OK);
     std::string out = OutputPath("handler.3gp");
-    ComPtr<CTestFileWriter> w = core::MakeCom<CTestFileWriter>(out);
-    ComPtr<IBaseFilter> writer(static_cast<IBaseFilter*>(w.Get()));
-    g->AddFilter(writer, u"File Writer");
+    auto writer = Create(g, CLSID_FileWriter);
+    ComPtr<IFileSinkFilter> sink;
+    ASSERT_EQ(writer->QueryInterface(IID_IFileSinkFilter, sink.GetVoidAddress()), S_OK);
+    ASSERT_EQ(sink->SetFileName(std::u16string(out.begin(), out.end()).c_str(), nullptr), S_OK);
     ASSERT_EQ(g->ConnectDirect(FindPin(mux, u"Output"), FindPin(writer, u"in"), nullptr), S_OK);
 
     ComPtr<IMediaFilter> mf;
@@ -142,6 +147,55 @@ TEST(CodecFilterGraph, ThreeGppHandlerGraphByClassIdentifier) {
     EXPECT_EQ(p["audio.codec_name"], "aac");
     EXPECT_EQ(p["audio.sample_rate"], "22050");
     EXPECT_NEAR(std::atof(p["video.duration"].c_str()), 2.0, 1.0 / 15 + 0.001);
+}
+
+// Runs the graph without a clock; the last event code and its first parameter.
+long RunGraph(IGraphBuilder* graph, HRESULT* result) {
+    ComPtr<IMediaFilter> mf;
+    ComPtr<IMediaControl> control;
+    ComPtr<IMediaEvent> events;
+    graph->QueryInterface(IID_IMediaFilter, mf.GetVoidAddress());
+    graph->QueryInterface(IID_IMediaControl, control.GetVoidAddress());
+    graph->QueryInterface(IID_IMediaEvent, events.GetVoidAddress());
+    mf->SetSyncSource(nullptr);
+    *result = control->Run();
+    long code = 0;
+    LONG_PTR p1 = 0, p2 = 0;
+    for (int i = 0; i < 300 && SUCCEEDED(*result) && code != EC_COMPLETE && code != EC_ERRORABORT; ++i)
+        if (events->GetEvent(&code, &p1, &p2, 100) == S_OK)
+            events->FreeEventParams(code, p1, p2);
+    control->Stop();
+    if (code == EC_ERRORABORT)
+        *result = HRESULT(p1);
+    return code;
+}
+
+TEST(CodecFilterGraph, FullDiskEndsWithAnErrorAndNoCompletion) {
+    RegisterCodecComponents();
+    stock::RegisterStockFilters();
+    ComPtr<mg::CFilterGraph> graph = core::MakeCom<mg::CFilterGraph>();
+    IGraphBuilder* g = graph.Get();
+    auto source = Create(g, CLSID_AsyncReader);
+    ComPtr<IFileSourceFilter> load;
+    ASSERT_EQ(source->QueryInterface(IID_IFileSourceFilter, load.GetVoidAddress()), S_OK);
+    std::string in = Fixture("h264aac.mp4");
+    ASSERT_EQ(load->Load(std::u16string(in.begin(), in.end()).c_str(), nullptr), S_OK);
+    auto demux = Create(g, CLSID_Mp4Demultiplexer);
+    auto adec = Create(g, CLSID_AacDecoder);
+    auto aenc = Create(g, CLSID_AacEncoder);
+    auto mux = Create(g, CLSID_Mp4Multiplexer);
+    auto writer = Create(g, CLSID_FileWriter);
+    ComPtr<IFileSinkFilter> sink;
+    ASSERT_EQ(writer->QueryInterface(IID_IFileSinkFilter, sink.GetVoidAddress()), S_OK);
+    ASSERT_EQ(sink->SetFileName(u"/dev/full", nullptr), S_OK);
+    ASSERT_EQ(g->ConnectDirect(FindPin(source, u"Output"), FindPin(demux, u"Input"), nullptr), S_OK);
+    ASSERT_EQ(g->ConnectDirect(FindPin(demux, u"Audio"), FindPin(adec, u"In"), nullptr), S_OK);
+    ASSERT_EQ(g->ConnectDirect(FindPin(adec, u"Out"), FindPin(aenc, u"In"), nullptr), S_OK);
+    ASSERT_EQ(g->ConnectDirect(FindPin(aenc, u"Out"), FindPin(mux, u"Input 0"), nullptr), S_OK);
+    ASSERT_EQ(g->ConnectDirect(FindPin(mux, u"Output"), FindPin(writer, u"in"), nullptr), S_OK);
+    HRESULT hr = S_OK;
+    EXPECT_EQ(RunGraph(g, &hr), EC_ERRORABORT);
+    EXPECT_EQ(hr, STG_E_MEDIUMFULL) << core::DescribeHResult(hr);
 }
 
 TEST(CodecFilterGraph, DivxFoundInTheVideoCompressorCategory) {

@@ -443,3 +443,19 @@ TEST(CodecGraph, AvcDecoderTakesTheSourceFrameRate) {
     EXPECT_EQ(static_cast<CCountingSink*>(sink.Get())->samples.load(), 50);
 }
 } // namespace
+
+namespace {
+TEST(CodecGraph, Mpeg2DecoderTakesDvdSubpictures) {
+    auto dec = Make<CDecoderFilter>(CDecoderFilter::Kind::Mpeg2Video);
+    ComPtr<IPin> pin = FindPin(dec, u"SubPicture In");
+    ASSERT_TRUE(pin);
+    PIN_DIRECTION dir;
+    ASSERT_EQ(pin->QueryDirection(&dir), S_OK);
+    EXPECT_EQ(dir, PINDIR_INPUT);
+    mg::CMediaType sub(MEDIATYPE_Video, MEDIASUBTYPE_DVD_SUBPICTURE);
+    EXPECT_EQ(pin->QueryAccept(&sub), S_OK);
+    mg::CMediaType other(MEDIATYPE_Video, MEDIASUBTYPE_H264);
+    EXPECT_NE(pin->QueryAccept(&other), S_OK);
+    EXPECT_FALSE(FindPin(Make<CDecoderFilter>(CDecoderFilter::Kind::Avc), u"SubPicture In"));
+}
+} // namespace
