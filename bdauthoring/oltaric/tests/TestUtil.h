@@ -53,9 +53,15 @@ inline Output Run(const std::string& command) {
     return out;
 }
 
+// Where the programs are built: SUITE_BIN_DIR, else the folder of this test executable (they
+// are built into the same folder).
 inline std::string BinDir() {
     const char* d = std::getenv("SUITE_BIN_DIR");
-    return d ? d : ".";
+    if (d && *d)
+        return d;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
 }
 
 inline std::string ReadFile(const std::string& path) {
