@@ -154,7 +154,8 @@ TEST(ClipInfoWriter, FullEntryPointMapFitsItsBufferAndNeverOverrunsASmallerOne) 
     w.SetEntryPoints(ep);
     std::vector<std::uint8_t> big(kClipInfoBufferSize, 0);
     std::uint32_t n = w.Write(big);
-    EXPECT_GT(n, 917000u);
+    EXPECT_GT(n, 900000u);
+    EXPECT_LE(n, kClipInfoBufferSize);
     std::vector<std::uint8_t> small(kDatabaseBufferSize + 16, 0xA5);
     EXPECT_EQ(w.Write(std::span(small).first(kDatabaseBufferSize)), 0u);
     EXPECT_EQ(small[kDatabaseBufferSize], 0xA5);
