@@ -113,9 +113,13 @@ void* CJobControl::StartImage(AuthoringJob* job) {
 }
 
 void CJobControl::EndJob(std::uint32_t window, std::int32_t code, const char* text) {
+    // The line is written and the log closed before the final messages, so a caller that reads
+    // the log on the final status finds it complete.
     phase_.store(kEnding);
-    ReportStatus(window, &log_, code, text);
+    if (text)
+        log_.Write(FormatStatusLine(code, text));
     log_.Close();
+    ReportStatus(window, nullptr, code, nullptr);
 }
 
 void CJobControl::AuthoringThreadProc(AuthoringJob* job) {
