@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -106,8 +107,16 @@ TEST(ScriptReader, ButtonSoundsLanguagesAndNumbers) {
 TEST(ScriptReader, NumbersIgnoreTheUsersLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    testutil::TempDir locales;
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        // build one for this test when none is installed
+        if (testutil::Run("localedef -i de_DE -f UTF-8 " + (locales / "de_DE.UTF-8") + " >/dev/null 2>&1").status != 0)
+            GTEST_SKIP() << "no locale with a decimal comma available";
+        setenv("LOCPATH", locales.Path().c_str(), 1);
+        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+            GTEST_SKIP() << "no locale with a decimal comma available";
+    }
+    EXPECT_NE(std::atof("2.5"), 2.5); // the C library itself now reads a decimal comma
     auto r = ReadBody("<Title_Count>1</Title_Count><Title/><Title><fIG_Duration_0>2.5</fIG_Duration_0></Title>");
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_DOUBLE_EQ(r.job->Title[0].fIG_Duration[0], 2.5);
