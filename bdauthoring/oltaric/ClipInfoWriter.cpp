@@ -63,7 +63,7 @@ std::size_t CClipInfoWriter::WriteClipInfo(bits::BitWriter& w) {
     if (r.ApplicationType == 6) {
         w.U8(0);
         w.U8(r.FontCount);
-        char name[8];
+        char name[16];
         for (int i = 0; i < r.FontCount; ++i) {
             std::snprintf(name, sizeof name, "%05d", i);
             w.Text(name, 5);

@@ -136,7 +136,7 @@ std::size_t CIndexWriter::WriteExtensionData(bits::BitWriter& w) {
     w.Fill(5);
     w.U8(2);
     w.U32(std::uint32_t(n));
-    char digits[8];
+    char digits[16];
     for (int i = 0; i < n; ++i) {
         std::snprintf(digits, sizeof digits, "%05d", i);
         w.Text(digits, 5);
