@@ -201,9 +201,14 @@ TEST(SourcePacket, HeadOnlyClipIsReadByFfprobe) {
         std::fwrite(p.data(), 1, p.size(), f);
     }
     std::fclose(f);
-    auto r = testutil::Run("ffprobe -v error -show_programs -of compact " + clip + " 2>&1");
+    auto r = testutil::Run("ffprobe -v error -show_programs -show_streams -of compact " + clip + " 2>&1");
     EXPECT_NE(r.text.find("program_id=1"), std::string::npos) << r.text;
     EXPECT_NE(r.text.find("pmt_pid=256"), std::string::npos) << r.text;
     EXPECT_NE(r.text.find("pcr_pid=4097"), std::string::npos) << r.text;
     EXPECT_EQ(r.text.find("CRC"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("codec_name=mpeg2video"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("id=0x1011"), std::string::npos) << r.text;
+    // LPCM is recognised only through the HDMV registration descriptor
+    EXPECT_NE(r.text.find("codec_name=pcm_bluray"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("id=0x1100"), std::string::npos) << r.text;
 }
