@@ -4,10 +4,16 @@
 //   bdcheck clpi FILE         every field of a clip information file, and the entry points
 //                             rebuilt from the coarse and fine tables by libbluray's rule
 //   bdcheck mobj FILE         whether the movie object file parses
-//   bdcheck play DIR [N]      starts playback (first play) and logs up to N events
+//   bdcheck titles DIR        every playlist: clips, streams, chapters and marks
+//   bdcheck sound DIR         the sound effects of the disc
+//   bdcheck play DIR [N] [KEY...]  starts playback (first play), logs up to N events and every
+//                             overlay callback, and sends the keys (up, down, left, right, enter)
 #include <libbluray/bluray.h>
 #include <libbluray/clpi_data.h>
+#include <libbluray/keys.h>
+#include <libbluray/overlay.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +33,7 @@ int Info(const char* dir) {
     std::printf("num_hdmv_titles=%u\n", di->num_hdmv_titles);
     std::printf("num_bdj_titles=%u\n", di->num_bdj_titles);
     std::printf("num_titles=%u\n", di->num_titles);
+    std::printf("udf_volume_id=%s\n", di->udf_volume_id ? di->udf_volume_id : "");
     char provider[33] = {};
     std::memcpy(provider, di->provider_data, 32);
     std::printf("provider_data=%s\n", provider);
@@ -107,21 +114,115 @@ int Mobj(const char* file) {
     return m ? 0 : 1;
 }
 
-int Play(const char* dir, int events) {
+void PrintStreams(const char* kind, const BLURAY_STREAM_INFO* s, int count) {
+    for (int i = 0; i < count; ++i)
+        std::printf("  %s[%d] pid=0x%04x coding_type=0x%02x format=%u rate=%u aspect=%u char_code=%u lang=%s\n", kind,
+                    i, s[i].pid, s[i].coding_type, s[i].format, s[i].rate, s[i].aspect, s[i].char_code,
+                    reinterpret_cast<const char*>(s[i].lang));
+}
+
+int Titles(const char* dir) {
     BLURAY* bd = bd_open(dir, nullptr);
     if (!bd) {
         std::printf("open=failed\n");
         return 1;
     }
+    std::uint32_t n = bd_get_titles(bd, TITLES_ALL, 0);
+    std::printf("titles=%u\n", n);
+    for (std::uint32_t t = 0; t < n; ++t) {
+        BLURAY_TITLE_INFO* ti = bd_get_title_info(bd, t, 0);
+        if (!ti)
+            continue;
+        std::printf("playlist=%05u duration=%llu clips=%u chapters=%u marks=%u\n", ti->playlist,
+                    (unsigned long long)ti->duration, ti->clip_count, ti->chapter_count, ti->mark_count);
+        for (std::uint32_t c = 0; c < ti->clip_count; ++c) {
+            const BLURAY_CLIP_INFO& ci = ti->clips[c];
+            std::printf(" clip[%u] id=%s in=%llu out=%llu start=%llu still_mode=%u still_time=%u packets=%u\n", c,
+                        ci.clip_id, (unsigned long long)ci.in_time, (unsigned long long)ci.out_time,
+                        (unsigned long long)ci.start_time, ci.still_mode, ci.still_time, ci.pkt_count);
+            PrintStreams("video", ci.video_streams, ci.video_stream_count);
+            PrintStreams("audio", ci.audio_streams, ci.audio_stream_count);
+            PrintStreams("pg", ci.pg_streams, ci.pg_stream_count);
+            PrintStreams("ig", ci.ig_streams, ci.ig_stream_count);
+        }
+        for (std::uint32_t m = 0; m < ti->chapter_count; ++m)
+            std::printf(" chapter[%u] start=%llu duration=%llu clip_ref=%u\n", m,
+                        (unsigned long long)ti->chapters[m].start, (unsigned long long)ti->chapters[m].duration,
+                        ti->chapters[m].clip_ref);
+        for (std::uint32_t m = 0; m < ti->mark_count; ++m)
+            std::printf(" mark[%u] type=%d start=%llu clip_ref=%u\n", m, ti->marks[m].type,
+                        (unsigned long long)ti->marks[m].start, ti->marks[m].clip_ref);
+        bd_free_title_info(ti);
+    }
+    bd_close(bd);
+    return 0;
+}
+
+int Sound(const char* dir) {
+    BLURAY* bd = bd_open(dir, nullptr);
+    if (!bd) {
+        std::printf("open=failed\n");
+        return 1;
+    }
+    for (unsigned i = 0;; ++i) {
+        BLURAY_SOUND_EFFECT e{};
+        int r = bd_get_sound_effect(bd, i, &e);
+        if (r <= 0) {
+            std::printf("sound_effects=%u\n", i);
+            break;
+        }
+        unsigned long long sum = 0;
+        for (std::uint32_t k = 0; k < e.num_frames * e.num_channels; ++k)
+            sum = sum * 31 + std::uint16_t(e.samples[k]);
+        std::printf("sound[%u] channels=%u frames=%u checksum=%llu\n", i, e.num_channels, e.num_frames, sum);
+    }
+    bd_close(bd);
+    return 0;
+}
+
+void OnOverlay(void*, const BD_OVERLAY* const ov) {
+    if (!ov) {
+        std::printf("overlay=close\n");
+        return;
+    }
+    std::printf("overlay plane=%u cmd=%u x=%u y=%u w=%u h=%u palette=%d\n", ov->plane, ov->cmd, ov->x, ov->y, ov->w,
+                ov->h, ov->palette ? 1 : 0);
+}
+
+std::uint32_t KeyCode(const char* name) {
+    if (!std::strcmp(name, "up"))
+        return BD_VK_UP;
+    if (!std::strcmp(name, "down"))
+        return BD_VK_DOWN;
+    if (!std::strcmp(name, "left"))
+        return BD_VK_LEFT;
+    if (!std::strcmp(name, "right"))
+        return BD_VK_RIGHT;
+    if (!std::strcmp(name, "enter"))
+        return BD_VK_ENTER;
+    return BD_VK_NONE;
+}
+
+int Play(const char* dir, int events, char** keys, int keyCount) {
+    BLURAY* bd = bd_open(dir, nullptr);
+    if (!bd) {
+        std::printf("open=failed\n");
+        return 1;
+    }
+    bd_register_overlay_proc(bd, nullptr, &OnOverlay);
     std::printf("play=%d\n", bd_play(bd));
     unsigned char buf[6144];
+    int nextKey = 0;
     for (int i = 0; i < events; ++i) {
         BD_EVENT ev{};
         int n = bd_read_ext(bd, buf, sizeof buf, &ev);
         if (ev.event != BD_EVENT_NONE)
-            std::printf("event=%u param=%u\n", ev.event, ev.param);
+            std::printf("event=%s param=%u\n", bd_event_name(ev.event), ev.param);
         if (n < 0)
             break;
+        if (nextKey < keyCount && i >= events / 2)
+            std::printf("key=%s result=%d\n", keys[nextKey],
+                        bd_user_input(bd, -1, KeyCode(keys[nextKey]))), ++nextKey;
     }
     bd_close(bd);
     return 0;
@@ -131,7 +232,7 @@ int Play(const char* dir, int events) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bdcheck info|clpi|mobj|play PATH [N]\n");
+        std::fprintf(stderr, "usage: bdcheck info|clpi|mobj|titles|sound|play PATH [N] [KEY...]\n");
         return 2;
     }
     if (!std::strcmp(argv[1], "info"))
@@ -140,7 +241,11 @@ int main(int argc, char** argv) {
         return Clpi(argv[2]);
     if (!std::strcmp(argv[1], "mobj"))
         return Mobj(argv[2]);
+    if (!std::strcmp(argv[1], "titles"))
+        return Titles(argv[2]);
+    if (!std::strcmp(argv[1], "sound"))
+        return Sound(argv[2]);
     if (!std::strcmp(argv[1], "play"))
-        return Play(argv[2], argc > 3 ? std::atoi(argv[3]) : 20);
+        return Play(argv[2], argc > 3 ? std::atoi(argv[3]) : 20, argv + 4, argc > 4 ? argc - 4 : 0);
     return 2;
 }
