@@ -1,5 +1,7 @@
 // Clip information files read back by libbluray (bdcheck): every field, and the entry points as
 // libbluray rebuilds them from the coarse and fine tables.
+#include "BDFolderTree.h"
+#include "ClipInfoFiles.h"
 #include "ClipInfoWriter.h"
 #include "DatabaseBuffer.h"
 #include "EntryPointFile.h"
@@ -177,4 +179,28 @@ TEST(EntryPointFile, WritesKindAndStampsAndReadsBackWithoutAPartialValue) {
     ASSERT_TRUE(ReadEntryPointFile(path, kind, back));
     EXPECT_EQ(kind, 2);
     EXPECT_EQ(back, std::vector<std::uint32_t>(std::begin(pts), std::end(pts)));
+}
+
+TEST(ClipInfoFiles, BothCopiesWithTheirStatusLines) {
+    testutil::TempDir dir;
+    ASSERT_EQ(CreateBDFolderTree(dir.Path(), false), 0);
+    LogFile log;
+    ASSERT_TRUE(log.Open(dir / "LogFile.txt"));
+    CWorker builder;
+    builder.m_pLog = &log;
+    auto rec = MovieRecord();
+    EntryPointBuffers ep;
+    ep.AddEntry(1048560, 4, 1);
+    ep.BuildCoarseTable();
+    ASSERT_EQ(WriteClipInformationFiles(builder, dir.Path(), 12, *rec, ep), 0);
+    log.Close();
+    EXPECT_EQ(testutil::ReadFile(dir / "LogFile.txt"),
+              "\tBuilding Clip Information file starts ... - Code 1031\r\n"
+              "\tBuilding Clip Information file is completed - Code 1035\r\n");
+    std::string main = testutil::ReadFile(dir / "BDMV/CLIPINF/00012.clpi");
+    EXPECT_FALSE(main.empty());
+    EXPECT_EQ(main, testutil::ReadFile(dir / "BDMV/BACKUP/CLIPINF/00012.clpi"));
+    EXPECT_NE(testutil::Run(testutil::BinDir() + "/bdcheck clpi " + (dir / "BDMV/CLIPINF/00012.clpi")).text.find(
+                  "num_ep_fine=1\n"),
+              std::string::npos);
 }
