@@ -48,7 +48,11 @@ def compare(path):
     back = path + ".back"
     tool("roundtrip", path, back)
     if os.path.exists(back) and open(back, "rb").read() != data:
-        fail("%s: roundtrip changed the bytes" % path)
+        # Forms our writer never produces come back in its own form, with the same content.
+        if "legacy" not in os.path.basename(path):
+            fail("%s: roundtrip changed the bytes" % path)
+        elif cover_decoder.decode(open(back, "rb").read()) != ours:
+            fail("%s: roundtrip changed the content" % path)
     return ours
 
 
