@@ -18,7 +18,8 @@ void CBaseObject::Serialize(CArchive& ar) {
     m_nKind = ar.ReadInt16();
     if (m_nKind != ClassKind())
         throw CArchiveException(CArchiveException::badClass, std::string(GetRuntimeClass()->m_lpszClassName) +
-                                                                 " record with object kind " + std::to_string(m_nKind));
+                                                                 " record with object kind " +
+                                                                 std::to_string(m_nKind));
     m_rect.left = ar.ReadInt32();
     m_rect.top = ar.ReadInt32();
     m_rect.right = ar.ReadInt32();
@@ -37,7 +38,8 @@ RECT CBaseObject::NormalizedRect() const {
 
 void CBaseObject::Offset(long long dx, long long dy) {
     auto move = [](LONG v, long long d) {
-        long long r = std::clamp<long long>(v + d, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max());
+        long long r =
+            std::clamp<long long>(v + d, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max());
         return LONG(r);
     };
     m_rect.left = move(m_rect.left, dx);

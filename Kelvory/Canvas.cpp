@@ -24,9 +24,9 @@ void CCanvas::Serialize(CArchive& ar) {
         m_nKind = ar.ReadInt16();
         bool disc = IsKindOf(RUNTIME_CLASS(CDiscCanvas));
         if (m_nKind < 0 || m_nKind >= kelvory::kCanvasKinds || (m_nKind == kelvory::CANVAS_DISC) != disc)
-            throw CArchiveException(CArchiveException::badClass, std::string(GetRuntimeClass()->m_lpszClassName) +
-                                                                     " record with canvas kind " +
-                                                                     std::to_string(m_nKind));
+            throw CArchiveException(CArchiveException::badClass,
+                                    std::string(GetRuntimeClass()->m_lpszClassName) +
+                                        " record with canvas kind " + std::to_string(m_nKind));
         m_nWidth = ar.ReadInt32();
         m_nHeight = ar.ReadInt32();
         std::uint32_t n = ar.ReadCount(4);

@@ -14,7 +14,8 @@ class CCanvas : public CObject {
     DECLARE_SERIAL(CCanvas)
 public:
     CCanvas() = default;
-    CCanvas(int kind, std::int32_t width, std::int32_t height) : m_nKind(kind), m_nWidth(width), m_nHeight(height) {}
+    CCanvas(int kind, std::int32_t width, std::int32_t height)
+        : m_nKind(kind), m_nWidth(width), m_nHeight(height) {}
 
     int m_nKind = 0;
     std::int32_t m_nWidth = 0;

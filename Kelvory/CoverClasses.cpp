@@ -12,9 +12,10 @@
 namespace kelvory {
 
 void RegisterCoverClasses() {
-    for (const CRuntimeClass* c : {RUNTIME_CLASS(CCanvas), RUNTIME_CLASS(CDiscCanvas), RUNTIME_CLASS(CBaseObject),
-                                   RUNTIME_CLASS(CRectangleObj), RUNTIME_CLASS(CImageObj), RUNTIME_CLASS(CTextObj),
-                                   RUNTIME_CLASS(CTrackInfo)})
+    for (const CRuntimeClass* c :
+         {RUNTIME_CLASS(CCanvas), RUNTIME_CLASS(CDiscCanvas), RUNTIME_CLASS(CBaseObject),
+          RUNTIME_CLASS(CRectangleObj), RUNTIME_CLASS(CImageObj), RUNTIME_CLASS(CTextObj),
+          RUNTIME_CLASS(CTrackInfo)})
         CRuntimeClass::Register(c);
 }
 

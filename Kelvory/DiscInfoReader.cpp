@@ -46,7 +46,8 @@ std::optional<kelvory::DiscInfo> CDiscInfoReader::Parse(std::string_view bytes, 
     }
     if (const TiXmlElement* list = root->FirstChildElement("tracklist")) {
         for (const TiXmlElement* t = list->FirstChildElement("track"); t; t = t->NextSiblingElement("track"))
-            info.tracks.push_back({TextOf(t->FirstChildElement("title")), TextOf(t->FirstChildElement("artist")),
+            info.tracks.push_back({TextOf(t->FirstChildElement("title")),
+                                   TextOf(t->FirstChildElement("artist")),
                                    TextOf(t->FirstChildElement("playtime"))});
     }
     return info;

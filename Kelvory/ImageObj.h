@@ -14,8 +14,8 @@ class CImageObj : public CBaseObject {
     DECLARE_SERIAL(CImageObj)
 public:
     CImageObj() { m_nKind = kelvory::OBJECT_IMAGE; }
-    CImageObj(LONG left, LONG top, LONG right, LONG bottom, const std::u16string& path, IPictureLoader* loader,
-              const std::string& folder = {});
+    CImageObj(LONG left, LONG top, LONG right, LONG bottom, const std::u16string& path,
+              IPictureLoader* loader, const std::string& folder = {});
 
     std::u16string m_strPath;
     std::shared_ptr<IPicture> m_picture; // null when the file could not be loaded

@@ -220,7 +220,8 @@ void CKelvoryDoc::Restore(const CEditingState& state) {
     CCoverFile::Read(*this, state.m_data);
 }
 
-void CKelvoryDoc::PushBounded(std::deque<std::unique_ptr<CEditingState>>& list, std::unique_ptr<CEditingState> s) {
+void CKelvoryDoc::PushBounded(std::deque<std::unique_ptr<CEditingState>>& list,
+                              std::unique_ptr<CEditingState> s) {
     list.push_back(std::move(s));
     while (list.size() > kMaxUndo)
         list.pop_front();
@@ -272,7 +273,8 @@ bool CKelvoryDoc::EditTitleInformation(const std::function<bool(CKelvoryDoc&)>& 
 }
 
 bool CKelvoryDoc::IsTrackField(const std::u16string& name) {
-    return std::any_of(std::begin(kTrackFields), std::end(kTrackFields), [&](const char16_t* f) { return name == f; });
+    return std::any_of(std::begin(kTrackFields), std::end(kTrackFields),
+                       [&](const char16_t* f) { return name == f; });
 }
 
 std::u16string CKelvoryDoc::ExpandFields(std::u16string_view text) const {

@@ -27,7 +27,8 @@ public:
         bool dvd = false;
     };
 
-    explicit CKelvoryDoc(CTemplateCatalog templates = CTemplateCatalog::Default(), IPictureLoader* loader = nullptr);
+    explicit CKelvoryDoc(CTemplateCatalog templates = CTemplateCatalog::Default(),
+                         IPictureLoader* loader = nullptr);
     ~CKelvoryDoc() override;
 
     // Content.
@@ -65,7 +66,8 @@ public:
 
     // Save as template: the name is checked; an existing template is replaced only when
     // `confirmOverwrite` (given the path) agrees.
-    bool SaveAsTemplate(const std::u16string& name, const std::function<bool(const std::string&)>& confirmOverwrite);
+    bool SaveAsTemplate(const std::u16string& name,
+                        const std::function<bool(const std::string&)>& confirmOverwrite);
 
     // Undo history. Every editing command calls SaveEditingState before it changes anything;
     // `clearRedo` empties the redo list (the edit is committed).
@@ -114,7 +116,8 @@ private:
     std::unique_ptr<CEditingState> Snapshot(const std::u16string& description);
     void Restore(const CEditingState& state);
     bool LoadArchive(const std::string& path);
-    static void PushBounded(std::deque<std::unique_ptr<CEditingState>>& list, std::unique_ptr<CEditingState> s);
+    static void PushBounded(std::deque<std::unique_ptr<CEditingState>>& list,
+                            std::unique_ptr<CEditingState> s);
 
     CTemplateCatalog templates_;
     IPictureLoader* loader_;

@@ -12,7 +12,8 @@ CTemplateCatalog CTemplateCatalog::Default() {
     char common[MAX_PATH] = {};
     SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, docs);
     SHGetFolderPath(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, common);
-    return CTemplateCatalog(std::string(docs) + "/Kelvory Templates", std::string(common) + "/Castrona/Sarvodan/Templates");
+    return CTemplateCatalog(std::string(docs) + "/Kelvory Templates",
+                            std::string(common) + "/Castrona/Sarvodan/Templates");
 }
 
 std::vector<CTemplateCatalog::Entry> CTemplateCatalog::List() const {
@@ -29,7 +30,8 @@ std::vector<CTemplateCatalog::Entry> CTemplateCatalog::List() const {
     };
     scan(factory_, u"F\u00E1brica");
     scan(user_, u"Usuario");
-    std::stable_sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.label < b.label; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Entry& a, const Entry& b) { return a.label < b.label; });
     return out;
 }
 

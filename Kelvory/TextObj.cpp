@@ -20,7 +20,8 @@ std::u16string CTextObj::FaceName() const {
 
 void CTextObj::SetFaceName(std::u16string_view name) {
     for (int i = 0; i < LF_FACESIZE; ++i)
-        m_font.lfFaceName[i] = i < LF_FACESIZE - 1 && std::size_t(i) < name.size() ? name[std::size_t(i)] : u'\0';
+        m_font.lfFaceName[i] =
+            i < LF_FACESIZE - 1 && std::size_t(i) < name.size() ? name[std::size_t(i)] : u'\0';
 }
 
 void CTextObj::Serialize(CArchive& ar) {
@@ -32,8 +33,8 @@ void CTextObj::Serialize(CArchive& ar) {
         ar.WriteInt32(m_nAlign);
         for (LONG v : {f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight})
             ar.WriteInt32(v);
-        for (BYTE b : {f.lfItalic, f.lfUnderline, f.lfStrikeOut, f.lfCharSet, f.lfOutPrecision, f.lfClipPrecision,
-                       f.lfQuality, f.lfPitchAndFamily})
+        for (BYTE b : {f.lfItalic, f.lfUnderline, f.lfStrikeOut, f.lfCharSet, f.lfOutPrecision,
+                       f.lfClipPrecision, f.lfQuality, f.lfPitchAndFamily})
             ar.WriteUInt8(b);
         for (WCHAR c : f.lfFaceName)
             ar.WriteUInt16(std::uint16_t(c));

@@ -12,7 +12,9 @@ namespace covertest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline Bytes Le16(std::uint16_t v) { return {std::uint8_t(v), std::uint8_t(v >> 8)}; }
+inline Bytes Le16(std::uint16_t v) {
+    return {std::uint8_t(v), std::uint8_t(v >> 8)};
+}
 inline Bytes Le32(std::int64_t v) {
     auto u = std::uint32_t(v);
     return {std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), std::uint8_t(u >> 24)};
@@ -46,7 +48,9 @@ inline Bytes RectData(std::int16_t kind = 0) {
 inline Bytes CanvasHead(std::int16_t kind, int w = 100, int h = 100) {
     return Cat({Le16(std::uint16_t(kind)), Le32(w), Le32(h), Le32(0)});
 }
-inline Bytes EmptyTail() { return Cat({Le32(0), Le32(0)}); } // no fields, no tracks
+inline Bytes EmptyTail() {
+    return Cat({Le32(0), Le32(0)});
+} // no fields, no tracks
 
 // The bytes of a "*.hex" fixture (hex digits, "#" comments).
 inline Bytes ReadHex(const std::string& path) {

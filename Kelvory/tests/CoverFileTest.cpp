@@ -1,7 +1,7 @@
 // Cover files: the hand-made golden file, round trips, truncation at every offset, crafted
 // files the reader must refuse, and the picture fallback beside the cover file.
-#include "CoverBytes.h"
 #include "CoverFile.h"
+#include "CoverBytes.h"
 #include "CoverKinds.h"
 #include "DiscCanvas.h"
 #include "FakePictures.h"
@@ -20,12 +20,17 @@ namespace {
 
 using namespace covertest;
 
-CTemplateCatalog NoTemplates() { return CTemplateCatalog("", ""); }
+CTemplateCatalog NoTemplates() {
+    return CTemplateCatalog("", "");
+}
 
-Bytes Golden() { return ReadHex(std::string(KELVORY_TEST_DATA) + "/golden.cover.hex"); }
+Bytes Golden() {
+    return ReadHex(std::string(KELVORY_TEST_DATA) + "/golden.cover.hex");
+}
 
 void WriteFile(const std::string& path, const Bytes& b) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 // A cover with every kind of object on several canvases, fields and tracks.
@@ -44,7 +49,8 @@ void FillRealCover(CKelvoryDoc& doc) {
     text->m_font.lfQuality = 4;
     disc->m_objects.push_back(std::move(text));
     CCanvas* inlay = doc.GetCanvas(kelvory::CANVAS_INLAY);
-    inlay->m_objects.push_back(std::make_unique<CImageObj>(0, 0, 500, -500, u"/no/such/dir/foto.png", nullptr));
+    inlay->m_objects.push_back(
+        std::make_unique<CImageObj>(0, 0, 500, -500, u"/no/such/dir/foto.png", nullptr));
     inlay->m_objects.push_back(std::make_unique<CRectangleObj>());
     doc.m_fields.Set(u"disctitle", u"T\u00EDtulo");
     doc.m_fields.Set(u"discartist", u"Artista");
@@ -132,17 +138,18 @@ TEST(CoverFile, CraftedFilesAreRefused) {
          Cat({Le32(1), disc, CanvasHead(3), Le32(1), rectClass, RectData(2), Le32(0), EmptyTail()}),
          CArchiveException::badClass},
         {"bare base object",
-         Cat({Le32(1), disc, CanvasHead(3), Le32(1), NewClass("CBaseObject"), Le16(0), Rect(0, 0, 1, 1), Le32(0),
-              EmptyTail()}),
+         Cat({Le32(1), disc, CanvasHead(3), Le32(1), NewClass("CBaseObject"), Le16(0), Rect(0, 0, 1, 1),
+              Le32(0), EmptyTail()}),
          CArchiveException::badClass},
         {"canvas kind 0xFFFF (-1)", Cat({Le32(1), NewClass("CCanvas"), CanvasHead(-1), Le32(0), EmptyTail()}),
          CArchiveException::badClass},
         {"canvas kind 4", Cat({Le32(1), NewClass("CCanvas"), CanvasHead(4), Le32(0), EmptyTail()}),
          CArchiveException::badClass},
-        {"plain canvas with the disc kind", Cat({Le32(1), NewClass("CCanvas"), CanvasHead(3), Le32(0), EmptyTail()}),
+        {"plain canvas with the disc kind",
+         Cat({Le32(1), NewClass("CCanvas"), CanvasHead(3), Le32(0), EmptyTail()}),
          CArchiveException::badClass},
-        {"disc canvas with the inlay kind", Cat({Le32(1), disc, CanvasHead(2), Le32(0), Le32(0), EmptyTail()}),
-         CArchiveException::badClass},
+        {"disc canvas with the inlay kind",
+         Cat({Le32(1), disc, CanvasHead(2), Le32(0), Le32(0), EmptyTail()}), CArchiveException::badClass},
         {"two canvases of one kind",
          Cat({Le32(2), NewClass("CCanvas"), CanvasHead(0), Le32(0), Le16(0x8001), CanvasHead(0), Le32(0),
               EmptyTail()}),
@@ -155,7 +162,8 @@ TEST(CoverFile, CraftedFilesAreRefused) {
          CArchiveException::badClass},
         {"huge canvas count", Cat({Le32(0x7FFFFFFF), disc}), CArchiveException::limit},
         {"negative canvas count", Le32(-1), CArchiveException::limit},
-        {"huge guide count", Cat({Le32(1), NewClass("CCanvas"), Le16(0), Le32(1), Le32(1), Le32(1000000), Le32(0)}),
+        {"huge guide count",
+         Cat({Le32(1), NewClass("CCanvas"), Le16(0), Le32(1), Le32(1), Le32(1000000), Le32(0)}),
          CArchiveException::limit},
         {"huge object count", Cat({Le32(1), NewClass("CCanvas"), CanvasHead(0), Le32(50000000), EmptyTail()}),
          CArchiveException::limit},
@@ -230,18 +238,21 @@ TEST(CoverFile, PictureFallbackBesideTheCoverFile) {
         FakePictureLoader loader;
         CKelvoryDoc doc(NoTemplates(), &loader);
         doc.m_canvases.push_back(std::make_unique<CCanvas>(kelvory::CANVAS_FRONT, 100, 100));
-        doc.GetCanvas(kelvory::CANVAS_FRONT)->m_objects.push_back(std::make_unique<CImageObj>(0, 0, 1, -1, c.stored, nullptr));
+        doc.GetCanvas(kelvory::CANVAS_FRONT)
+            ->m_objects.push_back(std::make_unique<CImageObj>(0, 0, 1, -1, c.stored, nullptr));
         WriteFile(dir / "moved/c.cover", CCoverFile::Write(doc));
         CKelvoryDoc back(NoTemplates(), &loader);
         ASSERT_TRUE(back.OnOpenDocument(dir / "moved/c.cover")) << back.LastError();
         auto* img = dynamic_cast<CImageObj*>(back.GetCanvas(kelvory::CANVAS_FRONT)->m_objects.front().get());
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(img->m_picture != nullptr, c.loaded) << core::Utf16ToUtf8(c.stored);
-        EXPECT_EQ(core::Utf16ToUtf8(img->m_strPath), c.finalPath.empty() ? core::Utf16ToUtf8(c.stored) : c.finalPath);
+        EXPECT_EQ(core::Utf16ToUtf8(img->m_strPath),
+                  c.finalPath.empty() ? core::Utf16ToUtf8(c.stored) : c.finalPath);
         // Saving writes the path as it now stands.
         CKelvoryDoc again(NoTemplates());
         CCoverFile::Read(again, CCoverFile::Write(back));
-        EXPECT_EQ(dynamic_cast<CImageObj*>(again.GetCanvas(0)->m_objects.front().get())->m_strPath, img->m_strPath);
+        EXPECT_EQ(dynamic_cast<CImageObj*>(again.GetCanvas(0)->m_objects.front().get())->m_strPath,
+                  img->m_strPath);
     }
     // A path that exists is loaded as it stands.
     FakePictureLoader loader;

@@ -13,8 +13,12 @@ namespace {
 
 using covertest::TempFolder;
 
-CTemplateCatalog NoTemplates() { return CTemplateCatalog("", ""); }
-std::string Data(const std::string& name) { return std::string(KELVORY_TEST_DATA) + "/" + name; }
+CTemplateCatalog NoTemplates() {
+    return CTemplateCatalog("", "");
+}
+std::string Data(const std::string& name) {
+    return std::string(KELVORY_TEST_DATA) + "/" + name;
+}
 
 std::vector<std::u16string> Titles(const CKelvoryDoc& doc) {
     std::vector<std::u16string> out;
@@ -29,9 +33,14 @@ TEST(DiscInfo, PathRule) {
         bool xml;
     };
     const Case cases[] = {
-        {"/home/a/New.xml", true},     {"/home/a/NEW.XML", true},       {"New.Xml", true},
-        {"/x.xml/a.cover", false},     {"/home/a/new.xml.cover", false}, {"/home/a/.xml", false},
-        {"/home/a/disco.cover", false}, {"", false},
+        {"/home/a/New.xml", true},
+        {"/home/a/NEW.XML", true},
+        {"New.Xml", true},
+        {"/x.xml/a.cover", false},
+        {"/home/a/new.xml.cover", false},
+        {"/home/a/.xml", false},
+        {"/home/a/disco.cover", false},
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CDiscInfoReader::IsDiscInfoPath(c.path), c.xml) << c.path;
@@ -42,11 +51,14 @@ TEST(DiscInfo, Utf8WithCp1252Fallback) {
         std::string in, out;
     };
     const Case cases[] = {
-        {"Espa\xC3\xB1" "a", "Espa\xC3\xB1" "a"},
+        {"Espa\xC3\xB1"
+         "a",
+         "Espa\xC3\xB1"
+         "a"},
         {"Caf\xE9 \x80", "Caf\xC3\xA9 \xE2\x82\xAC"},
-        {"\xC3\xA9\xE9", "\xC3\xA9\xC3\xA9"},              // mixed
-        {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},               // truncated sequence: two CP1252 bytes
-        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},   // encoded surrogate is not UTF-8
+        {"\xC3\xA9\xE9", "\xC3\xA9\xC3\xA9"},             // mixed
+        {"\xE2\x82", "\xC3\xA2\xE2\x80\x9A"},             // truncated sequence: two CP1252 bytes
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"}, // encoded surrogate is not UTF-8
         {"", ""},
     };
     for (const Case& c : cases)
@@ -63,7 +75,9 @@ TEST(DiscInfo, ImportVariants) {
         {"new.xml",
          {{u"disctitle", u"Vacaciones en Espa\u00F1a \u20AC"}, {u"discartist", u"Artista desconocido"}},
          {u"D\u00EDa 1 & 2", u"", u"Playa"}},
-        {"cp1252.xml", {{u"disctitle", u"Caf\u00E9 \u20AC y m\u00E1s"}, {u"discartist", u"Jos\u00E9"}}, {u"Ni\u00F1os"}},
+        {"cp1252.xml",
+         {{u"disctitle", u"Caf\u00E9 \u20AC y m\u00E1s"}, {u"discartist", u"Jos\u00E9"}},
+         {u"Ni\u00F1os"}},
         {"fields-only.xml",
          {{u"disctitle", u"Solo campos"}, {u"discartist", u""}, {u"lugar", u"Sevilla"}},
          {}},
@@ -107,8 +121,8 @@ TEST(DiscInfo, ImportIntoAnOpenCoverTwice) {
     EXPECT_EQ(doc.m_canvases.size(), 4u);
     EXPECT_EQ(doc.m_fields.Get(u"disctitle"), u"Vacaciones en Espa\u00F1a \u20AC");
     EXPECT_EQ(doc.m_fields.Get(u"propio"), u"se queda");
-    EXPECT_EQ(Titles(doc), (std::vector<std::u16string>{u"Antes", u"D\u00EDa 1 & 2", u"", u"Playa", u"D\u00EDa 1 & 2",
-                                                        u"", u"Playa"}));
+    EXPECT_EQ(Titles(doc), (std::vector<std::u16string>{u"Antes", u"D\u00EDa 1 & 2", u"", u"Playa",
+                                                        u"D\u00EDa 1 & 2", u"", u"Playa"}));
     EXPECT_EQ(doc.GetPathName(), "/covers/mio.cover");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.UndoDepth(), 1u) << "the history is not touched";

@@ -1,8 +1,8 @@
 // The cover document: built-in sets, field expansion, clipboard, arrange, undo and redo.
+#include "KelvoryDoc.h"
 #include "CoverFile.h"
 #include "CoverKinds.h"
 #include "DiscCanvas.h"
-#include "KelvoryDoc.h"
 #include "RectangleObj.h"
 #include "TextObj.h"
 
@@ -10,7 +10,9 @@
 
 namespace {
 
-CTemplateCatalog NoTemplates() { return CTemplateCatalog("", ""); }
+CTemplateCatalog NoTemplates() {
+    return CTemplateCatalog("", "");
+}
 
 struct CanvasShape {
     int kind, width, height;
@@ -32,9 +34,15 @@ TEST(KelvoryDoc, BuiltInSets) {
     };
     const Case cases[] = {
         {false,
-         {{3, 11700, 11700, {0, 4750}}, {2, 13800, 11800, {600, 13200}}, {0, 12100, 12100, {}}, {1, 12100, 12100, {}}}},
+         {{3, 11700, 11700, {0, 4750}},
+          {2, 13800, 11800, {600, 13200}},
+          {0, 12100, 12100, {}},
+          {1, 12100, 12100, {}}}},
         {true,
-         {{3, 11700, 11700, {0, 4750}}, {2, 27300, 18300, {12950, 14350}}, {0, 12500, 17500, {}}, {1, 12500, 17500, {}}}},
+         {{3, 11700, 11700, {0, 4750}},
+          {2, 27300, 18300, {12950, 14350}},
+          {0, 12500, 17500, {}},
+          {1, 12500, 17500, {}}}},
     };
     for (const Case& c : cases) {
         CKelvoryDoc doc(NoTemplates());
@@ -125,8 +133,8 @@ protected:
     }
     void Select(std::initializer_list<int> ids) {
         for (auto& o : front())
-            o->m_bSelected = std::find(ids.begin(), ids.end(), static_cast<CRectangleObj*>(o.get())->m_crFill) !=
-                             ids.end();
+            o->m_bSelected = std::find(ids.begin(), ids.end(),
+                                       static_cast<CRectangleObj*>(o.get())->m_crFill) != ids.end();
     }
     CKelvoryDoc doc{NoTemplates()};
 };
@@ -167,10 +175,10 @@ TEST_F(DocWithObjects, ArrangeMovesTheFirstSelectedOnly) {
         std::vector<int> order;
     };
     const Case cases[] = {
-        {{1}, 1, {0, 2, 1, 3}},    {{1}, 2, {0, 2, 3, 1}},    {{1}, -1, {1, 0, 2, 3}}, {{2}, -2, {2, 0, 1, 3}},
-        {{3}, 1, {0, 1, 2, 3}},    {{3}, 2, {0, 1, 2, 3}},    {{0}, -1, {0, 1, 2, 3}}, {{0}, -2, {0, 1, 2, 3}},
-        {{0}, 2, {1, 2, 3, 0}},    {{3}, -2, {3, 0, 1, 2}},   {{1, 2}, 2, {0, 2, 3, 1}}, {{}, 2, {0, 1, 2, 3}},
-        {{2}, 1, {0, 1, 3, 2}},    {{2}, 0, {0, 1, 2, 3}},
+        {{1}, 1, {0, 2, 1, 3}}, {{1}, 2, {0, 2, 3, 1}},  {{1}, -1, {1, 0, 2, 3}},   {{2}, -2, {2, 0, 1, 3}},
+        {{3}, 1, {0, 1, 2, 3}}, {{3}, 2, {0, 1, 2, 3}},  {{0}, -1, {0, 1, 2, 3}},   {{0}, -2, {0, 1, 2, 3}},
+        {{0}, 2, {1, 2, 3, 0}}, {{3}, -2, {3, 0, 1, 2}}, {{1, 2}, 2, {0, 2, 3, 1}}, {{}, 2, {0, 1, 2, 3}},
+        {{2}, 1, {0, 1, 3, 2}}, {{2}, 0, {0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
         doc.m_canvases.clear();

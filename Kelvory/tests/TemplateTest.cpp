@@ -21,8 +21,16 @@ TEST(Template, NameChecks) {
         bool valid;
     };
     const Case cases[] = {
-        {u"Mi plantilla", true}, {u"v1.2", true},  {u"", false},        {u"a/b", false},  {u"a\\b", false},
-        {u"..", false},          {u"../x", false}, {u"x..y", false},    {u".", true},     {u"\u00C1lbum", true},
+        {u"Mi plantilla", true},
+        {u"v1.2", true},
+        {u"", false},
+        {u"a/b", false},
+        {u"a\\b", false},
+        {u"..", false},
+        {u"../x", false},
+        {u"x..y", false},
+        {u".", true},
+        {u"\u00C1lbum", true},
         {std::u16string(u"a\0b", 3), false},
     };
     for (const Case& c : cases)

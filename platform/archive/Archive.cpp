@@ -31,8 +31,9 @@ void CArchive::RequireLoading(std::size_t bytes) {
     if (!loading_)
         throw CArchiveException(CArchiveException::generic, "reading from a storing archive");
     if (!reader_.Require(bytes))
-        throw CArchiveException(CArchiveException::endOfFile,
-                                "need " + std::to_string(bytes) + " bytes at offset " + std::to_string(Position()));
+        throw CArchiveException(CArchiveException::endOfFile, "need " + std::to_string(bytes) +
+                                                                  " bytes at offset " +
+                                                                  std::to_string(Position()));
 }
 
 void CArchive::WriteUInt8(std::uint8_t v) {
@@ -228,13 +229,13 @@ std::unique_ptr<CObject> CArchive::ReadObject(const CRuntimeClass* required) {
                                                      std::to_string(at));
         std::uint32_t index = obTag & ~kBigClassTag;
         if (index == 0 || index >= loadMap_.size() || !loadMap_[index])
-            throw CArchiveException(CArchiveException::badIndex,
-                                    "class index " + std::to_string(index) + " at offset " + std::to_string(at));
+            throw CArchiveException(CArchiveException::badIndex, "class index " + std::to_string(index) +
+                                                                     " at offset " + std::to_string(at));
         cls = loadMap_[index];
     }
     if (required && !cls->IsDerivedFrom(required))
-        throw CArchiveException(CArchiveException::badClass, std::string(cls->m_lpszClassName) + " is not a " +
-                                                                 required->m_lpszClassName);
+        throw CArchiveException(CArchiveException::badClass,
+                                std::string(cls->m_lpszClassName) + " is not a " + required->m_lpszClassName);
     std::unique_ptr<CObject> obj(cls->CreateObject());
     if (!obj)
         throw CArchiveException(CArchiveException::badClass, std::string(cls->m_lpszClassName));

@@ -2,7 +2,8 @@
 #include "archive/ArchiveException.h"
 
 CArchiveException::CArchiveException(Cause cause, const std::string& detail)
-    : std::runtime_error(std::string(CauseName(cause)) + (detail.empty() ? "" : ": " + detail)), m_cause(cause) {}
+    : std::runtime_error(std::string(CauseName(cause)) + (detail.empty() ? "" : ": " + detail)),
+      m_cause(cause) {}
 
 const char* CArchiveException::CauseName(Cause cause) {
     switch (cause) {

@@ -9,7 +9,7 @@ class CObject;
 
 struct CRuntimeClass {
     const char* m_lpszClassName;
-    std::uint32_t m_wSchema; // the versionable flag 0x80000000 may be set; the low 16 bits are stored
+    std::uint32_t m_wSchema;         // the versionable flag 0x80000000 may be set; the low 16 bits are stored
     CObject* (*m_pfnCreateObject)(); // null for classes that cannot be created by name
     const CRuntimeClass* m_pBaseClass;
 
@@ -24,17 +24,23 @@ struct CRuntimeClass {
 constexpr std::uint32_t VERSIONABLE_SCHEMA = 0x80000000u;
 
 // Declares the runtime class of a serializable class (inside its class body).
-#define DECLARE_SERIAL(class_name)                                                                       \
-public:                                                                                                  \
-    static const CRuntimeClass class##class_name;                                                        \
-    static const CRuntimeClass* ThisClass() { return &class##class_name; }                               \
-    const CRuntimeClass* GetRuntimeClass() const override { return &class##class_name; }                 \
+#define DECLARE_SERIAL(class_name)                                                                           \
+public:                                                                                                      \
+    static const CRuntimeClass class##class_name;                                                            \
+    static const CRuntimeClass* ThisClass() {                                                                \
+        return &class##class_name;                                                                           \
+    }                                                                                                        \
+    const CRuntimeClass* GetRuntimeClass() const override {                                                  \
+        return &class##class_name;                                                                           \
+    }                                                                                                        \
     static CObject* CreateObject();
 
 // Defines it (in the class's source file).
-#define IMPLEMENT_SERIAL(class_name, base_name, schema)                                                  \
-    CObject* class_name::CreateObject() { return new class_name; }                                       \
-    const CRuntimeClass class_name::class##class_name = {#class_name, schema, &class_name::CreateObject, \
+#define IMPLEMENT_SERIAL(class_name, base_name, schema)                                                      \
+    CObject* class_name::CreateObject() {                                                                    \
+        return new class_name;                                                                               \
+    }                                                                                                        \
+    const CRuntimeClass class_name::class##class_name = {#class_name, schema, &class_name::CreateObject,     \
                                                          &base_name::class##base_name};
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)

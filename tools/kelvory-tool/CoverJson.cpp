@@ -30,13 +30,15 @@ std::string Quote(const std::u16string& s) {
     return out + "\"";
 }
 
-std::string Num(long long v) { return std::to_string(v); }
+std::string Num(long long v) {
+    return std::to_string(v);
+}
 
 std::string Object(const CBaseObject& o) {
     const RECT& r = o.m_rect;
-    std::string s = "{\"class\": \"" + std::string(o.GetRuntimeClass()->m_lpszClassName) + "\", \"kind\": " +
-                    Num(o.m_nKind) + ", \"rect\": [" + Num(r.left) + ", " + Num(r.top) + ", " + Num(r.right) + ", " +
-                    Num(r.bottom) + "]";
+    std::string s = "{\"class\": \"" + std::string(o.GetRuntimeClass()->m_lpszClassName) +
+                    "\", \"kind\": " + Num(o.m_nKind) + ", \"rect\": [" + Num(r.left) + ", " + Num(r.top) +
+                    ", " + Num(r.right) + ", " + Num(r.bottom) + "]";
     if (auto* rect = dynamic_cast<const CRectangleObj*>(&o)) {
         s += ", \"pen\": " + Num(rect->m_crPen) + ", \"fill\": " + Num(rect->m_crFill);
     } else if (auto* image = dynamic_cast<const CImageObj*>(&o)) {
@@ -49,9 +51,10 @@ std::string Object(const CBaseObject& o) {
              ", \"orientation\": " + Num(f.lfOrientation) + ", \"weight\": " + Num(f.lfWeight) +
              ", \"italic\": " + Num(f.lfItalic) + ", \"underline\": " + Num(f.lfUnderline) +
              ", \"strikeout\": " + Num(f.lfStrikeOut) + ", \"charset\": " + Num(f.lfCharSet) +
-             ", \"outprecision\": " + Num(f.lfOutPrecision) + ", \"clipprecision\": " + Num(f.lfClipPrecision) +
-             ", \"quality\": " + Num(f.lfQuality) + ", \"pitchandfamily\": " + Num(f.lfPitchAndFamily) +
-             ", \"face\": " + Quote(text->FaceName()) + ", \"faceunits\": [";
+             ", \"outprecision\": " + Num(f.lfOutPrecision) +
+             ", \"clipprecision\": " + Num(f.lfClipPrecision) + ", \"quality\": " + Num(f.lfQuality) +
+             ", \"pitchandfamily\": " + Num(f.lfPitchAndFamily) + ", \"face\": " + Quote(text->FaceName()) +
+             ", \"faceunits\": [";
         for (int i = 0; i < LF_FACESIZE; ++i)
             s += (i ? ", " : "") + Num(f.lfFaceName[i]);
         s += "]}";
@@ -67,9 +70,9 @@ std::string CCoverJson::Write(const CKelvoryDoc& doc) {
     for (const auto& c : doc.m_canvases) {
         s += firstCanvas ? "\n  " : ",\n  ";
         firstCanvas = false;
-        s += "{\"class\": \"" + std::string(c->GetRuntimeClass()->m_lpszClassName) + "\", \"kind\": " +
-             Num(c->m_nKind) + ", \"width\": " + Num(c->m_nWidth) + ", \"height\": " + Num(c->m_nHeight) +
-             ", \"guides\": [";
+        s += "{\"class\": \"" + std::string(c->GetRuntimeClass()->m_lpszClassName) +
+             "\", \"kind\": " + Num(c->m_nKind) + ", \"width\": " + Num(c->m_nWidth) +
+             ", \"height\": " + Num(c->m_nHeight) + ", \"guides\": [";
         for (std::size_t i = 0; i < c->m_guides.size(); ++i)
             s += (i ? ", " : "") + Num(c->m_guides[i]);
         s += "], \"objects\": [";
@@ -93,8 +96,8 @@ std::string CCoverJson::Write(const CKelvoryDoc& doc) {
     s += "],\n \"tracks\": [";
     for (std::size_t i = 0; i < doc.m_tracks.size(); ++i) {
         const CTrackInfo& t = *doc.m_tracks[i];
-        s += (i ? ", " : "") + std::string("{\"title\": ") + Quote(t.m_strTitle) + ", \"artist\": " +
-             Quote(t.m_strArtist) + ", \"playtime\": " + Quote(t.m_strPlayTime) + "}";
+        s += (i ? ", " : "") + std::string("{\"title\": ") + Quote(t.m_strTitle) +
+             ", \"artist\": " + Quote(t.m_strArtist) + ", \"playtime\": " + Quote(t.m_strPlayTime) + "}";
     }
     return s + "]}\n";
 }

@@ -28,7 +28,9 @@ int Usage() {
     return 2;
 }
 
-CTemplateCatalog NoTemplates() { return CTemplateCatalog("", ""); }
+CTemplateCatalog NoTemplates() {
+    return CTemplateCatalog("", "");
+}
 
 bool Load(CKelvoryDoc& doc, const std::string& path) {
     if (CDiscInfoReader::IsDiscInfoPath(path) || !doc.OnOpenDocument(path)) {
@@ -123,7 +125,8 @@ int main(int argc, char** argv) {
         doc.SetNewCoverChooser([dvd] { return CKelvoryDoc::NewCoverChoice{{}, dvd}; });
         if (!CDiscInfoReader::IsDiscInfoPath(args[i]) || !doc.OnOpenDocument(args[i])) {
             std::cerr << "kelvory-tool: " << args[i] << ": "
-                      << (doc.LastError().empty() ? "not a disc-information file (.xml)" : doc.LastError()) << "\n";
+                      << (doc.LastError().empty() ? "not a disc-information file (.xml)" : doc.LastError())
+                      << "\n";
             return 1;
         }
         return Save(doc, args[i + 1]) ? 0 : 1;

@@ -47,8 +47,12 @@ struct Registered {
     }
 } registered;
 
-Bytes Le16(std::uint16_t v) { return {std::uint8_t(v), std::uint8_t(v >> 8)}; }
-Bytes Le32(std::uint32_t v) { return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}; }
+Bytes Le16(std::uint16_t v) {
+    return {std::uint8_t(v), std::uint8_t(v >> 8)};
+}
+Bytes Le32(std::uint32_t v) {
+    return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)};
+}
 Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const Bytes& p : parts)
@@ -143,8 +147,8 @@ TEST(ArchiveObject, SecondObjectOfAClassIsAClassReference) {
     out.WriteObject(&b); // class ref 1, object 5
     const Bytes nameP = {'C', 'P', 'o', 'i', 'n', 't'};
     const Bytes nameO = {'C', 'O', 't', 'h', 'e', 'r'};
-    Bytes expected = Cat({Le16(0xFFFF), Le16(1), Le16(6), nameP, Le32(7), Le16(0xFFFF), Le16(1), Le16(6), nameO,
-                          Le16(0x8001), Le32(std::uint32_t(-2))});
+    Bytes expected = Cat({Le16(0xFFFF), Le16(1), Le16(6), nameP, Le32(7), Le16(0xFFFF), Le16(1), Le16(6),
+                          nameO, Le16(0x8001), Le32(std::uint32_t(-2))});
     EXPECT_EQ(out.Data(), expected);
 
     CArchive in(out.Data());
@@ -155,8 +159,14 @@ TEST(ArchiveObject, SecondObjectOfAClassIsAClassReference) {
 
 TEST(ArchiveObject, BigClassIndexForm) {
     // 0x7FFF followed by 0x80000000 | index names a class by a 32-bit index.
-    Bytes data = Cat({Le16(0xFFFF), Le16(1), Le16(6), {'C', 'P', 'o', 'i', 'n', 't'}, Le32(1), Le16(0x7FFF),
-                      Le32(0x80000001), Le32(2)});
+    Bytes data = Cat({Le16(0xFFFF),
+                      Le16(1),
+                      Le16(6),
+                      {'C', 'P', 'o', 'i', 'n', 't'},
+                      Le32(1),
+                      Le16(0x7FFF),
+                      Le32(0x80000001),
+                      Le32(2)});
     CArchive in(data);
     EXPECT_EQ(in.ReadObject<CPoint>()->x, 1);
     EXPECT_EQ(in.ReadObject<CPoint>()->x, 2);
@@ -176,7 +186,8 @@ TEST(ArchiveObject, ReaderRefusals) {
         {"big reference to an object", Cat({point, Le16(0x7FFF), Le32(2)}), 2, CArchiveException::badIndex},
         {"class index of an object", Cat({point, Le16(0x8002), Le32(0)}), 2, CArchiveException::badIndex},
         {"class index never given", Le16(0x8001), 1, CArchiveException::badIndex},
-        {"unknown class", Cat({Le16(0xFFFF), Le16(1), Le16(4), {'C', 'F', 'o', 'o'}}), 1, CArchiveException::badClass},
+        {"unknown class", Cat({Le16(0xFFFF), Le16(1), Le16(4), {'C', 'F', 'o', 'o'}}), 1,
+         CArchiveException::badClass},
         {"not creatable", Cat({Le16(0xFFFF), Le16(1), Le16(7), {'C', 'O', 'b', 'j', 'e', 'c', 't'}}), 1,
          CArchiveException::badClass},
         {"empty class name", Cat({Le16(0xFFFF), Le16(1), Le16(0)}), 1, CArchiveException::badClass},
