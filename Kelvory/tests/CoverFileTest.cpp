@@ -254,6 +254,26 @@ TEST(CoverFile, PictureFallbackBesideTheCoverFile) {
         EXPECT_EQ(dynamic_cast<CImageObj*>(again.GetCanvas(0)->m_objects.front().get())->m_strPath,
                   img->m_strPath);
     }
+    // The fallback looks beside the cover file, not in the process's current folder, which
+    // reading leaves alone.
+    {
+        std::filesystem::create_directories(dir / "elsewhere");
+        std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(dir / "moved");
+        FakePictureLoader loader;
+        CKelvoryDoc doc(NoTemplates(), &loader);
+        doc.m_canvases.push_back(std::make_unique<CCanvas>(kelvory::CANVAS_FRONT, 100, 100));
+        doc.GetCanvas(kelvory::CANVAS_FRONT)
+            ->m_objects.push_back(std::make_unique<CImageObj>(0, 0, 1, -1, u"D:\\x\\foto.png", nullptr));
+        WriteFile(dir / "elsewhere/c.cover", CCoverFile::Write(doc));
+        CKelvoryDoc back(NoTemplates(), &loader);
+        ASSERT_TRUE(back.OnOpenDocument(dir / "elsewhere/c.cover"));
+        EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(dir / "moved"));
+        std::filesystem::current_path(before);
+        auto* img = dynamic_cast<CImageObj*>(back.GetCanvas(kelvory::CANVAS_FRONT)->m_objects.front().get());
+        EXPECT_EQ(img->m_picture, nullptr);
+        EXPECT_EQ(loader.asked.back(), dir / "elsewhere/foto.png");
+    }
     // A path that exists is loaded as it stands.
     FakePictureLoader loader;
     CImageObj direct(0, 0, 1, -1, core::Utf8ToUtf16(dir / "moved/real.png"), &loader, "/elsewhere");

@@ -110,6 +110,14 @@ def main():
     tool("sample", sample)
     compare(sample)
 
+    # xmllint agrees on which fixtures are well-formed XML as they stand: the CP1252 file without
+    # an encoding declaration is not (it is imported through the fallback), the broken one is not.
+    for xml in sorted(glob.glob(os.path.join(a.data, "*.xml"))):
+        name = os.path.basename(xml)
+        wellformed = subprocess.run(["xmllint", "--noout", xml], capture_output=True).returncode == 0
+        if wellformed != (name not in ("cp1252.xml", "broken.xml")):
+            fail("%s: xmllint says well-formed=%s" % (name, wellformed))
+
     for xml in sorted(glob.glob(os.path.join(a.data, "*.xml"))):
         name = os.path.basename(xml)
         if name == "broken.xml":
