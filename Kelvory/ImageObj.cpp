@@ -29,12 +29,18 @@ void CImageObj::SetPath(const std::u16string& path, IPictureLoader* loader, cons
     if (path.empty() || !loader)
         return;
     m_picture.reset();
-    m_picture = loader->Load(core::Utf16ToUtf8(path));
+    // A relative path names a file beside the archive's file; with no folder it names nothing
+    // (the process's current folder is never used).
+    std::string stored = core::Utf16ToUtf8(path);
+    if (stored.front() == '/')
+        m_picture = loader->Load(stored);
+    else if (!folder.empty())
+        m_picture = loader->Load(folder + "/" + stored);
     if (m_picture || folder.empty())
         return;
     std::size_t cut = path.find_last_of(u"/\\");
     std::u16string name = cut == std::u16string::npos ? path : path.substr(cut + 1);
-    if (name.empty() || name == u"." || name == u"..")
+    if (name.empty() || name == u"." || name == u".." || name == path)
         return;
     std::string candidate = folder + "/" + core::Utf16ToUtf8(name);
     m_picture = loader->Load(candidate);

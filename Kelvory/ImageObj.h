@@ -23,8 +23,8 @@ public:
     void Serialize(CArchive& ar) override;
     int ClassKind() const override { return kelvory::OBJECT_IMAGE; }
 
-    // Stores the path and loads the picture. When the file cannot be loaded and `folder` is set,
-    // the file name after the last "/" or "\" is tried in that folder; on success the path becomes
-    // that file's. Without a loader only the path is stored.
+    // Stores the path and loads the picture (a relative path from `folder`). When the file cannot
+    // be loaded and `folder` is set, the file name after the last "/" or "\" is tried in that
+    // folder; on success the path becomes that file's. Without a loader only the path is stored.
     void SetPath(const std::u16string& path, IPictureLoader* loader, const std::string& folder);
 };

@@ -217,7 +217,14 @@ std::unique_ptr<CEditingState> CKelvoryDoc::Snapshot(const std::u16string& descr
 
 void CKelvoryDoc::Restore(const CEditingState& state) {
     ClearCover();
-    CCoverFile::Read(*this, state.m_data);
+    CCoverFile::Read(*this, state.m_data, DocumentFolder());
+}
+
+std::string CKelvoryDoc::DocumentFolder() const {
+    if (path_.empty())
+        return {};
+    std::error_code ec;
+    return std::filesystem::absolute(path_, ec).parent_path().string();
 }
 
 void CKelvoryDoc::PushBounded(std::deque<std::unique_ptr<CEditingState>>& list,
@@ -344,6 +351,7 @@ void CKelvoryDoc::PasteObjects(int kind) {
     ObjectList pasted;
     try {
         CArchive ar(clipboard_);
+        ar.SetFolder(DocumentFolder());
         ar.m_pDocument = this;
         CCanvas::ReadObjects(ar, pasted);
     } catch (const CArchiveException& e) {

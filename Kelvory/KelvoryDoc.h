@@ -116,6 +116,9 @@ private:
     std::unique_ptr<CEditingState> Snapshot(const std::u16string& description);
     void Restore(const CEditingState& state);
     bool LoadArchive(const std::string& path);
+    // The folder of the document's file (empty while untitled); snapshots and pasted objects
+    // resolve relative picture paths against it.
+    std::string DocumentFolder() const;
     static void PushBounded(std::deque<std::unique_ptr<CEditingState>>& list,
                             std::unique_ptr<CEditingState> s);
 

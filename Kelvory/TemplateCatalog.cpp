@@ -41,7 +41,7 @@ bool CTemplateCatalog::IsValidName(const std::u16string& name) {
 }
 
 std::optional<std::string> CTemplateCatalog::UserTemplatePath(const std::u16string& name) const {
-    if (!IsValidName(name))
+    if (!IsValidName(name) || user_.empty())
         return std::nullopt;
     return user_ + "/" + core::Utf16ToUtf8(name) + kExtension;
 }

@@ -28,7 +28,7 @@ public:
 
     // A template name is not empty and holds no "/", "\", ".." or NUL.
     static bool IsValidName(const std::u16string& name);
-    // The user template's path for a valid name, null otherwise.
+    // The user template's path for a valid name, null otherwise (or without a user folder).
     std::optional<std::string> UserTemplatePath(const std::u16string& name) const;
 
     static constexpr const char* kExtension = ".covtempl";

@@ -229,7 +229,7 @@ TEST(CoverFile, PictureFallbackBesideTheCoverFile) {
     const Case cases[] = {
         {u"C:\\Fotos\\foto.png", true, dir / "moved/foto.png"},
         {u"/home/otro/fotos/foto.png", true, dir / "moved/foto.png"},
-        {u"foto.png", true, dir / "moved/foto.png"},
+        {u"foto.png", true, ""}, // relative: beside the cover file, kept as stored
         {u"/home/otro/fotos/falta.png", false, ""},
         {u"C:\\Fotos\\", false, ""},
         {u"", false, ""},
