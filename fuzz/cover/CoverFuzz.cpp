@@ -9,10 +9,19 @@
 #include <cstdlib>
 #include <span>
 
+namespace {
+// Finds no picture, so that every image object also runs the fallback lookup.
+class NoPictures : public IPictureLoader {
+public:
+    std::shared_ptr<IPicture> Load(const std::string&) override { return nullptr; }
+};
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    CKelvoryDoc doc(CTemplateCatalog("", ""));
+    static NoPictures pictures;
+    CKelvoryDoc doc(CTemplateCatalog("", ""), &pictures);
     try {
-        CCoverFile::Read(doc, std::span<const std::uint8_t>(data, size));
+        CCoverFile::Read(doc, std::span<const std::uint8_t>(data, size), "/nonexistent/covers");
     } catch (const CArchiveException&) {
         return 0;
     }
