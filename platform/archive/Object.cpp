@@ -1,0 +1,6 @@
+// CObject: the root runtime class (not creatable, stores nothing).
+#include "archive/Object.h"
+
+const CRuntimeClass CObject::classCObject = {"CObject", 0xFFFF, nullptr, nullptr};
+
+void CObject::Serialize(CArchive&) {}
