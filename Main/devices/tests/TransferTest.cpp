@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -343,6 +344,36 @@ TEST_F(TransferTest, CorruptInputFailsAndLeavesNoOutput) {
     EXPECT_EQ(news.finished, 0);
     EXPECT_EQ(ui->ErrorCount(), 1);
     EXPECT_TRUE(OutputNames().empty());
+}
+
+TEST_F(TransferTest, InputNoReaderAcceptsFailsToStart) {
+    const fs::path junk = out.parent_path() / ("junk-" + std::to_string(::getpid()) + ".mp4");
+    {
+        std::ofstream f(junk, std::ios::binary);
+        for (int i = 0; i < 4096; ++i)
+            f.put(char((i * 7919) & 0xFF));
+    }
+    Choose(FORMAT_MPEG4, 0);
+    Transfer({junk.string()});
+    fs::remove(junk);
+    EXPECT_EQ(news.finished, 0);
+    EXPECT_EQ(ui->ErrorCount(), 1);
+    EXPECT_TRUE(OutputNames().empty());
+}
+
+class SelectionPage : public CDevicePage {
+public:
+    bool HasWindow() const override { return true; }
+    UINT GetDialogID() const override { return 110; }
+    void GetSelectedFiles(std::vector<std::string>& files) override { files = selection; }
+    std::vector<std::string> selection;
+};
+
+TEST_F(TransferTest, SelectedDurationAddsWhatCanBeRead) {
+    auto page = std::make_unique<SelectionPage>();
+    page->selection = {Clip43(), "/nonexistent/x.mp4", AudioOnly()};
+    source->SetPage(std::move(page));
+    EXPECT_NEAR(source->GetSelectedDuration(), 3.0, 0.2);
 }
 
 TEST_F(TransferTest, CancelledTransferLeavesNoPartialFile) {
