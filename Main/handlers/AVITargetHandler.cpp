@@ -2,12 +2,12 @@
 #include "handlers/AVITargetHandler.h"
 
 #include "handlers/CodecIds.h"
-#include "handlers/PlatformEncoderInterfaces.h"
 
 #include "engine/GraphHelpers.h"
 #include "engine/ModuleConfigCalls.h"
 #include "engine/StringTable.h"
 
+#include "DvEncoderFilter.h" // the platform DV encoder interface IDVEnc
 #include "IModuleConfig.h"
 #include "mediagraph/Errors.h"
 #include "mediagraph/GraphInterfaces.h"
