@@ -37,7 +37,9 @@ const CLSID& ClsidOf(CDecoderFilter::Kind k) {
     }
     return CLSID_AacDecoder;
 }
-bool IsVideoKind(CDecoderFilter::Kind k) { return k != CDecoderFilter::Kind::Aac; }
+bool IsVideoKind(CDecoderFilter::Kind k) {
+    return k != CDecoderFilter::Kind::Aac;
+}
 } // namespace
 
 CSubpictureInputPin::CSubpictureInputPin(mg::CBaseFilter* filter)
@@ -53,7 +55,8 @@ STDMETHODIMP CSubpictureInputPin::Receive(IMediaSample* sample) {
 }
 
 CDecoderFilter::CDecoderFilter(Kind kind)
-    : WithModuleConfig({param::kDecoderTiming, param::kDecoderFrameRate}, NameOf(kind), ClsidOf(kind)), kind_(kind) {
+    : WithModuleConfig({param::kDecoderTiming, param::kDecoderFrameRate}, NameOf(kind), ClsidOf(kind)),
+      kind_(kind) {
     if (kind == Kind::Mpeg2Video)
         subpicture_ = std::make_unique<CSubpictureInputPin>(this);
 }
