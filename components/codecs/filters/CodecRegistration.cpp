@@ -82,6 +82,11 @@ const std::vector<Entry>& Entries() {
         {{CLSID_AacDecoder, u"AAC Audio Decoder", MERIT_NORMAL, CLSID_LegacyAmFilterCategory},
          Maker<CDecoderFilter>(CDecoderFilter::Kind::Aac),
          {{false, A, MEDIASUBTYPE_RAW_AAC1}, {true, A, MEDIASUBTYPE_PCM}}},
+        {{CLSID_MpegAudioDecoder, u"MPEG Audio Decoder", MERIT_NORMAL, CLSID_LegacyAmFilterCategory},
+         Maker<CDecoderFilter>(CDecoderFilter::Kind::MpegAudio),
+         {{false, A, MEDIASUBTYPE_MPEG1AudioPayload},
+          {false, A, MEDIASUBTYPE_MP3},
+          {true, A, MEDIASUBTYPE_PCM}}},
         // Encoders, converters and multiplexers are only ever created by class identifier.
         {{CLSID_Mpeg2VideoEncoder, u"MPEG-2 Video Encoder", MERIT_DO_NOT_USE, CLSID_LegacyAmFilterCategory},
          Maker<CEncoderFilter>(K::Mpeg2Video),

@@ -486,3 +486,18 @@ TEST(CodecGraph, Mpeg2DecoderTakesDvdSubpictures) {
     EXPECT_FALSE(FindPin(Make<CDecoderFilter>(CDecoderFilter::Kind::Avc), u"SubPicture In"));
 }
 } // namespace
+
+namespace {
+TEST(CodecGraph, MpegAudioOfAProgramStreamIsDecoded) {
+    Chain c = Decode("mpeg2.mpg", true);
+    auto adec = Add(c, Make<CDecoderFilter>(CDecoderFilter::Kind::MpegAudio));
+    ASSERT_EQ(c.graph->Connect(c.demux, u"Audio", adec, u"In"), S_OK);
+    auto vsink = Add(c, Make<CCountingSink>(GUID_NULL));
+    auto asink = Add(c, Make<CCountingSink>(GUID_NULL));
+    ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", vsink, u"In"), S_OK);
+    ASSERT_EQ(c.graph->Connect(adec, u"Out", asink, u"In"), S_OK);
+    HRESULT hr;
+    ASSERT_EQ(c.graph->RunToEnd(2, &hr), EC_COMPLETE) << core::DescribeHResult(hr);
+    EXPECT_GT(static_cast<CCountingSink*>(asink.Get())->samples.load(), 50);
+}
+} // namespace
