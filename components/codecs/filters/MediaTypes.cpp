@@ -149,7 +149,8 @@ CodecParametersPtr ParametersFromType(const AM_MEDIA_TYPE& mt, AVRational* frame
         *frameRate = {0, 1};
     if (mt.pUnk) {
         ComPtr<ICodecParameters> holder;
-        if (SUCCEEDED(mt.pUnk->QueryInterface(IID_ICodecParameters, holder.GetVoidAddress())) && holder->Parameters()) {
+        if (SUCCEEDED(mt.pUnk->QueryInterface(IID_ICodecParameters, holder.GetVoidAddress())) &&
+            holder->Parameters()) {
             CodecParametersPtr p(avcodec_parameters_alloc());
             if (p && avcodec_parameters_copy(p.get(), holder->Parameters()) >= 0) {
                 if (frameRate)
@@ -175,7 +176,7 @@ CodecParametersPtr ParametersFromType(const AM_MEDIA_TYPE& mt, AVRational* frame
         p->height = h;
         if (frameRate)
             *frameRate = RateFromFrameDuration(copy.GetAvgTimePerFrame());
-        header = mt.formattype == FORMAT_VideoInfo ? sizeof(VIDEOINFOHEADER)
+        header = mt.formattype == FORMAT_VideoInfo    ? sizeof(VIDEOINFOHEADER)
                  : mt.formattype == FORMAT_VideoInfo2 ? sizeof(VIDEOINFOHEADER2)
                  : mt.formattype == FORMAT_MPEG2Video ? offsetof(MPEG2VIDEOINFO, dwSequenceHeader)
                                                       : mt.cbFormat;
@@ -214,14 +215,18 @@ mg::CMediaType RawVideoType(int width, int height, REFERENCE_TIME avgTimePerFram
 }
 
 bool IsRawVideo(const AM_MEDIA_TYPE& mt) {
-    return mt.majortype == MEDIATYPE_Video && (mt.subtype == MEDIASUBTYPE_I420 || mt.subtype == MEDIASUBTYPE_IYUV) &&
+    return mt.majortype == MEDIATYPE_Video &&
+           (mt.subtype == MEDIASUBTYPE_I420 || mt.subtype == MEDIASUBTYPE_IYUV) &&
            (mt.formattype == FORMAT_VideoInfo || mt.formattype == FORMAT_VideoInfo2);
 }
 
-mg::CMediaType PcmType(int rate, int channels) { return mg::MakePcmAudioType(DWORD(rate), WORD(channels), 16); }
+mg::CMediaType PcmType(int rate, int channels) {
+    return mg::MakePcmAudioType(DWORD(rate), WORD(channels), 16);
+}
 
 bool IsPcm(const AM_MEDIA_TYPE& mt) {
-    if (mt.majortype != MEDIATYPE_Audio || mt.subtype != MEDIASUBTYPE_PCM || mt.formattype != FORMAT_WaveFormatEx)
+    if (mt.majortype != MEDIATYPE_Audio || mt.subtype != MEDIASUBTYPE_PCM ||
+        mt.formattype != FORMAT_WaveFormatEx)
         return false;
     auto wfx = mg::CMediaType(mt).GetWaveFormat();
     return wfx && wfx->wBitsPerSample == 16 && wfx->nChannels > 0 && wfx->nSamplesPerSec > 0;
