@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mediagraph/Errors.h"
+#include "com/Persist.h" // IPersist, shared with the persistence interfaces
 #include "mediagraph/FormatBlocks.h"
 
 using DWORD_PTR = std::uintptr_t; // also in the platform headers; the same type
@@ -37,11 +38,6 @@ struct ALLOCATOR_PROPERTIES {
     long cbPrefix;
 };
 
-struct IPersist : IUnknown {
-    static constexpr IID kIID = MakeGuid("0000010C-0000-0000-C000-000000000046");
-    STDMETHOD(GetClassID)(CLSID* clsid) PURE;
-};
-SUITE_DEFINE_IID(IPersist);
 
 // A clock in 100 ns units. AdviseTime/AdvisePeriodic are not offered by our clocks (E_NOTIMPL):
 // renderers wait on the clock themselves, abortably.
