@@ -4,6 +4,7 @@
 #include "mediafilters/Wexbridge.h"
 #include "mediagraph/MediaGraph.h"
 
+#include "Ac3Decoder.h"
 #include "TimeGrabber.h"
 #include "TrackFilter.h"
 #include "WaveWriterFilter.h"
@@ -51,7 +52,7 @@ const std::vector<FilterEntry>& FilterTable() {
         {u"AC3 Decoder",
          {CLSID_AC3Decoder, u"AC3 Decoder", MERIT_UNLIKELY,
           {{u"Input", false, false, {{MEDIATYPE_Audio, MEDIASUBTYPE_DOLBY_AC3}}}}},
-         nullptr},
+         com::CreateObject<CAC3Decoder>},
         {u"WaveWriter",
          {CLSID_WaveWriterFilter, u"Wave Writer", MERIT_DO_NOT_USE, {{u"Input", false, false, {kAudio}}}},
          com::CreateObject<CWaveWriterFilter>},
