@@ -5,6 +5,7 @@
 #include "mediagraph/MediaGraph.h"
 
 #include "Ac3Decoder.h"
+#include "LameWriterFilter.h"
 #include "TimeGrabber.h"
 #include "TrackFilter.h"
 #include "WaveWriterFilter.h"
@@ -58,7 +59,7 @@ const std::vector<FilterEntry>& FilterTable() {
          com::CreateObject<CWaveWriterFilter>},
         {u"LAMEWriter",
          {CLSID_LAMEWriterFilter, u"LAME Writer", MERIT_DO_NOT_USE, {{u"Input", false, false, {kAudio}}}},
-         nullptr},
+         com::CreateObject<CLAMEWriterFilter>},
     };
     return table;
 }
