@@ -5,6 +5,7 @@
 #include "mediagraph/MediaGraph.h"
 
 #include "Ac3Decoder.h"
+#include "HttpReader.h"
 #include "LameWriterFilter.h"
 #include "TimeGrabber.h"
 #include "TrackFilter.h"
@@ -45,7 +46,7 @@ const std::vector<FilterEntry>& FilterTable() {
          nullptr},
         {u"HTTP Reader",
          {CLSID_HTTPReader, u"HTTP Reader", MERIT_DO_NOT_USE, {{u"Output", true, false, {{MEDIATYPE_Stream, GUID_NULL}}}}},
-         nullptr},
+         com::CreateObject<CHTTPReader>},
         {u"Time Grabber",
          {CLSID_TimeGrabber, u"Time Grabber", MERIT_DO_NOT_USE,
           {{u"Input", false, false, {kAny}}, {u"Output", true, false, {kAny}}}},
