@@ -5,6 +5,7 @@
 #include "mediagraph/MediaGraph.h"
 
 #include "Ac3Decoder.h"
+#include "FileRenderFilter.h"
 #include "HttpReader.h"
 #include "LameWriterFilter.h"
 #include "TimeGrabber.h"
@@ -32,7 +33,7 @@ const std::vector<FilterEntry>& FilterTable() {
          nullptr},
         {u"File Render Filter",
          {CLSID_FileRenderFilter, u"File Render Filter", MERIT_DO_NOT_USE, {{u"Input", false, true, {kAny}}}},
-         nullptr},
+         com::CreateObject<CFileRenderFilter>},
         {u"AudioTransform Wrapper Filter",
          {CLSID_TransformWrapper, u"AudioTransform Wrapper Filter", MERIT_DO_NOT_USE, {}},
          nullptr},

@@ -54,6 +54,10 @@ public:
             s->SetTime(&a, &b);
         }
         s->SetDiscontinuity(c.discontinuity);
+        if (c.mediaStart >= 0) {
+            LONGLONG a = c.mediaStart, b = c.mediaStart + LONGLONG(c.bytes.size());
+            s->SetMediaTime(&a, &b);
+        }
         s->SetSyncPoint(TRUE);
         return S_OK;
     }

@@ -17,6 +17,7 @@ struct Chunk {
     REFERENCE_TIME start = -1; // -1: no times
     REFERENCE_TIME stop = -1;
     bool discontinuity = false;
+    LONGLONG mediaStart = -1; // -1: no media times (else a byte offset, end = start + size)
 };
 
 // Delivers `chunks` of `type` in order, then end of stream. Buffers hold bufferSize bytes.
