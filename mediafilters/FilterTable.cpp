@@ -10,6 +10,7 @@
 #include "LameWriterFilter.h"
 #include "TimeGrabber.h"
 #include "TrackFilter.h"
+#include "TransformWrapper.h"
 #include "WaveWriterFilter.h"
 
 #include "com/Server.h"
@@ -36,7 +37,7 @@ const std::vector<FilterEntry>& FilterTable() {
          com::CreateObject<CFileRenderFilter>},
         {u"AudioTransform Wrapper Filter",
          {CLSID_TransformWrapper, u"AudioTransform Wrapper Filter", MERIT_DO_NOT_USE, {}},
-         nullptr},
+         com::CreateObject<CTransformWrapper>},
         {u"Track Filter", {CLSID_TrackFilter, u"Track Filter", MERIT_DO_NOT_USE, {}}, com::CreateObject<CTrackFilter>},
         {u"Vob Reader",
          {CLSID_VobReader, u"Vob Reader", MERIT_DO_NOT_USE,
