@@ -34,6 +34,8 @@ public:
     void Resume() { abort_.store(false, std::memory_order_release); }
     // Seconds without a received byte after which a transfer fails (also the connect timeout).
     void SetStallTimeout(long seconds) { stallSeconds_ = seconds; }
+    // Certificates to trust instead of the system's (a private server's own); before Open.
+    void SetCertificateAuthority(const std::string& pemFile) { caFile_ = pemFile; }
 
     static constexpr LONGLONG kMaxUnsizedBytes = 64LL << 20;
     // True for an address whose scheme is http or https.
@@ -52,6 +54,7 @@ private:
     bool whole_ = false; // the body is held in memory (server without a length)
     std::vector<BYTE> body_;
     long stallSeconds_ = 20;
+    std::string caFile_;
     std::atomic<bool> abort_{false};
 };
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <sys/wait.h>
@@ -26,7 +27,10 @@ const std::string kServerDir = WEXBRIDGE_TEST_DIR;
 // Starts the server; it ends when its standard input closes (TearDown).
 class HttpReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Start({}); }
+    // Starts the server with extra arguments (after stopping a running one).
+    void Start(const std::vector<std::string>& extra) {
+        TearDown();
         std::signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];
         ASSERT_EQ(::pipe(in), 0);
@@ -39,7 +43,11 @@ protected:
             ::close(in[1]);
             ::close(out[0]);
             std::string script = kServerDir + "/http_test_server.py";
-            ::execlp("python3", "python3", script.c_str(), static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>("python3"), script.data()};
+            for (const auto& a : extra)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execvp("python3", argv.data());
             ::_exit(127);
         }
         ::close(in[0]);
@@ -56,6 +64,8 @@ protected:
             ::close(stdin_);
         if (pid_ > 0)
             ::waitpid(pid_, nullptr, 0);
+        stdin_ = -1;
+        pid_ = -1;
     }
     std::string Url(const std::string& path) { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     static std::u16string U16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
@@ -191,4 +201,24 @@ TEST_F(HttpReaderTest, GetCurFileGivesTheAddressAndTheStreamType) {
     CoTaskMemFree(name);
     FreeMediaType(mt);
     EXPECT_EQ(reader->GetCurFile(nullptr, nullptr), E_POINTER);
+}
+
+TEST_F(HttpReaderTest, HttpsChecksTheServersCertificate) {
+    std::string dir = ScratchDir("tls");
+    ASSERT_EQ(RunCommand("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
+                         "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                         dir + "/key.pem' -out '" + dir + "/cert.pem' 2>&1"),
+              0);
+    Start({"--tls", dir + "/cert.pem", dir + "/key.pem"});
+    std::string url = "https://127.0.0.1:" + std::to_string(port_) + "/file/100000";
+    // A certificate nobody vouches for is refused.
+    auto untrusted = core::MakeCom<CHTTPReader>();
+    EXPECT_EQ(untrusted->Load(U16(url).c_str(), nullptr), E_FAIL);
+    // Trusted, the same server is read byte for byte.
+    auto trusted = core::MakeCom<CHTTPReader>();
+    trusted->Stream().SetCertificateAuthority(dir + "/cert.pem");
+    ASSERT_EQ(trusted->Load(U16(url).c_str(), nullptr), S_OK);
+    auto r = Reader(trusted.Get());
+    EXPECT_EQ(Sha256(ReadAll(r.Get())), Python("hashlib.sha256(s.data(0, 100000)).hexdigest()"));
+    std::filesystem::remove_all(dir);
 }
