@@ -4,8 +4,8 @@
 
 #include "com/ClassFactory.h"
 #include "com/ServerLibraries.h"
-#include "registry/Registry.h"
 #include "core/Text.h"
+#include "registry/Registry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,8 +57,12 @@ std::optional<std::string> ClassesDefault(const std::string& path) {
 
 } // namespace
 
-HRESULT CoInitialize(void*) { return S_OK; }
-HRESULT CoInitializeEx(void*, DWORD) { return S_OK; }
+HRESULT CoInitialize(void*) {
+    return S_OK;
+}
+HRESULT CoInitializeEx(void*, DWORD) {
+    return S_OK;
+}
 void CoUninitialize() {}
 
 namespace com {

@@ -30,7 +30,8 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* reserved, REFIID r
 HRESULT CLSIDFromProgID(const char16_t* progId, CLSID* clsid);
 // "{...}" text to CLSID; CO_E_CLASSSTRING when malformed.
 HRESULT CLSIDFromString(const char16_t* text, CLSID* clsid);
-// Writes "{...}" into buf of `size` characters; returns the characters written with terminator, 0 when too small.
+// Writes "{...}" into buf of `size` characters; returns the characters written with terminator, 0 when too
+// small.
 int StringFromGUID2(REFGUID guid, char16_t* buf, int size);
 
 // Exports of an in-process server library.
@@ -60,7 +61,8 @@ template <typename I> HRESULT CreateInstance(REFCLSID clsid, ComPtr<I>& out) {
 // Registry helpers for DllRegisterServer: writes HKCR\CLSID\{clsid} with the friendly name and
 // InprocServer32 = the library's path (ThreadingModel "Both"), and optionally the ProgID keys.
 HRESULT RegisterServerClass(REFCLSID clsid, const char16_t* friendlyName, const char* libraryPath,
-                            const char16_t* progId = nullptr, const char16_t* versionIndependentProgId = nullptr);
+                            const char16_t* progId = nullptr,
+                            const char16_t* versionIndependentProgId = nullptr);
 HRESULT UnregisterServerClass(REFCLSID clsid, const char16_t* progId = nullptr,
                               const char16_t* versionIndependentProgId = nullptr);
 // The path of the shared library or executable that contains `addressInside` (dladdr).

@@ -165,7 +165,8 @@ HRESULT ConnectionPointList::EnumConnectionPoints(IEnumConnectionPoints** out) c
         return E_POINTER;
     *out = nullptr;
     std::vector<ComPtr<IConnectionPoint>> items(points_.begin(), points_.end());
-    auto e = core::MakeCom<CEnum<IEnumConnectionPoints, ComPtr<IConnectionPoint>, IConnectionPoint*>>(std::move(items));
+    auto e = core::MakeCom<CEnum<IEnumConnectionPoints, ComPtr<IConnectionPoint>, IConnectionPoint*>>(
+        std::move(items));
     if (!e)
         return E_OUTOFMEMORY;
     *out = e.Detach();

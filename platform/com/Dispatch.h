@@ -57,8 +57,9 @@ struct IDispatch : IUnknown {
     STDMETHOD(GetTypeInfo)(UINT index, LCID lcid, ITypeInfo** info) PURE;
     // riid must be IID_NULL. Fills one DISPID per name: the member, then its parameters.
     STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) PURE;
-    STDMETHOD(Invoke)(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                      EXCEPINFO* excepInfo, UINT* argErr) PURE;
+    STDMETHOD(Invoke)
+    (DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+     UINT* argErr) PURE;
 };
 SUITE_DEFINE_IID(IDispatch);
 using LPDISPATCH = IDispatch*;

@@ -13,14 +13,17 @@ HRESULT ServerGetClassObject(std::span<const ServerClass> classes, REFCLSID clsi
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
-HRESULT ServerCanUnloadNow() { return core::ModuleObjectCount().load() == 0 ? S_OK : S_FALSE; }
+HRESULT ServerCanUnloadNow() {
+    return core::ModuleObjectCount().load() == 0 ? S_OK : S_FALSE;
+}
 
 HRESULT ServerRegister(std::span<const ServerClass> classes, const void* addressInModule) {
     std::string path = ModulePathOf(addressInModule);
     if (path.empty())
         return SELFREG_E_CLASS;
     for (const auto& c : classes) {
-        HRESULT hr = RegisterServerClass(c.clsid, c.friendlyName, path.c_str(), c.progId, c.versionIndependentProgId);
+        HRESULT hr =
+            RegisterServerClass(c.clsid, c.friendlyName, path.c_str(), c.progId, c.versionIndependentProgId);
         if (FAILED(hr))
             return hr;
     }

@@ -46,13 +46,19 @@ HRESULT ServerUnregister(std::span<const ServerClass> classes);
 
 #define SUITE_COM_EXPORT extern "C" __attribute__((visibility("default")))
 
-#define SUITE_COM_SERVER(classTable)                                                                           \
-    namespace {                                                                                                \
-    const char suiteServerAnchor = 0;                                                                          \
-    }                                                                                                          \
-    SUITE_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {                      \
-        return com::ServerGetClassObject(classTable, clsid, riid, ppv);                                       \
-    }                                                                                                          \
-    SUITE_COM_EXPORT HRESULT DllCanUnloadNow() { return com::ServerCanUnloadNow(); }                           \
-    SUITE_COM_EXPORT HRESULT DllRegisterServer() { return com::ServerRegister(classTable, &suiteServerAnchor); } \
-    SUITE_COM_EXPORT HRESULT DllUnregisterServer() { return com::ServerUnregister(classTable); }
+#define SUITE_COM_SERVER(classTable)                                                                         \
+    namespace {                                                                                              \
+    const char suiteServerAnchor = 0;                                                                        \
+    }                                                                                                        \
+    SUITE_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {                    \
+        return com::ServerGetClassObject(classTable, clsid, riid, ppv);                                      \
+    }                                                                                                        \
+    SUITE_COM_EXPORT HRESULT DllCanUnloadNow() {                                                             \
+        return com::ServerCanUnloadNow();                                                                    \
+    }                                                                                                        \
+    SUITE_COM_EXPORT HRESULT DllRegisterServer() {                                                           \
+        return com::ServerRegister(classTable, &suiteServerAnchor);                                          \
+    }                                                                                                        \
+    SUITE_COM_EXPORT HRESULT DllUnregisterServer() {                                                         \
+        return com::ServerUnregister(classTable);                                                            \
+    }

@@ -13,7 +13,8 @@ class ServerLibraries {
 public:
     // The library's DllGetClassObject. CO_E_DLLNOTFOUND when the library cannot be loaded,
     // CO_E_ERRORINDLL when it does not export the function; *error then says why.
-    static HRESULT GetClassObjectEntry(const std::string& path, DllGetClassObjectFn* entry, std::string* error);
+    static HRESULT GetClassObjectEntry(const std::string& path, DllGetClassObjectFn* entry,
+                                       std::string* error);
 };
 
 } // namespace com

@@ -2,8 +2,8 @@
 // DllUnregisterServer): HKCR\CLSID\{clsid}, its InprocServer32 and the ProgID keys.
 #include "com/Com.h"
 
-#include "registry/Registry.h"
 #include "core/Text.h"
+#include "registry/Registry.h"
 
 #include <cstring>
 #include <strings.h>
@@ -21,7 +21,9 @@ bool SetDefault(const std::string& path, const std::string& value, const char* n
     return r == ERROR_SUCCESS;
 }
 
-std::string Utf8(const char16_t* s) { return s ? core::Utf16ToUtf8(s) : std::string(); }
+std::string Utf8(const char16_t* s) {
+    return s ? core::Utf16ToUtf8(s) : std::string();
+}
 
 // Deletes HKCR\<progId> only when it names this class (another server may own the name now).
 void DeleteProgId(const std::string& progId, const std::string& clsidText) {
@@ -55,7 +57,8 @@ HRESULT RegisterServerClass(REFCLSID clsid, const char16_t* friendlyName, const 
     bool ok = SetDefault(base, friendly) && SetDefault(base + "\\InprocServer32", libraryPath) &&
               SetDefault(base + "\\InprocServer32", "Both", "ThreadingModel");
     if (ok && !prog.empty())
-        ok = SetDefault(base + "\\ProgID", prog) && SetDefault(prog, friendly) && SetDefault(prog + "\\CLSID", id);
+        ok = SetDefault(base + "\\ProgID", prog) && SetDefault(prog, friendly) &&
+             SetDefault(prog + "\\CLSID", id);
     if (ok && !vi.empty()) {
         ok = SetDefault(base + "\\VersionIndependentProgID", vi) && SetDefault(vi, friendly) &&
              SetDefault(vi + "\\CLSID", id);
@@ -65,7 +68,8 @@ HRESULT RegisterServerClass(REFCLSID clsid, const char16_t* friendlyName, const 
     return ok ? S_OK : SELFREG_E_CLASS;
 }
 
-HRESULT UnregisterServerClass(REFCLSID clsid, const char16_t* progId, const char16_t* versionIndependentProgId) {
+HRESULT UnregisterServerClass(REFCLSID clsid, const char16_t* progId,
+                              const char16_t* versionIndependentProgId) {
     std::string id = core::GuidToString(clsid);
     DeleteProgId(Utf8(progId), id);
     DeleteProgId(Utf8(versionIndependentProgId), id);

@@ -3,8 +3,8 @@
 // QueryVendorInfo, GetCurFile) are CoTaskMemAlloc'd and freed by the caller with CoTaskMemFree.
 #pragma once
 
+#include "com/Persist.h"
 #include "mediagraph/Errors.h"
-#include "com/Persist.h" // IPersist, shared with the persistence interfaces
 #include "mediagraph/FormatBlocks.h"
 
 using DWORD_PTR = std::uintptr_t; // also in the platform headers; the same type
@@ -37,7 +37,6 @@ struct ALLOCATOR_PROPERTIES {
     long cbAlign;
     long cbPrefix;
 };
-
 
 // A clock in 100 ns units. AdviseTime/AdvisePeriodic are not offered by our clocks (E_NOTIMPL):
 // renderers wait on the clock themselves, abortably.

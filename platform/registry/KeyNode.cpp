@@ -1,14 +1,16 @@
 // One key of a registry hive in memory.
 #include "registry/KeyNode.h"
 
-#include "registry/Registry.h"
 #include "core/Text.h"
+#include "registry/Registry.h"
 
 #include <algorithm>
 
 namespace registry {
 
-bool ValueEntry::IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+bool ValueEntry::IsStringType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
 
 KeyNode* KeyNode::FindSubKey(std::string_view name) {
     for (auto& k : subKeys_)
@@ -59,7 +61,8 @@ void KeyNode::SetValue(ValueEntry value) {
 }
 
 bool KeyNode::RemoveValue(std::string_view name) {
-    auto it = std::find_if(values_.begin(), values_.end(), [&](const auto& v) { return core::EqualsIgnoreCaseAscii(v.name, name); });
+    auto it = std::find_if(values_.begin(), values_.end(),
+                           [&](const auto& v) { return core::EqualsIgnoreCaseAscii(v.name, name); });
     if (it == values_.end())
         return false;
     values_.erase(it);

@@ -1,14 +1,18 @@
 // Per-user profile settings under HKCU\Software\<company>\<program>\<section>.
 #include "registry/ProfileSettings.h"
 
-#include "registry/Registry.h"
 #include "core/Text.h"
+#include "registry/Registry.h"
 
 namespace registry {
 namespace {
 
-std::u16string ToUtf16(std::string_view s) { return core::Utf8ToUtf16(s); }
-std::string ToUtf8(std::u16string_view s) { return core::Utf16ToUtf8(s); }
+std::u16string ToUtf16(std::string_view s) {
+    return core::Utf8ToUtf16(s);
+}
+std::string ToUtf8(std::u16string_view s) {
+    return core::Utf16ToUtf8(s);
+}
 
 // Reads one value of the section key; nullopt when the key or value is missing.
 std::optional<std::vector<BYTE>> Query(const std::string& keyPath, std::string_view entry, DWORD& type) {
@@ -31,8 +35,8 @@ std::optional<std::vector<BYTE>> Query(const std::string& keyPath, std::string_v
 
 bool Store(const std::string& keyPath, std::string_view entry, DWORD type, const BYTE* data, DWORD size) {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;
     std::string name(entry);
     LONG r = RegSetValueExA(key, name.c_str(), 0, type, data, size);
@@ -42,8 +46,12 @@ bool Store(const std::string& keyPath, std::string_view entry, DWORD type, const
 
 } // namespace
 
-void ProfileSettings::SetRegistryKey(std::u16string_view company) { company_ = ToUtf8(company); }
-void ProfileSettings::SetProgramName(std::u16string_view program) { program_ = ToUtf8(program); }
+void ProfileSettings::SetRegistryKey(std::u16string_view company) {
+    company_ = ToUtf8(company);
+}
+void ProfileSettings::SetProgramName(std::u16string_view program) {
+    program_ = ToUtf8(program);
+}
 
 std::string ProfileSettings::AppKeyPath() const {
     std::string p = "Software";
@@ -107,7 +115,8 @@ std::optional<std::vector<BYTE>> ProfileSettings::GetProfileBinary(std::u16strin
     return GetProfileBinary(ToUtf8(section), ToUtf8(entry));
 }
 
-bool ProfileSettings::WriteProfileString(std::string_view section, std::string_view entry, std::string_view value) {
+bool ProfileSettings::WriteProfileString(std::string_view section, std::string_view entry,
+                                         std::string_view value) {
     std::string text(value);
     return Store(SectionPath(section), entry, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                  DWORD(text.size() + 1));
@@ -133,8 +142,8 @@ bool ProfileSettings::WriteProfileBinary(std::string_view section, std::string_v
     return Store(SectionPath(section), entry, REG_BINARY, data, size);
 }
 
-bool ProfileSettings::WriteProfileBinary(std::u16string_view section, std::u16string_view entry, const BYTE* data,
-                                         UINT size) {
+bool ProfileSettings::WriteProfileBinary(std::u16string_view section, std::u16string_view entry,
+                                         const BYTE* data, UINT size) {
     return WriteProfileBinary(ToUtf8(section), ToUtf8(entry), data, size);
 }
 

@@ -27,7 +27,8 @@ public:
     // "Software\<company>\<program>" (without the company level when none was set).
     std::string AppKeyPath() const;
 
-    std::string GetProfileString(std::string_view section, std::string_view entry, std::string_view def = {}) const;
+    std::string GetProfileString(std::string_view section, std::string_view entry,
+                                 std::string_view def = {}) const;
     std::u16string GetProfileString(std::u16string_view section, std::u16string_view entry,
                                     std::u16string_view def = {}) const;
     // The REG_DWORD value; the default when missing or of another type.
@@ -35,14 +36,17 @@ public:
     UINT GetProfileInt(std::u16string_view section, std::u16string_view entry, int def) const;
     // The REG_BINARY value; nullopt when missing or of another type.
     std::optional<std::vector<BYTE>> GetProfileBinary(std::string_view section, std::string_view entry) const;
-    std::optional<std::vector<BYTE>> GetProfileBinary(std::u16string_view section, std::u16string_view entry) const;
+    std::optional<std::vector<BYTE>> GetProfileBinary(std::u16string_view section,
+                                                      std::u16string_view entry) const;
 
     bool WriteProfileString(std::string_view section, std::string_view entry, std::string_view value);
-    bool WriteProfileString(std::u16string_view section, std::u16string_view entry, std::u16string_view value);
+    bool WriteProfileString(std::u16string_view section, std::u16string_view entry,
+                            std::u16string_view value);
     bool WriteProfileInt(std::string_view section, std::string_view entry, int value);
     bool WriteProfileInt(std::u16string_view section, std::u16string_view entry, int value);
     bool WriteProfileBinary(std::string_view section, std::string_view entry, const BYTE* data, UINT size);
-    bool WriteProfileBinary(std::u16string_view section, std::u16string_view entry, const BYTE* data, UINT size);
+    bool WriteProfileBinary(std::u16string_view section, std::u16string_view entry, const BYTE* data,
+                            UINT size);
     // Removing one entry, or a whole section with everything in it.
     bool DeleteProfileEntry(std::string_view section, std::string_view entry);
     bool DeleteProfileSection(std::string_view section);

@@ -2,8 +2,8 @@
 #include "registry/RegFileFormat.h"
 
 #include "core/Guid.h"
-#include "registry/Registry.h"
 #include "core/Text.h"
+#include "registry/Registry.h"
 #include "registry/ValueCodec.h"
 
 #include <cstdio>
@@ -48,7 +48,8 @@ void AppendValue(std::string& out, const ValueEntry& v) {
         AppendQuoted(out, v.strings.front());
     } else if (v.type == REG_DWORD && v.bytes.size() == 4) {
         char buf[16];
-        DWORD d = DWORD(v.bytes[0]) | (DWORD(v.bytes[1]) << 8) | (DWORD(v.bytes[2]) << 16) | (DWORD(v.bytes[3]) << 24);
+        DWORD d = DWORD(v.bytes[0]) | (DWORD(v.bytes[1]) << 8) | (DWORD(v.bytes[2]) << 16) |
+                  (DWORD(v.bytes[3]) << 24);
         std::snprintf(buf, sizeof buf, "dword:%08x", unsigned(d));
         out += buf;
     } else {
@@ -228,7 +229,8 @@ std::string RegFileFormat::Parse(std::string_view text, std::string_view rootNam
         pos = nl + 1;
         ++lineNo;
         // Long hex data may continue on the following lines ("...,\" then indented bytes).
-        while (!line.empty() && line.back() == '\\' && line.find("=hex") != std::string::npos && pos < text.size()) {
+        while (!line.empty() && line.back() == '\\' && line.find("=hex") != std::string::npos &&
+               pos < text.size()) {
             line.pop_back();
             auto next = text.find('\n', pos);
             line += Trim(text.substr(pos, next - pos));

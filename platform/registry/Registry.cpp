@@ -5,8 +5,8 @@
 // HKLM\Software\Classes; its writes go to HKLM (as registration does) and its deletions to both.
 #include "registry/Registry.h"
 
-#include "registry/StoreLocations.h"
 #include "core/Text.h"
+#include "registry/StoreLocations.h"
 #include "registry/ValueCodec.h"
 
 #include <cstring>
@@ -135,7 +135,9 @@ bool KeyExists(Hive hive, const Path& path) {
 
 // ---- text of names, for the A (UTF-8) and W (UTF-16) functions ----
 
-std::string NameOf(const char* s) { return s ? std::string(s) : std::string(); }
+std::string NameOf(const char* s) {
+    return s ? std::string(s) : std::string();
+}
 std::string NameOf(const char16_t* s) {
     if (!s)
         return {};
@@ -143,8 +145,12 @@ std::string NameOf(const char16_t* s) {
     return core::Utf16ToUtf8(v);
 }
 template <typename C> std::basic_string<C> Outward(const std::string& utf8);
-template <> std::string Outward<char>(const std::string& utf8) { return utf8; }
-template <> std::u16string Outward<char16_t>(const std::string& utf8) { return core::Utf8ToUtf16(utf8); }
+template <> std::string Outward<char>(const std::string& utf8) {
+    return utf8;
+}
+template <> std::u16string Outward<char16_t>(const std::string& utf8) {
+    return core::Utf8ToUtf16(utf8);
+}
 
 // ---- the operations ----
 
@@ -201,7 +207,8 @@ LONG OpenKey(HKEY root, const std::string& sub, REGSAM sam, PHKEY result) {
     if (!SplitSubKey(sub, full))
         return ERROR_FILE_NOT_FOUND;
     if (!KeyExists(parent.hive, full))
-        return parent.path.empty() || KeyExists(parent.hive, parent.path) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+        return parent.path.empty() || KeyExists(parent.hive, parent.path) ? ERROR_FILE_NOT_FOUND
+                                                                          : ERROR_KEY_DELETED;
     HKEY h = NewHandle(parent.hive, std::move(full), sam);
     if (!h)
         return ERROR_NOT_ENOUGH_MEMORY;
@@ -413,8 +420,8 @@ LONG EnumValue(HKEY key, DWORD index, C* name, DWORD* nameLength, DWORD* type, B
 
 } // namespace
 
-LONG RegCreateKeyExW(HKEY root, const char16_t* subKey, DWORD, char16_t*, DWORD, REGSAM sam, void*, PHKEY result,
-                     DWORD* disposition) {
+LONG RegCreateKeyExW(HKEY root, const char16_t* subKey, DWORD, char16_t*, DWORD, REGSAM sam, void*,
+                     PHKEY result, DWORD* disposition) {
     return CreateKey(root, NameOf(subKey), sam, result, disposition);
 }
 LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD, char*, DWORD, REGSAM sam, void*, PHKEY result,
@@ -453,14 +460,27 @@ LONG RegQueryValueExW(HKEY key, const char16_t* name, DWORD*, DWORD* type, BYTE*
 LONG RegQueryValueExA(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
     return QueryValue(key, NameOf(name), type, data, size, false);
 }
-LONG RegDeleteValueW(HKEY key, const char16_t* name) { return DeleteValue(key, NameOf(name)); }
-LONG RegDeleteValueA(HKEY key, const char* name) { return DeleteValue(key, NameOf(name)); }
-LONG RegDeleteKeyW(HKEY key, const char16_t* subKey) { return DeleteKey(key, NameOf(subKey), false); }
-LONG RegDeleteKeyA(HKEY key, const char* subKey) { return DeleteKey(key, NameOf(subKey), false); }
-LONG RegDeleteTreeW(HKEY key, const char16_t* subKey) { return DeleteKey(key, NameOf(subKey), true); }
-LONG RegDeleteTreeA(HKEY key, const char* subKey) { return DeleteKey(key, NameOf(subKey), true); }
+LONG RegDeleteValueW(HKEY key, const char16_t* name) {
+    return DeleteValue(key, NameOf(name));
+}
+LONG RegDeleteValueA(HKEY key, const char* name) {
+    return DeleteValue(key, NameOf(name));
+}
+LONG RegDeleteKeyW(HKEY key, const char16_t* subKey) {
+    return DeleteKey(key, NameOf(subKey), false);
+}
+LONG RegDeleteKeyA(HKEY key, const char* subKey) {
+    return DeleteKey(key, NameOf(subKey), false);
+}
+LONG RegDeleteTreeW(HKEY key, const char16_t* subKey) {
+    return DeleteKey(key, NameOf(subKey), true);
+}
+LONG RegDeleteTreeA(HKEY key, const char* subKey) {
+    return DeleteKey(key, NameOf(subKey), true);
+}
 
-LONG RegEnumKeyExW(HKEY key, DWORD index, char16_t* name, DWORD* nameLength, DWORD*, char16_t*, DWORD*, void*) {
+LONG RegEnumKeyExW(HKEY key, DWORD index, char16_t* name, DWORD* nameLength, DWORD*, char16_t*, DWORD*,
+                   void*) {
     return EnumKey(key, index, name, nameLength);
 }
 LONG RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD*, char*, DWORD*, void*) {

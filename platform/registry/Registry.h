@@ -3,6 +3,9 @@
 // text files in the registry-export format; HKEY_CLASSES_ROOT is HKCU\Software\Classes over
 // HKLM\Software\Classes. Results are Win32 error codes (ERROR_SUCCESS = 0).
 // The W functions take UTF-16 names and data, the A functions UTF-8 (the 8-bit programs).
+// Key and value names holding control characters (newlines...) are refused with
+// ERROR_INVALID_PARAMETER: the store's text file keeps one entry per line. A damaged hive file is
+// reported through registry::UserStore().Damage() / MachineStore().Damage() (StoreLocations.h).
 #pragma once
 
 #include "core/HResult.h"

@@ -84,6 +84,10 @@ LONG RegistryStore::Modify(const std::function<LONG(KeyNode& root, bool& changed
         return ERROR_CANTWRITE;
     loaded_ = false; // always apply the change on what the file holds now
     Load(true);
+    if (unreadable_) {
+        ::close(fd);
+        return ERROR_CANTREAD;
+    }
     bool changed = false;
     LONG result = change(root_, changed);
     if (result == ERROR_SUCCESS && changed) {
@@ -108,7 +112,8 @@ int RegistryStore::LockFile() {
     std::string lockPath = path_ + ".lock";
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        std::fprintf(stderr, "registry: cannot open the lock file %s: %s\n", lockPath.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "registry: cannot open the lock file %s: %s\n", lockPath.c_str(),
+                     std::strerror(errno));
         return -1;
     }
     while (::flock(fd, LOCK_EX) != 0) {
@@ -125,16 +130,25 @@ void RegistryStore::Load(bool lockHeld) {
     if (loaded_ && before == stamp_)
         return;
     int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            std::fprintf(stderr, "registry: cannot read %s: %s\n", path_.c_str(), std::strerror(errno));
+    std::string text;
+    bool ok = fd >= 0 && ReadAll(fd, text);
+    if (!ok) {
+        // A missing file is an empty hive. A file that exists but cannot be read is not: changes
+        // are refused (Modify) so that it is never replaced by what little this process knows.
+        int err = errno;
+        if (fd >= 0)
+            ::close(fd);
+        unreadable_ = err != ENOENT;
+        if (unreadable_ && !unreadableReported_) {
+            unreadableReported_ = true;
+            std::fprintf(stderr, "registry: cannot read %s: %s\n", path_.c_str(), std::strerror(err));
+        }
         root_.Clear();
         stamp_ = FileStamp{};
-        loaded_ = true;
+        loaded_ = !unreadable_;
         return;
     }
-    std::string text;
-    bool ok = ReadAll(fd, text);
+    unreadable_ = false;
     struct stat st {};
     ::fstat(fd, &st);
     ::close(fd);
@@ -146,7 +160,7 @@ void RegistryStore::Load(bool lockHeld) {
     stamp.mtimeNs = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
 
     KeyNode fresh;
-    std::string problem = ok ? RegFileFormat::Parse(text, rootName_, fresh) : std::string("read error");
+    std::string problem = RegFileFormat::Parse(text, rootName_, fresh);
     if (problem.empty()) {
         root_ = std::move(fresh);
         stamp_ = stamp;
@@ -176,7 +190,7 @@ void RegistryStore::Load(bool lockHeld) {
 void RegistryStore::SetAside(const std::string& reason) {
     char when[32];
     std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     gmtime_r(&now, &tm);
     std::strftime(when, sizeof when, "%Y%m%dT%H%M%SZ", &tm);
     std::string aside = path_ + ".damaged-" + when;

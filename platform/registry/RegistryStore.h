@@ -41,7 +41,8 @@ public:
     // Runs `change` on the latest contents under the file lock and saves when it returns
     // ERROR_SUCCESS and reports that it changed something (*changed = true). On any failure nothing
     // is saved and the in-memory contents are dropped, so the store stays as the file has it.
-    // ERROR_CANTWRITE when the file cannot be locked or written.
+    // ERROR_CANTWRITE when the file cannot be locked or written, ERROR_CANTREAD when it exists but
+    // cannot be read (it is left alone).
     LONG Modify(const std::function<LONG(KeyNode& root, bool& changed)>& change);
 
     // The last damage found in this store's file, if any.
@@ -60,7 +61,7 @@ private:
     FileStamp Stamp() const;
     // Loads the file into root_ (caller holds mutex_). lockHeld: the flock is already held.
     void Load(bool lockHeld);
-    bool Save(); // caller holds mutex_ and the flock
+    bool Save();    // caller holds mutex_ and the flock
     int LockFile(); // returns the lock descriptor or -1
     void SetAside(const std::string& reason);
 
@@ -69,6 +70,8 @@ private:
     mutable std::mutex mutex_;
     KeyNode root_;
     bool loaded_ = false;
+    bool unreadable_ = false;         // the file exists but cannot be read
+    bool unreadableReported_ = false; // said so on stderr already
     FileStamp stamp_;
     std::optional<DamageReport> damage_;
 };

@@ -41,14 +41,15 @@ std::string MachineStorePath() {
     return (etc / "machine.reg").string();
 }
 
+// Never destroyed: objects released while the process exits may still write settings.
 RegistryStore& UserStore() {
-    static RegistryStore store(UserStorePath(), "HKEY_CURRENT_USER");
-    return store;
+    static auto* store = new RegistryStore(UserStorePath(), "HKEY_CURRENT_USER");
+    return *store;
 }
 
 RegistryStore& MachineStore() {
-    static RegistryStore store(MachineStorePath(), "HKEY_LOCAL_MACHINE");
-    return store;
+    static auto* store = new RegistryStore(MachineStorePath(), "HKEY_LOCAL_MACHINE");
+    return *store;
 }
 
 } // namespace registry

@@ -3,8 +3,8 @@
 
 #include "bits/BitReader.h"
 #include "bits/BitWriter.h"
-#include "registry/Registry.h"
 #include "core/Text.h"
+#include "registry/Registry.h"
 
 namespace registry {
 namespace {

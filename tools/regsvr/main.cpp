@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     const char* entryName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
     auto entry = reinterpret_cast<DllRegisterServerFn>(::dlsym(handle, entryName));
     if (!entry) {
-        std::fprintf(stderr, "regsvr: %s does not export %s; it is not a server library\n", path.c_str(), entryName);
+        std::fprintf(stderr, "regsvr: %s does not export %s; it is not a server library\n", path.c_str(),
+                     entryName);
         return 1;
     }
     HRESULT hr = entry();

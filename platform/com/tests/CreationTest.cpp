@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -78,18 +80,22 @@ TEST_F(Creation, RegisteredServerIsFoundByClassIdAndProgIdUntilUnregistered) {
               S_OK);
     ComPtr<IUnknown> inner;
     ComPtr<IUnknown> outer;
-    ASSERT_EQ(CoCreateInstance(CLSID_TestObject, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, outer.GetVoidAddress()),
+    ASSERT_EQ(CoCreateInstance(CLSID_TestObject, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               outer.GetVoidAddress()),
               S_OK);
-    EXPECT_EQ(factory->CreateInstance(outer.Get(), IID_IUnknown, inner.GetVoidAddress()), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(factory->CreateInstance(outer.Get(), IID_IUnknown, inner.GetVoidAddress()),
+              CLASS_E_NOAGGREGATION);
 
     // The registry holds the library's absolute path.
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{5A0C1E4B-7D2F-4C61-9E38-2B1F6A7D0C12}\\InprocServer32", 0,
-                            KEY_READ, &key),
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT,
+                            "CLSID\\{5A0C1E4B-7D2F-4C61-9E38-2B1F6A7D0C12}\\InprocServer32", 0, KEY_READ,
+                            &key),
               ERROR_SUCCESS);
     char path[4096] = {};
     DWORD size = sizeof path;
-    ASSERT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size),
+              ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_EQ(std::filesystem::path(path), std::filesystem::canonical(server));
 
@@ -98,7 +104,8 @@ TEST_F(Creation, RegisteredServerIsFoundByClassIdAndProgIdUntilUnregistered) {
     EXPECT_EQ(hr, REGDB_E_CLASSNOTREG);
     CLSID clsid{};
     EXPECT_EQ(CLSIDFromProgID(u"Suite.TestObject", &clsid), CO_E_CLASSSTRING);
-    EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Suite.TestObject.1", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Suite.TestObject.1", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(Creation, UnknownClassIsNotRegistered) {
@@ -140,6 +147,10 @@ struct RegsvrFailure {
     std::string args;
     const char* message;
 };
+// Test names show the case name only.
+void PrintTo(const RegsvrFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RegsvrFails : public Creation, public ::testing::WithParamInterface<RegsvrFailure> {};
 
@@ -149,13 +160,14 @@ TEST_P(RegsvrFails, WithAClearMessageAndNonZeroExit) {
     EXPECT_NE(errors.find(GetParam().message), std::string::npos) << errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RegsvrFails,
-    ::testing::Values(RegsvrFailure{"missing_file", "/nonexistent/libnothing.so", "No such file"},
-                      RegsvrFailure{"not_a_library", "/etc/hostname", "cannot load"},
-                      RegsvrFailure{"not_a_server", Bin("libplatform_core.so"), "does not export DllRegisterServer"},
-                      RegsvrFailure{"no_argument", "", "usage"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RegsvrFails,
+                         ::testing::Values(RegsvrFailure{"missing_file", "/nonexistent/libnothing.so",
+                                                         "No such file"},
+                                           RegsvrFailure{"not_a_library", "/etc/hostname", "cannot load"},
+                                           RegsvrFailure{"not_a_server", Bin("libplatform_core.so"),
+                                                         "does not export DllRegisterServer"},
+                                           RegsvrFailure{"no_argument", "", "usage"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClassIdText, ParsesAndFormatsTheBracedForm) {
     CLSID clsid{};

@@ -17,7 +17,8 @@ public:
 };
 
 const com::ServerClass kClasses[] = {
-    {CLSID_TestObject, u"Test Object", u"Suite.TestObject.1", u"Suite.TestObject", com::CreateObject<CTestObject>},
+    {CLSID_TestObject, u"Test Object", u"Suite.TestObject.1", u"Suite.TestObject",
+     com::CreateObject<CTestObject>},
 };
 
 } // namespace

@@ -16,8 +16,9 @@ TEST(ProfileSettings, ValuesLiveUnderCompanyProgramAndSection) {
     ASSERT_TRUE(p.WriteProfileBinary("Devices", "Blob", blob, 3));
 
     HKEY k = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\TestCompany\\ProfileTest\\General", 0, KEY_READ, &k),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\TestCompany\\ProfileTest\\General", 0, KEY_READ, &k),
+        ERROR_SUCCESS);
     DWORD type = 0;
     EXPECT_EQ(RegQueryValueExA(k, "FirstStart", nullptr, &type, nullptr, nullptr), ERROR_SUCCESS);
     EXPECT_EQ(type, REG_DWORD);

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -72,6 +75,10 @@ struct TypeCase {
     DWORD type;
     std::vector<BYTE> utf8Form; // as the A functions exchange it
 };
+// Test names show the case name only.
+void PrintTo(const TypeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<BYTE> Str(std::string_view s) {
     std::vector<BYTE> v(s.begin(), s.end());
@@ -84,7 +91,8 @@ class ValueRoundTrip : public ::testing::TestWithParam<TypeCase> {};
 TEST_P(ValueRoundTrip, SameBytesBackInThisProcessAndFromTheFile) {
     const auto& c = GetParam();
     Key k{Create(HKEY_CURRENT_USER, TestKey())};
-    ASSERT_EQ(RegSetValueExA(k.h, c.name, 0, c.type, c.utf8Form.data(), DWORD(c.utf8Form.size())), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(k.h, c.name, 0, c.type, c.utf8Form.data(), DWORD(c.utf8Form.size())),
+              ERROR_SUCCESS);
     DWORD type = 0;
     EXPECT_EQ(QueryA(k.h, c.name, &type), c.utf8Form);
     EXPECT_EQ(type, c.type);
@@ -108,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"awkward", REG_SZ, Str("\"quoted\" back\\slash\\ \\\" end\\")},
                       TypeCase{"newlines", REG_SZ, Str("line one\nline two\r\n\ttab")},
                       TypeCase{"nonascii", REG_SZ, Str("Versi\xC3\xB3n \xE2\x82\xAC \xF0\x9F\x8E\xAC")},
-                      TypeCase{"empty", REG_SZ, Str("")},
-                      TypeCase{"expand", REG_EXPAND_SZ, Str("%HOME%\\x")},
+                      TypeCase{"empty", REG_SZ, Str("")}, TypeCase{"expand", REG_EXPAND_SZ, Str("%HOME%\\x")},
                       TypeCase{"multi", REG_MULTI_SZ, {'a', 0, '"', '\\', 0, 0xC3, 0xB3, 0, 0}},
                       TypeCase{"dword", REG_DWORD, {0x78, 0x56, 0x34, 0x12}},
                       TypeCase{"qword", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 0x80}},
@@ -127,7 +134,8 @@ TEST(RegistryApi, WideAndNarrowCallsSeeTheSameText) {
     EXPECT_EQ(QueryW(k.h, u"wide", &type), Bytes(text.c_str(), (text.size() + 1) * 2));
     EXPECT_EQ(QueryA(k.h, "WIDE", &type), Str("Versi\xC3\xB3n \"1\"\n\\"));
     // A string given without its terminator is stored with one.
-    ASSERT_EQ(RegSetValueExA(k.h, "NoNul", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 3), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(k.h, "NoNul", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 3),
+              ERROR_SUCCESS);
     EXPECT_EQ(QueryA(k.h, "NoNul", &type), Str("abc"));
     EXPECT_EQ(QueryW(k.h, u"NoNul", &type), Bytes(u"abc", 8));
 }
@@ -140,7 +148,8 @@ TEST(RegistryApi, QuerySizesFollowThePlatformRules) {
     EXPECT_EQ(RegQueryValueExA(k.h, "v", nullptr, nullptr, small, &size), ERROR_MORE_DATA);
     EXPECT_EQ(size, 6u);
     EXPECT_EQ(RegQueryValueExA(k.h, "missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
-    ASSERT_EQ(RegSetValueExA(k.h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("dflt"), 5), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(k.h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("dflt"), 5),
+              ERROR_SUCCESS);
     DWORD type = 0;
     EXPECT_EQ(QueryA(k.h, "", &type), Str("dflt"));
 }
@@ -153,7 +162,8 @@ TEST(RegistryApi, EnumerationKeepsCreationOrderAndOriginalCase) {
     Key again{Create(k.h, "ALPHA")}; // same key, no new entry
     for (const char* v : {"z", "A", "m"})
         ASSERT_EQ(RegSetValueExA(k.h, v, 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(k.h, "a", 0, REG_DWORD, reinterpret_cast<const BYTE*>("\1\0\0\0"), 4), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(k.h, "a", 0, REG_DWORD, reinterpret_cast<const BYTE*>("\1\0\0\0"), 4),
+              ERROR_SUCCESS);
 
     std::vector<std::string> keys, values;
     char name[64];
@@ -178,7 +188,7 @@ TEST(RegistryApi, EnumerationKeepsCreationOrderAndOriginalCase) {
     EXPECT_EQ(keys, (std::vector<std::string>{"Zeta", "alpha", "Mid"}));
     EXPECT_EQ(values, (std::vector<std::string>{"z", "A", "m"}));
 
-    char16_t wname[3];
+    char16_t wname[4];
     DWORD len = 3; // "Zeta" needs 5 with its terminator
     EXPECT_EQ(RegEnumKeyExW(k.h, 0, wname, &len, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
     len = 3;
@@ -235,7 +245,8 @@ TEST(RegistryApi, ClassesRootReadsUserOverMachineAndWritesMachine) {
     Key m{Create(HKEY_LOCAL_MACHINE, "Software\\Classes\\" + cls)};
     Key u{Create(HKEY_CURRENT_USER, "Software\\Classes\\" + cls)};
     auto set = [](HKEY h, const char* name, const char* text) {
-        return RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), DWORD(std::strlen(text) + 1));
+        return RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                              DWORD(std::strlen(text) + 1));
     };
     ASSERT_EQ(set(m.h, "", "machine"), ERROR_SUCCESS);
     ASSERT_EQ(set(m.h, "OnlyMachine", "m"), ERROR_SUCCESS);
@@ -265,6 +276,32 @@ TEST(RegistryApi, ClassesRootReadsUserOverMachineAndWritesMachine) {
     EXPECT_EQ(RegDeleteTreeA(HKEY_CLASSES_ROOT, cls.c_str()), ERROR_SUCCESS);
     HKEY gone = nullptr;
     EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, cls.c_str(), 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(RegistryApi, ThreadsWritingAtOnceKeepEveryValue) {
+    std::string base = TestKey();
+    auto writer = [&](const char* prefix) {
+        for (int i = 0; i < 50; ++i) {
+            HKEY h = nullptr;
+            ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, base.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                      &h, nullptr),
+                      ERROR_SUCCESS);
+            std::string name = prefix + std::to_string(i);
+            ASSERT_EQ(RegSetValueExA(h, name.c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>("x"), 1),
+                      ERROR_SUCCESS);
+            RegCloseKey(h);
+        }
+    };
+    std::thread a(writer, "a"), b(writer, "b");
+    a.join();
+    b.join();
+    Key k;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, base.c_str(), 0, KEY_READ, &k.h), ERROR_SUCCESS);
+    for (const char* prefix : {"a", "b"})
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(RegQueryValueExA(k.h, (prefix + std::to_string(i)).c_str(), nullptr, nullptr, nullptr,
+                                       nullptr),
+                      ERROR_SUCCESS);
 }
 
 } // namespace

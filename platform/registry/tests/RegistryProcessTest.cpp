@@ -18,7 +18,8 @@ pid_t StartWriter(const std::string& dir, const char* prefix, int count) {
     pid_t pid = fork();
     if (pid == 0) {
         setenv("SUITE_REGISTRY_DIR", dir.c_str(), 1);
-        execl(exe.c_str(), exe.c_str(), "Software\\Concurrency", prefix, n.c_str(), static_cast<char*>(nullptr));
+        execl(exe.c_str(), exe.c_str(), "Software\\Concurrency", prefix, n.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;

@@ -1,9 +1,11 @@
 // The hive file: its text format read back independently, and damaged files kept aside.
+#include "registry/RegistryStore.h"
 #include "registry/RegFileFormat.h"
 #include "registry/Registry.h"
-#include "registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <cstdlib>
 #include <filesystem>
@@ -122,6 +124,10 @@ struct DamageCase {
     const char* name;
     std::string text;
 };
+// Test names show the case name only.
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
 
@@ -156,14 +162,14 @@ std::string GoodFile() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFile,
-    ::testing::Values(DamageCase{"truncated_mid_line", GoodFile().substr(0, GoodFile().size() / 2)},
-                      DamageCase{"truncated_at_line_end",
-                                 GoodFile().substr(0, GoodFile().rfind("\"Value10\""))},
-                      DamageCase{"empty", ""}, DamageCase{"garbled", "\x01\x02garbage\xff\n"},
-                      DamageCase{"bad_hex", "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER]\n"
-                                            "\"x\"=hex:zz\n; end of registry store\n"},
-                      DamageCase{"other_hive", "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE]\n"
-                                               "; end of registry store\n"}),
+    ::testing::Values(
+        DamageCase{"truncated_mid_line", GoodFile().substr(0, GoodFile().size() / 2)},
+        DamageCase{"truncated_at_line_end", GoodFile().substr(0, GoodFile().rfind("\"Value10\""))},
+        DamageCase{"empty", ""}, DamageCase{"garbled", "\x01\x02garbage\xff\n"},
+        DamageCase{"bad_hex", "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER]\n"
+                              "\"x\"=hex:zz\n; end of registry store\n"},
+        DamageCase{"other_hive", "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE]\n"
+                                 "; end of registry store\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegistryFile, MissingFileIsAnEmptyStoreWithoutDamage) {
@@ -186,6 +192,20 @@ TEST(RegistryFile, FailedChangeLeavesFileAsItWas) {
               ERROR_ACCESS_DENIED);
     EXPECT_EQ(ReadText(file), before);
     store.Read([](const KeyNode& root) { EXPECT_EQ(root.FindSubKey("Half"), nullptr); });
+}
+
+} // namespace
+
+namespace {
+
+TEST(RegistryFile, UnreadableFileIsNeverReplaced) {
+    auto dir = FreshDir("unreadable");
+    auto file = dir / "user.reg";
+    fs::create_directories(file); // exists, but reading it fails (EISDIR), even for root
+    RegistryStore store(file.string(), "HKEY_CURRENT_USER");
+    EXPECT_EQ(PutString(store, "x", "y"), ERROR_CANTREAD);
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_FALSE(store.Damage().has_value());
 }
 
 } // namespace

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     int count = std::atoi(argv[3]);
     for (int i = 0; i < count; ++i) {
         HKEY key = nullptr;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, argv[1], 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != 0)
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, argv[1], 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr) != 0)
             return 1;
         std::string name = std::string(argv[2]) + "-" + std::to_string(i);
         DWORD v = DWORD(i);
