@@ -6,7 +6,10 @@
 #include "com/Com.h"
 #include "core/Text.h"
 #include "mediafilters/Wexbridge.h"
+#include "mediagraph/FilterRegistration.h"
 #include "registry/Registry.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -41,49 +44,42 @@ std::string Text(const std::string& path, const char* name) {
     return r == ERROR_SUCCESS ? std::string(buf) : "<no value>";
 }
 
-DWORD Number(const std::string& path, const char* name) {
-    HKEY k = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS)
-        return 0xDEADBEEF;
-    DWORD v = 0, size = sizeof v;
-    LONG r = RegQueryValueExA(k, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size);
-    RegCloseKey(k);
-    return r == ERROR_SUCCESS ? v : 0xDEADBEEF;
-}
-
 } // namespace
 
 TEST(Registration, RegsvrWritesEveryBuiltFilterAndUnregisterRemovesAllTwelve) {
     std::string lib = Bin("libWexbridge.so");
     ASSERT_EQ(RunCommand(Bin("regsvr") + " -s " + lib + " 2>&1"), 0);
+    auto registered = mg::ReadRegisteredFilters(CLSID_LegacyAmFilterCategory);
+    std::string listing;
+    RunCommand("env SUITE_REGISTRY_DIR='" + std::string(std::getenv("SUITE_REGISTRY_DIR")) + "' " + Bin("graphtool") +
+                   " filters 2>&1",
+               &listing);
     for (const auto& e : wexbridge::FilterTable()) {
-        std::string key = InstanceKey(e.setup.clsid);
         std::string id = core::GuidToString(e.setup.clsid);
-        if (!e.create) {
-            EXPECT_FALSE(KeyExists(key)) << id;
+        auto it = std::find_if(registered.begin(), registered.end(),
+                               [&](const mg::RegisteredFilter& r) { return r.clsid == e.setup.clsid; });
+        if (!e.create) { // classes of this library that are not built yet are not registered
+            EXPECT_EQ(it, registered.end()) << id;
+            EXPECT_FALSE(KeyExists("CLSID\\" + id));
             continue;
         }
-        EXPECT_EQ(Text(key, "FriendlyName"), core::Utf16ToUtf8(e.setup.name));
-        EXPECT_EQ(Number(key, "Merit"), e.setup.merit);
-        EXPECT_EQ(Text("CLSID\\" + id + "\\InprocServer32", "ThreadingModel"), "Both");
-        EXPECT_EQ(Text("CLSID\\" + id + "\\InprocServer32", nullptr).find("libWexbridge.so") != std::string::npos, true);
+        ASSERT_NE(it, registered.end()) << id;
+        EXPECT_EQ(it->name, e.setup.name);
+        EXPECT_EQ(it->merit, e.setup.merit);
+        ASSERT_EQ(it->pins.size(), e.setup.pins.size()) << id;
         for (std::size_t p = 0; p < e.setup.pins.size(); ++p) {
-            std::string pk = key + "\\Pins\\0" + std::to_string(p);
-            EXPECT_EQ(Text(pk, "Name"), core::Utf16ToUtf8(e.setup.pins[p].name));
-            EXPECT_EQ(Number(pk, "Direction"), e.setup.pins[p].output ? 1u : 0u);
-            EXPECT_EQ(Text(pk + "\\Types\\00", "Major"), core::GuidToString(e.setup.pins[p].types[0].first));
+            EXPECT_EQ(it->pins[p].name, e.setup.pins[p].name);
+            EXPECT_EQ(it->pins[p].output, e.setup.pins[p].output);
+            EXPECT_EQ(it->pins[p].rendered, e.setup.pins[p].rendered);
+            ASSERT_EQ(it->pins[p].types.size(), 1u);
+            EXPECT_EQ(it->pins[p].types[0].major, e.setup.pins[p].types[0].first);
+            EXPECT_EQ(it->pins[p].types[0].sub, e.setup.pins[p].types[0].second);
         }
-        if (e.setup.pins.empty()) {
-            EXPECT_FALSE(KeyExists(key + "\\Pins"));
-        }
+        EXPECT_NE(listing.find(id + "  " + core::Utf16ToUtf8(e.setup.name)), std::string::npos) << listing;
+        EXPECT_EQ(Text("CLSID\\" + id + "\\InprocServer32", "ThreadingModel"), "Both");
+        EXPECT_NE(Text("CLSID\\" + id + "\\InprocServer32", nullptr).find("libWexbridge.so"), std::string::npos);
         ComPtr<IBaseFilter> f;
         EXPECT_EQ(com::CreateInstance(e.setup.clsid, f), S_OK) << id;
-        if (f) {
-            FILTER_INFO info{};
-            f->QueryFilterInfo(&info);
-            if (info.pGraph)
-                info.pGraph->Release();
-        }
     }
     // The table's names and merits.
     const auto& t = wexbridge::FilterTable();
@@ -92,10 +88,12 @@ TEST(Registration, RegsvrWritesEveryBuiltFilterAndUnregisterRemovesAllTwelve) {
     EXPECT_EQ(std::u16string(t[10].setup.name), u"Wave Writer");
     EXPECT_EQ(t[9].setup.merit, 0x400000u);
     EXPECT_EQ(t[3].setup.merit, 0x200000u);
+    EXPECT_NE(listing.find("merit 0x400000"), std::string::npos);
 
     ASSERT_EQ(RunCommand(Bin("regsvr") + " -s -u " + lib + " 2>&1"), 0);
     for (const auto& e : t) {
         EXPECT_FALSE(KeyExists(InstanceKey(e.setup.clsid)));
         EXPECT_FALSE(KeyExists("CLSID\\" + core::GuidToString(e.setup.clsid)));
     }
+    EXPECT_TRUE(mg::ReadRegisteredFilters(CLSID_LegacyAmFilterCategory).empty());
 }
