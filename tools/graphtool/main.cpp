@@ -3,6 +3,8 @@
 //                          with merit, category and pins
 //   graphtool render FILE  builds FILE's playback chain, runs it without a clock to completion and
 //                          prints the chain and the duration
+#include "AsfRegistration.h"
+#include "CodecRegistration.h"
 #include "StockFilters.h"
 #include "com/Com.h"
 #include "core/Text.h"
@@ -151,6 +153,8 @@ int Render(const char* file) {
 
 int main(int argc, char** argv) {
     stock::RegisterStockFilters();
+    codecs::RegisterCodecComponents();
+    codecs::RegisterAsfWriter();
     std::string cmd = argc > 1 ? argv[1] : "";
     if (cmd == "filters" && argc == 2)
         return ListFilters();
