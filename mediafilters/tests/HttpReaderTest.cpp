@@ -134,18 +134,18 @@ TEST_F(HttpReaderTest, WholeFilesReadByteForByte) {
     }
 }
 
-TEST_F(HttpReaderTest, LengthsAndPositionsBeyondFourGigabytesOfAClaimedThreeGigabyteFile) {
+TEST_F(HttpReaderTest, LengthsAndPositionsBeyondFourGigabytesOfAClaimedFiveGigabyteFile) {
     auto reader = core::MakeCom<CHTTPReader>();
     ASSERT_EQ(reader->Load(U16(Url("/big")).c_str(), nullptr), S_OK);
     auto r = Reader(reader.Get());
     LONGLONG total = 0, available = 0;
     r->Length(&total, &available);
-    EXPECT_EQ(total, 3000000000LL);
+    EXPECT_EQ(total, 5000000000LL);
     std::vector<BYTE> tail(1000);
-    ASSERT_EQ(r->SyncRead(2999999000LL, 1000, tail.data()), S_OK);
-    EXPECT_EQ(Sha256(tail), Python("hashlib.sha256(s.data(2999999000, 1000)).hexdigest()"));
+    ASSERT_EQ(r->SyncRead(4999999000LL, 1000, tail.data()), S_OK);
+    EXPECT_EQ(Sha256(tail), Python("hashlib.sha256(s.data(4999999000, 1000)).hexdigest()"));
     std::vector<BYTE> past(1000);
-    EXPECT_EQ(r->SyncRead(2999999500LL, 1000, past.data()), S_FALSE);
+    EXPECT_EQ(r->SyncRead(4999999500LL, 1000, past.data()), S_FALSE);
     EXPECT_TRUE(std::equal(past.begin(), past.begin() + 500, tail.begin() + 500));
 }
 
