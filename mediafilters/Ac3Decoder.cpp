@@ -117,7 +117,8 @@ HRESULT CAC3Decoder::Receive(IMediaSample* in) {
     REFERENCE_TIME sampleStart = 0, sampleStop = 0;
     HRESULT th = in->GetTime(&sampleStart, &sampleStop);
     bool stamped = th == S_OK || th == VFW_S_NO_STOP_TIME;
-    bool stampUsed = false;
+    bool stampUsed = false;        // the sample's time went to a frame that starts in it
+    bool frameStartedHere = false; // the frame in progress started in this sample
 
     long pos = 0;
     while (pos < length) {
@@ -132,7 +133,7 @@ HRESULT CAC3Decoder::Receive(IMediaSample* in) {
             frameBytes_ = 0;
             frameTimeKnown_ = stamped && !stampUsed;
             frameTime_ = sampleStart;
-            stampUsed = stampUsed || stamped;
+            frameStartedHere = true;
         }
         if (frameBytes_ == 0) {
             // Complete the five header bytes, then read the length from them.
@@ -151,6 +152,8 @@ HRESULT CAC3Decoder::Receive(IMediaSample* in) {
                 continue;
             }
             frameBytes_ = bytes;
+            if (frameStartedHere)
+                stampUsed = stampUsed || frameTimeKnown_;
         }
         long take = std::min(long(frameBytes_ - gathered_), length - pos);
         std::memcpy(&frame_[std::size_t(gathered_)], data + pos, std::size_t(take));

@@ -32,7 +32,8 @@ public:
     // Makes the transfer in progress and every later one fail until Resume.
     void Abort() { abort_.store(true, std::memory_order_release); }
     void Resume() { abort_.store(false, std::memory_order_release); }
-    // Seconds without a received byte after which a transfer fails (also the connect timeout).
+    // Seconds without a received byte after which a transfer fails (also the connect timeout);
+    // set before Open.
     void SetStallTimeout(long seconds) { stallSeconds_ = seconds; }
     // Certificates to trust instead of the system's (a private server's own); before Open.
     void SetCertificateAuthority(const std::string& pemFile) { caFile_ = pemFile; }

@@ -136,3 +136,15 @@ TEST(Ac3Decoder, ConnectionRules) {
     EXPECT_EQ(dec->GetMediaType(-1, &out), E_INVALIDARG);
     Teardown(chain);
 }
+
+TEST(Ac3Decoder, TheFirstFrameStartingInAStampedSampleTakesItsTime) {
+    auto data = ac3test::ReadFile(ac3test::Ac3File({48000, 2, 192}));
+    auto pieces = Pieces(data); // 768-byte frames; the fourth piece covers bytes 4518 ... 10517
+    pieces[3].start = 10 * UNITS;
+    pieces[3].stop = 11 * UNITS;
+    Decoded d = Decode(pieces, 48000);
+    ASSERT_GT(d.samples.size(), 8u);
+    EXPECT_EQ(d.samples[5].start, 5 * 1536 * UNITS / 48000); // started in the third piece
+    EXPECT_EQ(d.samples[6].start, 10 * UNITS);              // frame 6 begins at byte 4608
+    EXPECT_EQ(d.samples[7].start, 10 * UNITS + 1536 * UNITS / 48000);
+}
