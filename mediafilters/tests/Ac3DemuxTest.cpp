@@ -51,8 +51,10 @@ TEST_P(Ac3ThroughTheDemultiplexer, DecodesLikeFfmpeg) {
     auto events = graph.As<IMediaEvent>();
     ASSERT_TRUE(SUCCEEDED(control->Run()));
     long code = 0;
-    ASSERT_EQ(events->WaitForCompletion(20000, &code), S_OK);
-    EXPECT_EQ(code, EC_COMPLETE);
+    LONG_PTR p1 = 0, p2 = 0;
+    for (int i = 0; i < 2000 && code != EC_COMPLETE && code != EC_ERRORABORT; ++i)
+        events->GetEvent(&code, &p1, &p2, 10);
+    EXPECT_EQ(code, EC_COMPLETE) << core::DescribeHResult(HRESULT(p1));
     control->Stop();
     auto bytes = sink->AllBytes();
     std::vector<short> ours(bytes.size() / 2);

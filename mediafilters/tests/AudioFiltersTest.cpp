@@ -213,8 +213,14 @@ TEST(WaveWriter, WriteFailuresAbortTheStream) {
     // A file size limit makes the third sample's write fail (as a full disk would).
     std::string dir = ScratchDir("wavfull");
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{2500, 2500};
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit{2500, saved.rlim_max}; // the soft limit only, so it can be raised again
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    struct Restore {
+        rlimit r;
+        ~Restore() { setrlimit(RLIMIT_FSIZE, &r); }
+    } restore{saved}; // later cases and the tools they start write freely
     auto events = core::MakeCom<CEventGraph>();
     std::vector<Chunk> chunks(4, Chunk{std::vector<BYTE>(1000, 1), 0, 10});
     EXPECT_FALSE(WriteWav(PcmType(8000, 1, 16), chunks, dir + "/full.wav", {}, events.Get()));

@@ -62,8 +62,14 @@ TEST(FilterGraph, TimeGrabberHoldsTheLastSampleTimeWhenTheGraphCompletes) {
 TEST(FilterGraph, AWriteFailureEndsTheGraphWithErrorAbort) {
     std::string dir = ScratchDir("graphfull");
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{5000, 5000};
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit{5000, saved.rlim_max}; // the soft limit only, so it can be raised again
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    struct Restore {
+        rlimit r;
+        ~Restore() { setrlimit(RLIMIT_FSIZE, &r); }
+    } restore{saved}; // later cases and the tools they start write freely
     auto tone = ToneS16(8000, 8000, 0.5);
     Graph g(Chunks(tone, 3200, 8000, 4), dir + "/out.wav");
     ASSERT_TRUE(SUCCEEDED(g.control->Run()));
