@@ -101,15 +101,20 @@ extern "C" int AC3_SampleConvert(short* out, int* outBytes, const unsigned char*
     return Decode(&decoder, out, outBytes, frame, length);
 }
 
-extern "C" Ac3Decoder* AC3_CreateDecoder(void) { return new (std::nothrow) Ac3Decoder; }
+extern "C" Ac3Decoder* AC3_CreateDecoder(void) {
+    return new (std::nothrow) Ac3Decoder;
+}
 
 extern "C" void AC3_ResetDecoder(Ac3Decoder* decoder) {
     if (decoder)
         decoder->state.reset();
 }
 
-extern "C" void AC3_DestroyDecoder(Ac3Decoder* decoder) { delete decoder; }
+extern "C" void AC3_DestroyDecoder(Ac3Decoder* decoder) {
+    delete decoder;
+}
 
-extern "C" int AC3_DecodeFrame(Ac3Decoder* decoder, short* out, int* outBytes, const unsigned char* frame, int length) {
+extern "C" int AC3_DecodeFrame(Ac3Decoder* decoder, short* out, int* outBytes, const unsigned char* frame,
+                               int length) {
     return Decode(decoder, out, outBytes, frame, length);
 }

@@ -60,7 +60,8 @@ bool FrameCrcOk(const unsigned char* frame, int frameBytes) {
         return false;
     int words = frameBytes / 2;
     int crc1Bytes = 2 * ((words >> 1) + (words >> 3));
-    return Crc16(frame + 2, std::size_t(crc1Bytes - 2)) == 0 && Crc16(frame + 2, std::size_t(frameBytes - 2)) == 0;
+    return Crc16(frame + 2, std::size_t(crc1Bytes - 2)) == 0 &&
+           Crc16(frame + 2, std::size_t(frameBytes - 2)) == 0;
 }
 
 } // namespace tolliver

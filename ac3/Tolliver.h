@@ -32,8 +32,8 @@ typedef struct Ac3Decoder Ac3Decoder;
 TOLLIVER_EXPORT Ac3Decoder* AC3_CreateDecoder(void);
 TOLLIVER_EXPORT void AC3_ResetDecoder(Ac3Decoder* decoder);
 TOLLIVER_EXPORT void AC3_DestroyDecoder(Ac3Decoder* decoder);
-TOLLIVER_EXPORT int AC3_DecodeFrame(Ac3Decoder* decoder, short* out, int* outBytes, const unsigned char* frame,
-                                    int length);
+TOLLIVER_EXPORT int AC3_DecodeFrame(Ac3Decoder* decoder, short* out, int* outBytes,
+                                    const unsigned char* frame, int length);
 
 #ifdef __cplusplus
 }

@@ -19,7 +19,8 @@ std::optional<WAVEFORMATEX> Ac3Format(const mg::CMediaType& mt) {
 
 } // namespace
 
-CAC3Decoder::CAC3Decoder() : mg::CTransformFilter(u"AC3 Decoder", CLSID_AC3Decoder), decoder_(AC3_CreateDecoder()) {}
+CAC3Decoder::CAC3Decoder()
+    : mg::CTransformFilter(u"AC3 Decoder", CLSID_AC3Decoder), decoder_(AC3_CreateDecoder()) {}
 
 CAC3Decoder::~CAC3Decoder() = default;
 
@@ -53,7 +54,8 @@ HRESULT CAC3Decoder::GetMediaType(int position, mg::CMediaType* out) {
 HRESULT CAC3Decoder::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
     if (!Input()->IsConnected())
         return E_UNEXPECTED;
-    ALLOCATOR_PROPERTIES want{std::max(8L, request->cBuffers), std::max(long(AC3_OUTPUT_BYTES), request->cbBuffer),
+    ALLOCATOR_PROPERTIES want{std::max(8L, request->cBuffers),
+                              std::max(long(AC3_OUTPUT_BYTES), request->cbBuffer),
                               std::max(1L, request->cbAlign), 0};
     ALLOCATOR_PROPERTIES actual{};
     HRESULT hr = allocator->SetProperties(&want, &actual);
@@ -93,7 +95,8 @@ HRESULT CAC3Decoder::DeliverFrame() {
     if (out->GetSize() < AC3_OUTPUT_BYTES)
         return VFW_E_BUFFER_OVERFLOW;
     int outBytes = 0;
-    if (!AC3_DecodeFrame(decoder_.get(), reinterpret_cast<short*>(data), &outBytes, frame_.data(), frameBytes_))
+    if (!AC3_DecodeFrame(decoder_.get(), reinterpret_cast<short*>(data), &outBytes, frame_.data(),
+                         frameBytes_))
         std::memset(data, 0, AC3_OUTPUT_BYTES); // a damaged frame becomes silence of its length
     out->SetActualDataLength(AC3_OUTPUT_BYTES);
     REFERENCE_TIME start = frameTimeKnown_ ? frameTime_ : nextTime_;

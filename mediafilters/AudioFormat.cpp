@@ -11,8 +11,8 @@ HRESULT CheckAudioType(const mg::CMediaType& mt, WAVEFORMATEX* out) {
     if (mt.majortype != MEDIATYPE_Audio || mt.formattype != FORMAT_WaveFormatEx)
         return VFW_E_TYPE_NOT_ACCEPTED;
     auto wf = mt.GetWaveFormat();
-    if (!wf || (wf->wFormatTag != WAVE_FORMAT_PCM && wf->wFormatTag != WAVE_FORMAT_IEEE_FLOAT) || wf->nChannels == 0 ||
-        wf->nBlockAlign == 0)
+    if (!wf || (wf->wFormatTag != WAVE_FORMAT_PCM && wf->wFormatTag != WAVE_FORMAT_IEEE_FLOAT) ||
+        wf->nChannels == 0 || wf->nBlockAlign == 0)
         return VFW_E_TYPE_NOT_ACCEPTED;
     if (wf->wFormatTag == WAVE_FORMAT_IEEE_FLOAT && wf->wBitsPerSample != 32)
         return VFW_E_TYPE_NOT_ACCEPTED;
@@ -24,7 +24,9 @@ HRESULT CheckAudioType(const mg::CMediaType& mt, WAVEFORMATEX* out) {
     return S_OK;
 }
 
-bool IsFloatFormat(const WAVEFORMATEX& f) { return f.wFormatTag == WAVE_FORMAT_IEEE_FLOAT; }
+bool IsFloatFormat(const WAVEFORMATEX& f) {
+    return f.wFormatTag == WAVE_FORMAT_IEEE_FLOAT;
+}
 
 std::size_t SampleCount(const WAVEFORMATEX& f, long bytes) {
     if (bytes <= 0 || f.nBlockAlign == 0)

@@ -34,8 +34,8 @@ HRESULT CFileSinkRenderer::CheckWaveType(const mg::CMediaType& mt, WAVEFORMATEX*
     if (mt.majortype != MEDIATYPE_Audio || mt.formattype != FORMAT_WaveFormatEx)
         return VFW_E_TYPE_NOT_ACCEPTED;
     auto wf = mt.GetWaveFormat();
-    if (!wf || (wf->wFormatTag != WAVE_FORMAT_PCM && wf->wFormatTag != WAVE_FORMAT_IEEE_FLOAT) || wf->nBlockAlign == 0 ||
-        wf->nChannels == 0)
+    if (!wf || (wf->wFormatTag != WAVE_FORMAT_PCM && wf->wFormatTag != WAVE_FORMAT_IEEE_FLOAT) ||
+        wf->nBlockAlign == 0 || wf->nChannels == 0)
         return VFW_E_TYPE_NOT_ACCEPTED;
     if (format)
         *format = *wf;

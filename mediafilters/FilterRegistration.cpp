@@ -25,6 +25,8 @@ HRESULT RegisterFilter(const FilterSetup& filter) {
     return mg::RegisterFilter(r);
 }
 
-HRESULT UnregisterFilter(REFCLSID clsid) { return mg::UnregisterFilter(CLSID_LegacyAmFilterCategory, clsid); }
+HRESULT UnregisterFilter(REFCLSID clsid) {
+    return mg::UnregisterFilter(CLSID_LegacyAmFilterCategory, clsid);
+}
 
 } // namespace wexbridge

@@ -27,7 +27,9 @@ FloatBlock& FloatBlock::operator=(FloatBlock&& o) noexcept {
     return *this;
 }
 
-FloatBlock::~FloatBlock() { Reset(); }
+FloatBlock::~FloatBlock() {
+    Reset();
+}
 
 void FloatBlock::Reset() {
     if (!array_)

@@ -12,9 +12,9 @@ namespace wexbridge {
 
 struct CHTTPStream::Transfer {
     CHTTPStream* stream = nullptr;
-    LONGLONG want = 0;     // first byte wanted
-    LONGLONG length = -1;  // bytes wanted, -1: to the end
-    LONGLONG offset = 0;   // offset of the next body byte in the file
+    LONGLONG want = 0;    // first byte wanted
+    LONGLONG length = -1; // bytes wanted, -1: to the end
+    LONGLONG offset = 0;  // offset of the next body byte in the file
     bool offsetKnown = false;
     BYTE* buffer = nullptr; // null: collect into `collected`
     std::vector<BYTE>* collected = nullptr;
@@ -39,7 +39,9 @@ bool StartsWithNoCase(const char* s, std::size_t n, const char* prefix) {
 
 } // namespace
 
-CHTTPStream::CHTTPStream() { GlobalInit(); }
+CHTTPStream::CHTTPStream() {
+    GlobalInit();
+}
 
 CHTTPStream::~CHTTPStream() {
     if (curl_)
@@ -47,7 +49,8 @@ CHTTPStream::~CHTTPStream() {
 }
 
 bool CHTTPStream::IsWebAddress(const std::string& url) {
-    return StartsWithNoCase(url.c_str(), url.size(), "http://") || StartsWithNoCase(url.c_str(), url.size(), "https://");
+    return StartsWithNoCase(url.c_str(), url.size(), "http://") ||
+           StartsWithNoCase(url.c_str(), url.size(), "https://");
 }
 
 std::size_t CHTTPStream::OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -89,7 +92,8 @@ std::size_t CHTTPStream::OnData(char* data, std::size_t size, std::size_t count,
         t->offset += skip;
     }
     if (used < n && t->offset >= t->want) {
-        LONGLONG room = t->length < 0 ? LONGLONG(n - used) : std::min<LONGLONG>(t->length - t->got, LONGLONG(n - used));
+        LONGLONG room =
+            t->length < 0 ? LONGLONG(n - used) : std::min<LONGLONG>(t->length - t->got, LONGLONG(n - used));
         if (t->buffer) {
             std::memcpy(t->buffer + t->got, data + used, std::size_t(room));
         } else {

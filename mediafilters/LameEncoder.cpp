@@ -91,8 +91,9 @@ BE_ERR beEncodeChunk(HBE_STREAM s, DWORD samples, const SHORT* pcm, BYTE* out, D
         return BE_ERR_INVALID_FORMAT_PARAMETERS;
     int frames = int(samples) / s->channels;
     int room = int(5 * s->chunk / 4 + 7200);
-    int n = s->channels == 1 ? lame_encode_buffer(s->lame, pcm, pcm, frames, out, room)
-                             : lame_encode_buffer_interleaved(s->lame, const_cast<short*>(pcm), frames, out, room);
+    int n = s->channels == 1
+                ? lame_encode_buffer(s->lame, pcm, pcm, frames, out, room)
+                : lame_encode_buffer_interleaved(s->lame, const_cast<short*>(pcm), frames, out, room);
     if (n < 0)
         return n == -1 ? BE_ERR_BUFFER_TOO_SMALL : BE_ERR_INVALID_FORMAT;
     *outBytes = DWORD(n);

@@ -82,7 +82,8 @@ HRESULT CLAMEWriterFilter::DoRenderSample(IMediaSample* sample) {
     long whole = length - length % format_.nBlockAlign;
     partialFrame_.assign(data + whole, data + length);
     std::size_t values = SampleCount(format_, whole);
-    const bool native16 = format_.wFormatTag == WAVE_FORMAT_PCM && PcmSampleBytes(format_.wBitsPerSample) == 2;
+    const bool native16 =
+        format_.wFormatTag == WAVE_FORMAT_PCM && PcmSampleBytes(format_.wBitsPerSample) == 2;
     if (!native16) {
         work_.resize(values);
         ToFloats(format_, data, work_.data(), values);

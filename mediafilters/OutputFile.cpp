@@ -11,11 +11,15 @@ namespace wexbridge {
 
 namespace {
 
-HRESULT WriteError() { return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT; }
+HRESULT WriteError() {
+    return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT;
+}
 
 } // namespace
 
-OutputFile::~OutputFile() { Close(); }
+OutputFile::~OutputFile() {
+    Close();
+}
 
 HRESULT OutputFile::Create(const std::u16string& name) {
     Close();

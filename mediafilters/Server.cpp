@@ -25,7 +25,9 @@ SUITE_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** p
     return com::ServerGetClassObject(classes, clsid, riid, ppv);
 }
 
-SUITE_COM_EXPORT HRESULT DllCanUnloadNow() { return com::ServerCanUnloadNow(); }
+SUITE_COM_EXPORT HRESULT DllCanUnloadNow() {
+    return com::ServerCanUnloadNow();
+}
 
 SUITE_COM_EXPORT HRESULT DllRegisterServer() {
     std::vector<com::ServerClass> classes = BuiltClasses();

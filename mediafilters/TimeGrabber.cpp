@@ -18,7 +18,9 @@ STDMETHODIMP CTimeGrabber::GetTime(REFERENCE_TIME* time) {
     return S_OK;
 }
 
-HRESULT CTimeGrabber::CheckInputType(const mg::CMediaType&) { return S_OK; }
+HRESULT CTimeGrabber::CheckInputType(const mg::CMediaType&) {
+    return S_OK;
+}
 
 HRESULT CTimeGrabber::Transform(IMediaSample* sample) {
     REFERENCE_TIME start = 0, stop = 0;

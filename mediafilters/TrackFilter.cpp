@@ -38,7 +38,9 @@ void CTrackFilter::AddLevel(float peak, REFERENCE_TIME start, REFERENCE_TIME sto
         levels_.push_back({peak, start, stop});
 }
 
-HRESULT CTrackFilter::CheckInputType(const mg::CMediaType& in) { return CheckAudioType(in); }
+HRESULT CTrackFilter::CheckInputType(const mg::CMediaType& in) {
+    return CheckAudioType(in);
+}
 
 HRESULT CTrackFilter::SetMediaType(PIN_DIRECTION dir, const mg::CMediaType& mt) {
     if (dir == PINDIR_INPUT)

@@ -151,7 +151,9 @@ STDMETHODIMP CTransformWrapper::LoadPreset(long index) {
     return FAILED(hr) ? hr : p->LoadPreset(index);
 }
 
-HRESULT CTransformWrapper::CheckInputType(const mg::CMediaType& in) { return CheckAudioType(in); }
+HRESULT CTransformWrapper::CheckInputType(const mg::CMediaType& in) {
+    return CheckAudioType(in);
+}
 
 HRESULT CTransformWrapper::SetMediaType(PIN_DIRECTION dir, const mg::CMediaType& mt) {
     if (dir != PINDIR_INPUT)
@@ -180,7 +182,8 @@ HRESULT CTransformWrapper::StartStreaming() {
 }
 
 REFERENCE_TIME CTransformWrapper::FramesToTime(std::size_t frames) const {
-    return format_.nSamplesPerSec ? REFERENCE_TIME(frames) * UNITS / REFERENCE_TIME(format_.nSamplesPerSec) : 0;
+    return format_.nSamplesPerSec ? REFERENCE_TIME(frames) * UNITS / REFERENCE_TIME(format_.nSamplesPerSec)
+                                  : 0;
 }
 
 HRESULT CTransformWrapper::DeliverFrames(FloatBlock& block, IMediaSample* first) {

@@ -7,9 +7,13 @@ namespace wexbridge {
 
 CWaveWriterFilter::CWaveWriterFilter() : CFileSinkRenderer(u"Wave Writer", CLSID_WaveWriterFilter) {}
 
-HRESULT CWaveWriterFilter::CheckMediaType(const mg::CMediaType& mt) { return CheckWaveType(mt, nullptr); }
+HRESULT CWaveWriterFilter::CheckMediaType(const mg::CMediaType& mt) {
+    return CheckWaveType(mt, nullptr);
+}
 
-HRESULT CWaveWriterFilter::SetMediaType(const mg::CMediaType& mt) { return CheckWaveType(mt, &format_); }
+HRESULT CWaveWriterFilter::SetMediaType(const mg::CMediaType& mt) {
+    return CheckWaveType(mt, &format_);
+}
 
 std::vector<std::uint8_t> CWaveWriterFilter::MakeHeader(const WAVEFORMATEX& f, std::uint32_t dataBytes) {
     bits::BitWriter w;

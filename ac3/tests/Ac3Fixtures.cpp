@@ -54,14 +54,15 @@ std::string Ac3File(const Ac3Fixture& f) {
     for (int c = 0; c < f.channels; ++c)
         exprs += std::string(c ? "|" : "") + "0.3*sin(2*PI*" + tones[c] + "*t)";
     std::string layout = f.channels == 6 ? "5.1" : "stereo";
-    return Fixture(name, "ffmpeg -nostdin -y -f lavfi -i \"aevalsrc=" + exprs + ":s=" + std::to_string(f.sampleRate) +
-                             ":c=" + layout + ":d=2\" -c:a ac3 -b:a " + std::to_string(f.bitRate) +
-                             "k -f ac3 \"$OUT\"");
+    return Fixture(name, "ffmpeg -nostdin -y -f lavfi -i \"aevalsrc=" + exprs +
+                             ":s=" + std::to_string(f.sampleRate) + ":c=" + layout + ":d=2\" -c:a ac3 -b:a " +
+                             std::to_string(f.bitRate) + "k -f ac3 \"$OUT\"");
 }
 
 std::vector<short> FfmpegStereoDecode(const std::string& path) {
     std::string raw = path + ".s16." + std::to_string(::getpid());
-    RunCommand("ffmpeg -nostdin -y -downmix stereo -i '" + path + "' -ac 2 -f s16le '" + raw + "' >/dev/null 2>&1");
+    RunCommand("ffmpeg -nostdin -y -downmix stereo -i '" + path + "' -ac 2 -f s16le '" + raw +
+               "' >/dev/null 2>&1");
     auto bytes = ReadFile(raw);
     std::filesystem::remove(raw);
     std::vector<short> s(bytes.size() / 2);

@@ -74,9 +74,10 @@ TEST_P(Ac3Files, InfoAgreesWithFfprobe) {
     auto data = ReadFile(path);
     ASSERT_FALSE(data.empty());
     std::string probe;
-    ASSERT_EQ(RunCommand("ffprobe -v error -show_entries stream=sample_rate,channels -show_entries packet=size -of csv=p=0 '" +
-                      path + "'",
-                  &probe),
+    ASSERT_EQ(RunCommand("ffprobe -v error -show_entries stream=sample_rate,channels -show_entries "
+                         "packet=size -of csv=p=0 '" +
+                             path + "'",
+                         &probe),
               0);
     std::istringstream lines(probe);
     std::string line;
@@ -116,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Rates, Ac3Files,
                                            Ac3Fixture{44100, 2, 384}, Ac3Fixture{32000, 2, 640},
                                            Ac3Fixture{48000, 6, 448}, Ac3Fixture{44100, 6, 640}),
                          [](const auto& info) {
-                             return std::to_string(info.param.sampleRate) + "_" + std::to_string(info.param.channels) +
-                                    "ch_" + std::to_string(info.param.bitRate) + "k";
+                             return std::to_string(info.param.sampleRate) + "_" +
+                                    std::to_string(info.param.channels) + "ch_" +
+                                    std::to_string(info.param.bitRate) + "k";
                          });
 
 TEST(Ac3SampleConvert, DamagedFramesFailTheirCheck) {

@@ -6,7 +6,8 @@
 namespace {
 
 const com::ServerClass kClasses[] = {
-    {CLSID_GainEffect, u"Gain Effect", u"Suite.GainEffect.1", u"Suite.GainEffect", com::CreateObject<CGainEffect>},
+    {CLSID_GainEffect, u"Gain Effect", u"Suite.GainEffect.1", u"Suite.GainEffect",
+     com::CreateObject<CGainEffect>},
 };
 
 } // namespace

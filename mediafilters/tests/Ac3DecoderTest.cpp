@@ -85,13 +85,13 @@ TEST_P(Ac3DecoderFiles, MatchesFfmpegWithOneStampedSamplePerFrame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, Ac3DecoderFiles,
-                         ::testing::Values(ac3test::Ac3Fixture{48000, 2, 192}, ac3test::Ac3Fixture{44100, 2, 384},
-                                           ac3test::Ac3Fixture{32000, 2, 640}, ac3test::Ac3Fixture{48000, 6, 448}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.sampleRate) + "_" + std::to_string(info.param.channels) +
-                                    "ch";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rates, Ac3DecoderFiles,
+    ::testing::Values(ac3test::Ac3Fixture{48000, 2, 192}, ac3test::Ac3Fixture{44100, 2, 384},
+                      ac3test::Ac3Fixture{32000, 2, 640}, ac3test::Ac3Fixture{48000, 6, 448}),
+    [](const auto& info) {
+        return std::to_string(info.param.sampleRate) + "_" + std::to_string(info.param.channels) + "ch";
+    });
 
 TEST(Ac3Decoder, DamagedFramesBecomeSilenceAndGarbageIsSkipped) {
     auto data = ac3test::ReadFile(ac3test::Ac3File({48000, 2, 192}));
@@ -106,7 +106,8 @@ TEST(Ac3Decoder, DamagedFramesBecomeSilenceAndGarbageIsSkipped) {
     Decoded d = Decode(Pieces(damaged), 48000);
     EXPECT_EQ(d.samples.size(), frames);
     ASSERT_GT(d.samples.size(), 11u);
-    bool silent = std::all_of(d.samples[10].bytes.begin(), d.samples[10].bytes.end(), [](BYTE b) { return b == 0; });
+    bool silent =
+        std::all_of(d.samples[10].bytes.begin(), d.samples[10].bytes.end(), [](BYTE b) { return b == 0; });
     EXPECT_TRUE(silent);
     EXPECT_EQ(d.samples[11].start, 11 * 1536 * UNITS / 48000);
 }
@@ -145,6 +146,6 @@ TEST(Ac3Decoder, TheFirstFrameStartingInAStampedSampleTakesItsTime) {
     Decoded d = Decode(pieces, 48000);
     ASSERT_GT(d.samples.size(), 8u);
     EXPECT_EQ(d.samples[5].start, 5 * 1536 * UNITS / 48000); // started in the third piece
-    EXPECT_EQ(d.samples[6].start, 10 * UNITS);              // frame 6 begins at byte 4608
+    EXPECT_EQ(d.samples[6].start, 10 * UNITS);               // frame 6 begins at byte 4608
     EXPECT_EQ(d.samples[7].start, 10 * UNITS + 1536 * UNITS / 48000);
 }

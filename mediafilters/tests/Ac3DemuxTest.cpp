@@ -30,8 +30,9 @@ class Ac3ThroughTheDemultiplexer : public ::testing::TestWithParam<ac3test::Ac3F
 TEST_P(Ac3ThroughTheDemultiplexer, DecodesLikeFfmpeg) {
     const auto& f = GetParam();
     std::string ac3 = ac3test::Ac3File(f);
-    std::string vob = ac3test::Fixture("tone_" + std::to_string(f.sampleRate) + "_" + std::to_string(f.channels) + ".vob",
-                                       "ffmpeg -nostdin -y -i '" + ac3 + "' -c:a copy -f vob \"$OUT\"");
+    std::string vob =
+        ac3test::Fixture("tone_" + std::to_string(f.sampleRate) + "_" + std::to_string(f.channels) + ".vob",
+                         "ffmpeg -nostdin -y -i '" + ac3 + "' -c:a copy -f vob \"$OUT\"");
     ComPtr<IGraphBuilder> graph;
     ASSERT_EQ(mg::CreateFilterGraph(IID_IGraphBuilder, graph.GetVoidAddress()), S_OK);
     auto source = core::MakeCom<stock::CFileSource>();
@@ -66,5 +67,6 @@ TEST_P(Ac3ThroughTheDemultiplexer, DecodesLikeFfmpeg) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, Ac3ThroughTheDemultiplexer,
-                         ::testing::Values(ac3test::Ac3Fixture{48000, 2, 192}, ac3test::Ac3Fixture{48000, 6, 448}),
+                         ::testing::Values(ac3test::Ac3Fixture{48000, 2, 192},
+                                           ac3test::Ac3Fixture{48000, 6, 448}),
                          [](const auto& info) { return std::to_string(info.param.channels) + "ch"; });

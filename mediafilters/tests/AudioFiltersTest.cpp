@@ -12,8 +12,8 @@
 
 #include <cmath>
 #include <csignal>
-#include <sys/resource.h>
 #include <filesystem>
+#include <sys/resource.h>
 
 using namespace wbtest;
 using namespace wexbridge;
@@ -82,7 +82,9 @@ TEST(TimeGrabber, ReportsTheLastStartTimeAndPassesSamplesUnchanged) {
     grabber->GetTime(&t); // times persist across stops
     EXPECT_EQ(t, 9000000);
     ComPtr<ITimeGrabber> viaQi;
-    EXPECT_EQ(static_cast<IBaseFilter*>(grabber.Get())->QueryInterface(IID_ITimeGrabber, viaQi.GetVoidAddress()), S_OK);
+    EXPECT_EQ(
+        static_cast<IBaseFilter*>(grabber.Get())->QueryInterface(IID_ITimeGrabber, viaQi.GetVoidAddress()),
+        S_OK);
 }
 
 TEST(TrackFilter, LevelQueueEdges) {
@@ -114,7 +116,11 @@ TEST(TrackFilter, GainAndPeaksPerWidth) {
         std::vector<BYTE> out;
         float peak;
     } cases[] = {
-        {PcmType(8000, 1, 16), {0x20, 0x4E}, 2.0f, {0xFF, 0x7F}, float(40000.0 / 32767)}, // 20000 doubled saturates
+        {PcmType(8000, 1, 16),
+         {0x20, 0x4E},
+         2.0f,
+         {0xFF, 0x7F},
+         float(40000.0 / 32767)}, // 20000 doubled saturates
         {PcmType(8000, 1, 8), {128}, 1.0f, {128}, 0.0f},
         {PcmType(8000, 1, 24), {0x00, 0x00, 0x40}, 0.5f, {0x00, 0x00, 0x20}, 0.25f},
         {PcmType(8000, 1, 32), {0x00, 0x00, 0x00, 0x40}, 0.5f, {0x00, 0x00, 0x00, 0x20}, 0.25f},
@@ -153,7 +159,8 @@ TEST(TrackFilter, HalfGainReadsSixDecibelsDownWithSox) {
     ASSERT_TRUE(WriteWav(PcmType(44100, 2, 16), Chunks(tone, 17640, 44100, 4), dir + "/in.wav"));
     auto track = core::MakeCom<CTrackFilter>();
     track->SetGain(0.5f);
-    ASSERT_TRUE(WriteWav(PcmType(44100, 2, 16), Chunks(tone, 17640, 44100, 4), dir + "/half.wav", {track.Get()}));
+    ASSERT_TRUE(
+        WriteWav(PcmType(44100, 2, 16), Chunks(tone, 17640, 44100, 4), dir + "/half.wav", {track.Get()}));
     double in = SoxRmsDb(dir + "/in.wav"), half = SoxRmsDb(dir + "/half.wav");
     EXPECT_NEAR(half - in, -6.02, 0.02);
     std::filesystem::remove_all(dir);
@@ -181,7 +188,9 @@ TEST(WaveWriter, ThousandBytesOfStereoHaveTheExactLayout) {
     EXPECT_EQ(Soxi("-c", path), "2");
     EXPECT_EQ(Soxi("-s", path), "250");
     std::string probe;
-    RunCommand("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels -of csv=p=0 '" + path + "'", &probe);
+    RunCommand("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels -of csv=p=0 '" + path +
+                   "'",
+               &probe);
     EXPECT_EQ(probe, "pcm_s16le,44100,2\n");
     std::filesystem::remove_all(dir);
 }

@@ -27,12 +27,23 @@ TEST(Converters, FloatToPcmEdgeValues) {
         int bits;
         std::vector<BYTE> expected;
     } cases[] = {
-        {1.0f, 32, {0xFF, 0xFF, 0xFF, 0x7F}}, {-1.0f, 32, {0x00, 0x00, 0x00, 0x80}}, {1.0f, 24, {0xFF, 0xFF, 0x7F}},
-        {-1.0f, 24, {0x00, 0x00, 0x80}},      {0.0f, 8, {128}},                      {1.0f, 8, {255}},
-        {-1.0f, 8, {1}},                      {0.0f, 16, {0, 0}},                    {1.0f, 16, {0xFF, 0x7F}},
-        {-1.0f, 16, {0x01, 0x80}},            {1.5f, 16, {0xFF, 0x7F}},              {-1.5f, 16, {0x00, 0x80}},
-        {2.0f, 32, {0xFF, 0xFF, 0xFF, 0x7F}}, {0.5f, 12, {0x00, 0x40}},              {0.5f, 4, {192}},
-        {0.5f, 20, {0x00, 0x00, 0x40}},       {0.5f, 28, {0x00, 0x00, 0x00, 0x40}},
+        {1.0f, 32, {0xFF, 0xFF, 0xFF, 0x7F}},
+        {-1.0f, 32, {0x00, 0x00, 0x00, 0x80}},
+        {1.0f, 24, {0xFF, 0xFF, 0x7F}},
+        {-1.0f, 24, {0x00, 0x00, 0x80}},
+        {0.0f, 8, {128}},
+        {1.0f, 8, {255}},
+        {-1.0f, 8, {1}},
+        {0.0f, 16, {0, 0}},
+        {1.0f, 16, {0xFF, 0x7F}},
+        {-1.0f, 16, {0x01, 0x80}},
+        {1.5f, 16, {0xFF, 0x7F}},
+        {-1.5f, 16, {0x00, 0x80}},
+        {2.0f, 32, {0xFF, 0xFF, 0xFF, 0x7F}},
+        {0.5f, 12, {0x00, 0x40}},
+        {0.5f, 4, {192}},
+        {0.5f, 20, {0x00, 0x00, 0x40}},
+        {0.5f, 28, {0x00, 0x00, 0x00, 0x40}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToPcm(c.v, c.bits), c.expected) << c.v << " at " << c.bits << " bits";
@@ -92,7 +103,9 @@ TEST(Converters, SixteenBitAgreesWithSoxOnARamp) {
         std::ofstream f(dir + "/ramp.f32", std::ios::binary);
         f.write(reinterpret_cast<const char*>(ramp.data()), std::streamsize(ramp.size() * 4));
     }
-    ASSERT_EQ(wbtest::RunCommand("sox -D -t f32 -r 8000 -c 1 " + dir + "/ramp.f32 -t s16 " + dir + "/ramp.s16 2>&1"), 0);
+    ASSERT_EQ(wbtest::RunCommand("sox -D -t f32 -r 8000 -c 1 " + dir + "/ramp.f32 -t s16 " + dir +
+                                 "/ramp.s16 2>&1"),
+              0);
     auto sox = wbtest::ReadFile(dir + "/ramp.s16");
     ASSERT_EQ(sox.size(), ramp.size() * 2);
     std::vector<BYTE> ours(ramp.size() * 2);

@@ -19,7 +19,8 @@ TEST(FileRenderFilter, AcceptedTypes) {
         HRESULT expected;
     } cases[] = {
         {GUID_NULL, GUID_NULL, mg::CMediaType(MEDIATYPE_Video, MEDIASUBTYPE_RGB24), S_OK},
-        {GUID_NULL, MEDIASUBTYPE_MPEG2_PROGRAM, mg::CMediaType(MEDIATYPE_Audio, MEDIASUBTYPE_MPEG2_PROGRAM), S_OK},
+        {GUID_NULL, MEDIASUBTYPE_MPEG2_PROGRAM, mg::CMediaType(MEDIATYPE_Audio, MEDIASUBTYPE_MPEG2_PROGRAM),
+         S_OK},
         {GUID_NULL, MEDIASUBTYPE_MPEG2_PROGRAM, mg::CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_Avi), S_FALSE},
         {MEDIATYPE_Stream, GUID_NULL, mg::CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_Avi), S_OK},
         {MEDIATYPE_Stream, GUID_NULL, mg::CMediaType(MEDIATYPE_Audio, MEDIASUBTYPE_PCM), S_FALSE},
@@ -28,7 +29,8 @@ TEST(FileRenderFilter, AcceptedTypes) {
     for (auto& c : cases) {
         auto f = core::MakeCom<CFileRenderFilter>();
         ComPtr<IFileRenderer> r;
-        ASSERT_EQ(static_cast<IBaseFilter*>(f.Get())->QueryInterface(IID_IFileRenderer, r.GetVoidAddress()), S_OK);
+        ASSERT_EQ(static_cast<IBaseFilter*>(f.Get())->QueryInterface(IID_IFileRenderer, r.GetVoidAddress()),
+                  S_OK);
         r->SetMediaType(c.major, c.sub);
         EXPECT_EQ(f->CheckMediaType(c.offered), c.expected);
     }
@@ -37,7 +39,8 @@ TEST(FileRenderFilter, AcceptedTypes) {
 TEST(FileRenderFilter, WritesTheBytesAppendedOrAtTheirOffset) {
     std::string dir = ScratchDir("render");
     std::vector<Chunk> chunks = {{{'a', 'b', 'c'}}, {{'d', 'e'}}, {{'f'}}, {{'X', 'Y'}, -1, -1, false, 1}};
-    auto src = core::MakeCom<CChunkSource>(mg::CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_PROGRAM), chunks);
+    auto src =
+        core::MakeCom<CChunkSource>(mg::CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_PROGRAM), chunks);
     auto f = core::MakeCom<CFileRenderFilter>();
     std::string path = dir + "/out.bin";
     f->SetFileName(std::u16string(path.begin(), path.end()).c_str(), nullptr);

@@ -23,7 +23,8 @@ inline constexpr CLSID CLSID_CaptureRenderer = MakeGuid("6F1D0102-0000-4000-8000
 class CChunkStream : public mg::CSourceStream {
 public:
     CChunkStream(mg::CSource* f, const mg::CMediaType& type, std::vector<Chunk> chunks, long bufferSize)
-        : CSourceStream(f, u"Output", u"Out"), type_(type), chunks_(std::move(chunks)), bufferSize_(bufferSize) {}
+        : CSourceStream(f, u"Output", u"Out"), type_(type), chunks_(std::move(chunks)),
+          bufferSize_(bufferSize) {}
     HRESULT CheckMediaType(const mg::CMediaType& mt) override { return mt == type_ ? S_OK : S_FALSE; }
     HRESULT GetMediaType(int position, mg::CMediaType* mt) override {
         if (position != 0)
@@ -91,7 +92,9 @@ CChunkSource::CChunkSource(const mg::CMediaType& type, std::vector<Chunk> chunks
 
 CCaptureRenderer::CCaptureRenderer() : CBaseRenderer(u"Capture", CLSID_CaptureRenderer) {}
 
-HRESULT CCaptureRenderer::CheckMediaType(const mg::CMediaType&) { return S_OK; }
+HRESULT CCaptureRenderer::CheckMediaType(const mg::CMediaType&) {
+    return S_OK;
+}
 
 HRESULT CCaptureRenderer::DoRenderSample(IMediaSample* sample) {
     Captured c;
@@ -157,7 +160,9 @@ void Teardown(const std::vector<IBaseFilter*>& filters) {
     }
 }
 
-mg::CMediaType PcmType(DWORD rate, WORD channels, WORD bits) { return mg::MakePcmAudioType(rate, channels, bits); }
+mg::CMediaType PcmType(DWORD rate, WORD channels, WORD bits) {
+    return mg::MakePcmAudioType(rate, channels, bits);
+}
 
 mg::CMediaType FloatType(DWORD rate, WORD channels) {
     mg::CMediaType mt(MEDIATYPE_Audio, MEDIASUBTYPE_IEEE_FLOAT);
@@ -192,7 +197,8 @@ std::vector<BYTE> ReadFile(const std::string& path) {
 
 std::string ScratchDir(const std::string& name) {
     const char* dir = std::getenv("SUITE_TEST_DATA");
-    std::filesystem::path p = std::filesystem::path(dir ? dir : "/tmp") / ("scratch-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::path p =
+        std::filesystem::path(dir ? dir : "/tmp") / ("scratch-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p.string();

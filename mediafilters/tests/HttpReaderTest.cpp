@@ -1,8 +1,8 @@
 // The HTTP reader against a loopback server (http_test_server.py): whole files byte for byte
 // (SHA-256 by Python's hashlib) with and without length or ranges and after a redirect, 64-bit
 // lengths and positions, refused addresses, a stalled server timing out, and Stop not waiting.
-#include "FilterHarness.h"
 #include "HttpReader.h"
+#include "FilterHarness.h"
 
 #include "core/ComObject.h"
 
@@ -88,14 +88,16 @@ protected:
     }
     std::string Sha256(const std::vector<BYTE>& bytes) {
         std::string path = ScratchDir("sha") + "/bytes";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         std::string out;
         RunCommand("sha256sum '" + path + "'", &out);
         return out.substr(0, 64);
     }
     std::string Python(const std::string& expression) {
         std::string out;
-        RunCommand("cd '" + kServerDir + "' && python3 -c \"import hashlib, urllib.request, http_test_server as s; print(" +
+        RunCommand("cd '" + kServerDir +
+                       "' && python3 -c \"import hashlib, urllib.request, http_test_server as s; print(" +
                        expression + ")\"",
                    &out);
         while (!out.empty() && out.back() == '\n')
@@ -112,7 +114,8 @@ protected:
 
 TEST_F(HttpReaderTest, WholeFilesReadByteForByte) {
     const int n = 300001;
-    std::string expected = Python("urllib.request.urlopen('" + Url("/sha/" + std::to_string(n)) + "').read().decode()");
+    std::string expected =
+        Python("urllib.request.urlopen('" + Url("/sha/" + std::to_string(n)) + "').read().decode()");
     ASSERT_EQ(expected.size(), 64u);
     for (const char* kind : {"/file/", "/nolength/", "/norange/", "/redirect/"}) {
         auto reader = core::MakeCom<CHTTPReader>();
@@ -150,9 +153,9 @@ TEST_F(HttpReaderTest, LengthsAndPositionsBeyondFourGigabytesOfAClaimedFiveGigab
 }
 
 TEST_F(HttpReaderTest, OnlyWebAddressesAreLoaded) {
-    for (const std::string& address : {std::string("file:///etc/passwd"), Url("/tofile"), std::string("ftp://127.0.0.1/x"),
-                                       Url("/missing"), std::string("/etc/passwd"),
-                                       std::string("http://127.0.0.1:1/file/10")}) {
+    for (const std::string& address :
+         {std::string("file:///etc/passwd"), Url("/tofile"), std::string("ftp://127.0.0.1/x"),
+          Url("/missing"), std::string("/etc/passwd"), std::string("http://127.0.0.1:1/file/10")}) {
         auto reader = core::MakeCom<CHTTPReader>();
         EXPECT_EQ(reader->Load(U16(address).c_str(), nullptr), E_FAIL) << address;
         EXPECT_EQ(reader->GetPinCount(), 0) << address;
@@ -205,10 +208,11 @@ TEST_F(HttpReaderTest, GetCurFileGivesTheAddressAndTheStreamType) {
 
 TEST_F(HttpReaderTest, HttpsChecksTheServersCertificate) {
     std::string dir = ScratchDir("tls");
-    ASSERT_EQ(RunCommand("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
-                         "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                         dir + "/key.pem' -out '" + dir + "/cert.pem' 2>&1"),
-              0);
+    ASSERT_EQ(
+        RunCommand("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
+                   "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+                   dir + "/key.pem' -out '" + dir + "/cert.pem' 2>&1"),
+        0);
     Start({"--tls", dir + "/cert.pem", dir + "/key.pem"});
     std::string url = "https://127.0.0.1:" + std::to_string(port_) + "/file/100000";
     // A certificate nobody vouches for is refused.

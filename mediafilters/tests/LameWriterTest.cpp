@@ -25,9 +25,11 @@ std::vector<BYTE> ToneMono(int rate, int frames) {
     return b;
 }
 
-bool WriteMp3(const mg::CMediaType& type, const std::vector<BYTE>& pcm, std::size_t chunk, const std::string& path) {
+bool WriteMp3(const mg::CMediaType& type, const std::vector<BYTE>& pcm, std::size_t chunk,
+              const std::string& path) {
     auto wf = type.GetWaveFormat();
-    auto src = core::MakeCom<CChunkSource>(type, Chunks(pcm, chunk, int(wf->nSamplesPerSec), wf->nBlockAlign));
+    auto src =
+        core::MakeCom<CChunkSource>(type, Chunks(pcm, chunk, int(wf->nSamplesPerSec), wf->nBlockAlign));
     auto mp3 = core::MakeCom<CLAMEWriterFilter>();
     std::u16string name(path.begin(), path.end());
     mp3->SetFileName(name.c_str(), nullptr);
@@ -47,7 +49,8 @@ double DecodedSeconds(const std::string& path, int rate) {
 
 std::vector<short> DecodeS16(const std::string& path, int channels) {
     std::string raw = path + ".s16";
-    RunCommand("ffmpeg -nostdin -v error -y -i '" + path + "' -ac " + std::to_string(channels) + " -f s16le '" + raw + "'");
+    RunCommand("ffmpeg -nostdin -v error -y -i '" + path + "' -ac " + std::to_string(channels) +
+               " -f s16le '" + raw + "'");
     auto b = ReadFile(raw);
     std::vector<short> s(b.size() / 2);
     for (std::size_t i = 0; i < s.size(); ++i)
@@ -87,8 +90,10 @@ TEST(LameWriter, StereoToneHasItsDurationDecodesCleanlyAndCarriesTheInformationF
     EXPECT_EQ(RunCommand("ffmpeg -nostdin -v error -i '" + path + "' -f null - 2>&1", &err), 0);
     EXPECT_EQ(err, "");
     std::string probe;
-    RunCommand("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels,bit_rate -of csv=p=0 '" + path + "'",
-               &probe);
+    RunCommand(
+        "ffprobe -v error -show_entries stream=codec_name,sample_rate,channels,bit_rate -of csv=p=0 '" +
+            path + "'",
+        &probe);
     EXPECT_EQ(probe, "mp3,44100,2,128000\n");
     auto head = ReadFile(path);
     head.resize(std::min<std::size_t>(head.size(), 1000));
@@ -107,14 +112,17 @@ TEST(LameWriter, LowRatesAndOtherWidthsAreEncoded) {
     struct Case {
         int rate;
         mg::CMediaType type;
-    } cases[] = {{16000, PcmType(16000, 1, 16)}, {22050, PcmType(22050, 1, 16)}, {24000, PcmType(24000, 1, 16)},
+    } cases[] = {{16000, PcmType(16000, 1, 16)},
+                 {22050, PcmType(22050, 1, 16)},
+                 {24000, PcmType(24000, 1, 16)},
                  {48000, PcmType(48000, 1, 16)}};
     for (auto& c : cases) {
         std::string path = dir + "/" + std::to_string(c.rate) + ".mp3";
         auto pcm = ToneMono(c.rate, c.rate);
         ASSERT_TRUE(WriteMp3(c.type, pcm, 3000, path)) << c.rate;
         std::string probe;
-        RunCommand("ffprobe -v error -show_entries stream=sample_rate,channels -of csv=p=0 '" + path + "'", &probe);
+        RunCommand("ffprobe -v error -show_entries stream=sample_rate,channels -of csv=p=0 '" + path + "'",
+                   &probe);
         EXPECT_EQ(probe, std::to_string(c.rate) + ",1\n");
         EXPECT_NEAR(DecodedSeconds(path, c.rate), 1.0, 1152.0 / c.rate);
     }
@@ -147,6 +155,7 @@ TEST(LameWriter, TheLastPartialChunkIsEncoded) {
 TEST(LameWriter, RefusesWhatItCannotEncode) {
     auto mp3 = core::MakeCom<CLAMEWriterFilter>();
     EXPECT_EQ(mp3->CheckMediaType(PcmType(44100, 6, 16)), VFW_E_TYPE_NOT_ACCEPTED);
-    EXPECT_EQ(mp3->CheckMediaType(mg::CMediaType(MEDIATYPE_Video, MEDIASUBTYPE_RGB24)), VFW_E_TYPE_NOT_ACCEPTED);
+    EXPECT_EQ(mp3->CheckMediaType(mg::CMediaType(MEDIATYPE_Video, MEDIASUBTYPE_RGB24)),
+              VFW_E_TYPE_NOT_ACCEPTED);
     EXPECT_EQ(mp3->CheckMediaType(FloatType(44100, 2)), S_OK);
 }

@@ -19,10 +19,13 @@ using namespace wbtest;
 
 namespace {
 
-std::string Bin(const std::string& name) { return std::string(std::getenv("SUITE_BIN_DIR")) + "/" + name; }
+std::string Bin(const std::string& name) {
+    return std::string(std::getenv("SUITE_BIN_DIR")) + "/" + name;
+}
 
 std::string InstanceKey(REFCLSID clsid) {
-    return "CLSID\\" + core::GuidToString(CLSID_LegacyAmFilterCategory) + "\\Instance\\" + core::GuidToString(clsid);
+    return "CLSID\\" + core::GuidToString(CLSID_LegacyAmFilterCategory) + "\\Instance\\" +
+           core::GuidToString(clsid);
 }
 
 bool KeyExists(const std::string& path) {
@@ -51,8 +54,8 @@ TEST(Registration, RegsvrWritesEveryBuiltFilterAndUnregisterRemovesAllTwelve) {
     ASSERT_EQ(RunCommand(Bin("regsvr") + " -s " + lib + " 2>&1"), 0);
     auto registered = mg::ReadRegisteredFilters(CLSID_LegacyAmFilterCategory);
     std::string listing;
-    RunCommand("env SUITE_REGISTRY_DIR='" + std::string(std::getenv("SUITE_REGISTRY_DIR")) + "' " + Bin("graphtool") +
-                   " filters 2>&1",
+    RunCommand("env SUITE_REGISTRY_DIR='" + std::string(std::getenv("SUITE_REGISTRY_DIR")) + "' " +
+                   Bin("graphtool") + " filters 2>&1",
                &listing);
     for (const auto& e : wexbridge::FilterTable()) {
         std::string id = core::GuidToString(e.setup.clsid);
@@ -77,7 +80,8 @@ TEST(Registration, RegsvrWritesEveryBuiltFilterAndUnregisterRemovesAllTwelve) {
         }
         EXPECT_NE(listing.find(id + "  " + core::Utf16ToUtf8(e.setup.name)), std::string::npos) << listing;
         EXPECT_EQ(Text("CLSID\\" + id + "\\InprocServer32", "ThreadingModel"), "Both");
-        EXPECT_NE(Text("CLSID\\" + id + "\\InprocServer32", nullptr).find("libWexbridge.so"), std::string::npos);
+        EXPECT_NE(Text("CLSID\\" + id + "\\InprocServer32", nullptr).find("libWexbridge.so"),
+                  std::string::npos);
         ComPtr<IBaseFilter> f;
         EXPECT_EQ(com::CreateInstance(e.setup.clsid, f), S_OK) << id;
     }

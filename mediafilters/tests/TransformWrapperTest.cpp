@@ -2,10 +2,10 @@
 // more frames than it got: levels (sox), the format announced to an effect set after
 // connection, chunked delivery with continuing times, the flushed tail, persistence and the
 // forwarded presets and pages.
+#include "TransformWrapper.h"
 #include "FilterHarness.h"
 #include "FloatBlock.h"
 #include "GainEffect.h"
-#include "TransformWrapper.h"
 
 #include "core/ComObject.h"
 #include "core/MemoryStream.h"
@@ -39,7 +39,8 @@ public:
         for (std::size_t f = 0; f < n / std::size_t(channels_); ++f)
             for (int r = 0; r < 3; ++r)
                 for (long c = 0; c < channels_; ++c)
-                    d[(f * 3 + std::size_t(r)) * std::size_t(channels_) + std::size_t(c)] = s[f * std::size_t(channels_) + std::size_t(c)];
+                    d[(f * 3 + std::size_t(r)) * std::size_t(channels_) + std::size_t(c)] =
+                        s[f * std::size_t(channels_) + std::size_t(c)];
         SafeArrayUnaccessData(input);
         SAFEARRAY* a = nullptr;
         SafeArrayCopy(out.Get(), &a);
@@ -76,8 +77,8 @@ private:
     long channels_, tail_;
 };
 
-std::vector<Captured> RunWrapper(CTransformWrapper* wrapper, const mg::CMediaType& type, std::vector<Chunk> chunks,
-                                 long bufferSize) {
+std::vector<Captured> RunWrapper(CTransformWrapper* wrapper, const mg::CMediaType& type,
+                                 std::vector<Chunk> chunks, long bufferSize) {
     auto src = core::MakeCom<CChunkSource>(type, std::move(chunks), bufferSize);
     auto sink = core::MakeCom<CCaptureRenderer>();
     std::vector<IBaseFilter*> chain{src.Get(), wrapper, sink.Get()};
@@ -126,7 +127,8 @@ TEST(TransformWrapper, TwentyFourBitAudioIsConverted) {
     auto wrapper = core::MakeCom<CTransformWrapper>();
     auto gain = core::MakeCom<CGainEffect>();
     wrapper->SetTransform(static_cast<IEffectPlugin*>(gain.Get()));
-    auto out = RunWrapper(wrapper.Get(), PcmType(8000, 1, 24), {{{0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}, 0, 10}}, 4096);
+    auto out = RunWrapper(wrapper.Get(), PcmType(8000, 1, 24),
+                          {{{0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}, 0, 10}}, 4096);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].bytes, (std::vector<BYTE>{0x00, 0x00, 0x20, 0x00, 0x00, 0xE0}));
 }
