@@ -1,8 +1,15 @@
 // The HTTP reader against a loopback server (http_test_server.py): whole files byte for byte
 // (SHA-256 by Python's hashlib) with and without length or ranges and after a redirect, 64-bit
-// lengths and positions, refused addresses, a stalled server timing out, and Stop not waiting.
+// lengths and positions, refused addresses, a stalled server timing out, Stop not waiting, https
+// certificate checks, and an AC-3 program stream decoded through the reader in a graph.
 #include "HttpReader.h"
+#include "Ac3Decoder.h"
+
+#include "../../ac3/tests/Ac3Fixtures.h"
+
+#include "DemultiplexerFilter.h"
 #include "FilterHarness.h"
+#include "mediagraph/FilterGraph.h"
 
 #include "core/ComObject.h"
 
@@ -225,4 +232,45 @@ TEST_F(HttpReaderTest, HttpsChecksTheServersCertificate) {
     auto r = Reader(trusted.Get());
     EXPECT_EQ(Sha256(ReadAll(r.Get())), Python("hashlib.sha256(s.data(0, 100000)).hexdigest()"));
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(HttpReaderTest, AnAc3ProgramStreamIsDecodedWhileItDownloads) {
+    std::string ac3 = ac3test::Ac3File({48000, 2, 192});
+    std::string vob =
+        ac3test::Fixture("tone_48000_2.vob", "ffmpeg -nostdin -y -i '" + ac3 + "' -c:a copy -f vob \"$OUT\"");
+    std::string root = std::filesystem::path(vob).parent_path().string();
+    Start({"--root", root});
+    ComPtr<IGraphBuilder> graph;
+    ASSERT_EQ(mg::CreateFilterGraph(IID_IGraphBuilder, graph.GetVoidAddress()), S_OK);
+    auto reader = core::MakeCom<CHTTPReader>();
+    ASSERT_EQ(reader->Load(U16(Url("/static/tone_48000_2.vob")).c_str(), nullptr), S_OK);
+    auto demux = core::MakeCom<codecs::CDemultiplexerFilter>(codecs::DemuxFamily::ProgramStream);
+    auto decoder = core::MakeCom<CAC3Decoder>();
+    auto sink = core::MakeCom<CCaptureRenderer>();
+    graph->AddFilter(reader.Get(), u"HTTP Reader");
+    graph->AddFilter(demux.Get(), u"MPEG Demultiplexer");
+    graph->AddFilter(decoder.Get(), u"AC3 Decoder");
+    graph->AddFilter(sink.Get(), u"Capture");
+    auto pin = [](IBaseFilter* f, const char16_t* id) {
+        ComPtr<IPin> p;
+        f->FindPin(id, &p);
+        return p;
+    };
+    ASSERT_EQ(graph->ConnectDirect(pin(reader.Get(), u"Output"), pin(demux.Get(), u"Input"), nullptr), S_OK);
+    ASSERT_EQ(graph->ConnectDirect(pin(demux.Get(), u"Audio"), pin(decoder.Get(), u"In"), nullptr), S_OK);
+    ASSERT_EQ(graph->ConnectDirect(pin(decoder.Get(), u"Out"), pin(sink.Get(), u"In"), nullptr), S_OK);
+    auto control = graph.As<IMediaControl>();
+    auto events = graph.As<IMediaEvent>();
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    long code = 0;
+    ASSERT_EQ(events->WaitForCompletion(20000, &code), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+    control->Stop();
+    auto bytes = sink->AllBytes();
+    std::vector<short> ours(bytes.size() / 2);
+    for (std::size_t i = 0; i < ours.size(); ++i)
+        ours[i] = short(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    auto ref = ac3test::FfmpegStereoDecode(ac3);
+    EXPECT_EQ(ours.size(), ref.size());
+    EXPECT_GT(ac3test::SnrDb(ref, ours), 60.0);
 }

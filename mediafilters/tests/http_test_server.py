@@ -11,9 +11,11 @@ Paths:
   /stall           headers and 1,000 bytes of a 1,000,000-byte file, then nothing
   /redirect/<n>    302 to /file/<n>
   /tofile          302 to file:///etc/passwd
+  /static/<name>   the file <name> of the folder given with "--root DIR", with byte ranges
 """
 import hashlib
 import http.server
+import os
 import re
 import socketserver
 import sys
@@ -30,7 +32,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    def send_body(self, start, count, total, ranged, length=True):
+    def send_body(self, start, count, total, ranged, length=True, source=None):
+        source = source or data
         self.send_response(206 if ranged else 200)
         if ranged:
             self.send_header("Content-Range", "bytes %d-%d/%d" % (start, start + count - 1, total))
@@ -44,7 +47,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         try:
             while pos < start + count:
                 n = min(16384, start + count - pos)
-                self.wfile.write(data(pos, n))
+                self.wfile.write(source(pos, n))
                 self.wfile.flush()
                 pos += n
         except (BrokenPipeError, ConnectionResetError):
@@ -52,7 +55,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not length:
             self.close_connection = True
 
-    def serve_file(self, total, allow_range=True):
+    def serve_file(self, total, allow_range=True, source=None):
         m = re.match(r"bytes=(\d+)-(\d*)$", self.headers.get("Range", ""))
         if m and allow_range:
             start = int(m.group(1))
@@ -64,9 +67,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_header("Content-Length", "0")
                 self.end_headers()
                 return
-            self.send_body(start, end - start + 1, total, True)
+            self.send_body(start, end - start + 1, total, True, source=source)
         else:
-            self.send_body(0, total, total, False)
+            self.send_body(0, total, total, False, source=source)
 
     def do_GET(self):
         p = self.path
@@ -88,6 +91,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             if kind == "redirect":
                 return self.redirect("/file/%d" % n)
+        m = re.match(r"/static/([A-Za-z0-9_.-]+)$", p)
+        if m and ROOT:
+            try:
+                with open(os.path.join(ROOT, m.group(1)), "rb") as f:
+                    body = f.read()
+            except OSError:
+                body = None
+            if body is not None:
+                return self.serve_file(len(body), source=lambda a, n: body[a:a + n])
         if p == "/big":
             return self.serve_file(5000000000)
         if p == "/tofile":
@@ -111,6 +123,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
 
 
+ROOT = None
+
+
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
@@ -118,6 +133,8 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 if __name__ == "__main__":
     srv = Server(("127.0.0.1", 0), Handler)
+    if len(sys.argv) == 3 and sys.argv[1] == "--root":
+        ROOT = sys.argv[2]
     if len(sys.argv) == 4 and sys.argv[1] == "--tls":
         import ssl
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
