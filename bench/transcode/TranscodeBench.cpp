@@ -33,7 +33,8 @@ constexpr long kVideoBitsPerSecond = 2'000'000;
 constexpr int kAacIndex128 = 18;
 
 double CpuSeconds(const rusage& r) {
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
 ComPtr<IPin> FindPin(IBaseFilter* f, const char16_t* id) {
@@ -168,10 +169,32 @@ int main(int argc, char** argv) {
         if (!fs::exists(input)) {
             std::printf("making %s (1280x720, 25 fps, 20 s, H.264 + AAC)\n", input.c_str());
             rusage ignored{};
-            if (RunCommand({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                            "testsrc2=size=1280x720:rate=25:duration=20", "-f", "lavfi", "-i",
-                            "sine=frequency=440:sample_rate=48000:duration=20", "-ac", "2", "-c:v", "libx264",
-                            "-preset", "veryfast", "-b:v", "4M", "-c:a", "aac", "-b:a", "192k", input},
+            if (RunCommand({"ffmpeg",
+                            "-nostdin",
+                            "-v",
+                            "error",
+                            "-y",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "testsrc2=size=1280x720:rate=25:duration=20",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "sine=frequency=440:sample_rate=48000:duration=20",
+                            "-ac",
+                            "2",
+                            "-c:v",
+                            "libx264",
+                            "-preset",
+                            "veryfast",
+                            "-b:v",
+                            "4M",
+                            "-c:a",
+                            "aac",
+                            "-b:a",
+                            "192k",
+                            input},
                            &ignored) != 0) {
                 std::fprintf(stderr, "could not make the input\n");
                 return 1;
@@ -195,9 +218,30 @@ int main(int argc, char** argv) {
 
     rusage child{};
     auto t2 = std::chrono::steady_clock::now();
-    int rc = RunCommand({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", input, "-map", "0:v:0", "-map", "0:a:0",
-                         "-c:v", "libx264", "-preset", "fast", "-profile:v", "high", "-b:v",
-                         std::to_string(kVideoBitsPerSecond / 1000) + "k", "-c:a", "aac", "-b:a", "128k", theirs},
+    int rc = RunCommand({"ffmpeg",
+                         "-nostdin",
+                         "-v",
+                         "error",
+                         "-y",
+                         "-i",
+                         input,
+                         "-map",
+                         "0:v:0",
+                         "-map",
+                         "0:a:0",
+                         "-c:v",
+                         "libx264",
+                         "-preset",
+                         "fast",
+                         "-profile:v",
+                         "high",
+                         "-b:v",
+                         std::to_string(kVideoBitsPerSecond / 1000) + "k",
+                         "-c:a",
+                         "aac",
+                         "-b:a",
+                         "128k",
+                         theirs},
                         &child);
     auto t3 = std::chrono::steady_clock::now();
     if (rc != 0) {

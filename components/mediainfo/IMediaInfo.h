@@ -14,8 +14,9 @@ struct IMediaInfo : IUnknown {
     STDMETHOD(GetTypeInfoCount)(UINT* count) PURE;
     STDMETHOD(GetTypeInfo)(UINT index, ULONG locale, void** typeInfo) PURE;
     STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* names, UINT count, ULONG locale, LONG* ids) PURE;
-    STDMETHOD(Invoke)(LONG id, REFIID riid, ULONG locale, WORD flags, void* params, VARIANT* result, void* exception,
-                      UINT* argError) PURE;
+    STDMETHOD(Invoke)
+    (LONG id, REFIID riid, ULONG locale, WORD flags, void* params, VARIANT* result, void* exception,
+     UINT* argError) PURE;
     // Slot 7: a negative result means the file cannot be examined.
     STDMETHOD(Open)(BSTR path) PURE;
     // Slot 8: play length in seconds.

@@ -15,7 +15,9 @@ public:
     STDMETHODIMP GetTypeInfoCount(UINT* count) override;
     STDMETHODIMP GetTypeInfo(UINT, ULONG, void**) override { return E_NOTIMPL; }
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, ULONG, LONG*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(LONG, REFIID, ULONG, WORD, void*, VARIANT*, void*, UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(LONG, REFIID, ULONG, WORD, void*, VARIANT*, void*, UINT*) override {
+        return E_NOTIMPL;
+    }
     STDMETHODIMP Open(BSTR path) override;
     STDMETHODIMP GetDuration(double* seconds) override;
     STDMETHODIMP GetVideoSize(SHORT* width, SHORT* height) override;

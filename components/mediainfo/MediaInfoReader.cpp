@@ -27,7 +27,8 @@ HRESULT MediaInfoReader::Open(const std::string& path) {
         video_ = -1;
         for (int i = 0; i < demuxer_.StreamCount() && video_ < 0; ++i) {
             const AVStream* st = demuxer_.Stream(i);
-            if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+                !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
                 video_ = i;
         }
     }
@@ -35,7 +36,9 @@ HRESULT MediaInfoReader::Open(const std::string& path) {
     return S_OK;
 }
 
-double MediaInfoReader::DurationSeconds() const { return double(demuxer_.Duration()) / 1e7; }
+double MediaInfoReader::DurationSeconds() const {
+    return double(demuxer_.Duration()) / 1e7;
+}
 
 HRESULT MediaInfoReader::VideoSize(int* width, int* height) const {
     if (video_ < 0)
@@ -70,17 +73,17 @@ HRESULT MediaInfoReader::AudioFormat(int* rate, int* channels, int* bits) const 
 std::vector<std::uint8_t> PackBitmap(const std::uint8_t* bgr, int stride, int width, int height) {
     const int rowBytes = (width * 3 + 3) & ~3;
     bits::BitWriter w(std::size_t(40 + rowBytes * height));
-    w.LE32(40);                        // biSize
-    w.LE32(std::uint32_t(width));      // biWidth
-    w.LE32(std::uint32_t(height));     // biHeight: positive, rows bottom-up
-    w.LE16(1);                         // biPlanes
-    w.LE16(24);                        // biBitCount
-    w.LE32(0);                         // biCompression: BI_RGB
+    w.LE32(40);                               // biSize
+    w.LE32(std::uint32_t(width));             // biWidth
+    w.LE32(std::uint32_t(height));            // biHeight: positive, rows bottom-up
+    w.LE16(1);                                // biPlanes
+    w.LE16(24);                               // biBitCount
+    w.LE32(0);                                // biCompression: BI_RGB
     w.LE32(std::uint32_t(rowBytes * height)); // biSizeImage
-    w.LE32(0);                         // biXPelsPerMeter
-    w.LE32(0);                         // biYPelsPerMeter
-    w.LE32(0);                         // biClrUsed
-    w.LE32(0);                         // biClrImportant
+    w.LE32(0);                                // biXPelsPerMeter
+    w.LE32(0);                                // biYPelsPerMeter
+    w.LE32(0);                                // biClrUsed
+    w.LE32(0);                                // biClrImportant
     for (int y = height - 1; y >= 0; --y) {
         w.Bytes(bgr + std::ptrdiff_t(y) * stride, std::size_t(width) * 3);
         w.Fill(std::size_t(rowBytes - width * 3));
@@ -100,7 +103,9 @@ HRESULT MediaInfoReader::Thumbnail(double seconds, int width, int height, std::v
     if (HRESULT hr = decoder.Open(st->codecpar, st->time_base, 1); FAILED(hr))
         return hr;
     REFERENCE_TIME target = REFERENCE_TIME(seconds * 1e7);
-    REFERENCE_TIME origin = st->start_time != AV_NOPTS_VALUE ? av_rescale_q(st->start_time, st->time_base, codecs::kTime100ns) : 0;
+    REFERENCE_TIME origin = st->start_time != AV_NOPTS_VALUE
+                                ? av_rescale_q(st->start_time, st->time_base, codecs::kTime100ns)
+                                : 0;
     demuxer_.Seek(origin + std::max<REFERENCE_TIME>(target, 0));
 
     codecs::PacketPtr pkt = codecs::MakePacket();

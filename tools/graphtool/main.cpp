@@ -1,15 +1,18 @@
 // graphtool: developer tool for the media graph.
 //   graphtool filters      lists the filters known to this program and registered in the store,
 //                          with merit, category and pins
-//   graphtool render FILE  builds FILE's playback chain, runs it without a clock to completion and
-//                          prints the chain and the duration
+//   graphtool render FILE  builds FILE's playback chain (registered demultiplexers and decoders,
+//                          null renderers at the decoded ends), runs it without a clock to
+//                          completion and prints the chain, the duration and the samples per stream
 #include "AsfRegistration.h"
 #include "CodecRegistration.h"
+#include "NullRenderer.h"
 #include "StockFilters.h"
 #include "com/Com.h"
 #include "core/Text.h"
 #include "mediagraph/MediaGraph.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -90,6 +93,96 @@ std::string PinLabel(IPin* p) {
     return s;
 }
 
+bool IsDecodedType(const AM_MEDIA_TYPE& t) {
+    static const GUID kVideo[] = {MEDIASUBTYPE_RGB24, MEDIASUBTYPE_RGB32, MEDIASUBTYPE_ARGB32, MEDIASUBTYPE_YV12,
+                                  MEDIASUBTYPE_IYUV,  MEDIASUBTYPE_I420,  MEDIASUBTYPE_NV12,   MEDIASUBTYPE_YUY2,
+                                  MEDIASUBTYPE_UYVY};
+    if (t.majortype == MEDIATYPE_Audio)
+        return t.subtype == MEDIASUBTYPE_PCM || t.subtype == MEDIASUBTYPE_IEEE_FLOAT;
+    if (t.majortype == MEDIATYPE_Video)
+        return std::find(std::begin(kVideo), std::end(kVideo), t.subtype) != std::end(kVideo);
+    return false;
+}
+
+// The first type an output pin offers, as text, and whether it is decoded.
+std::string FirstType(IPin* p, bool* decoded) {
+    *decoded = false;
+    std::string type = "?";
+    ComPtr<IEnumMediaTypes> e;
+    AM_MEDIA_TYPE* t = nullptr;
+    if (SUCCEEDED(p->EnumMediaTypes(&e)) && e->Next(1, &t, nullptr) == S_OK) {
+        type = GuidName(t->majortype) + "/" + GuidName(t->subtype);
+        *decoded = IsDecodedType(*t);
+        DeleteMediaType(t);
+    }
+    return type;
+}
+
+struct Leaf {
+    std::string stream;
+    ComPtr<stock::CNullRenderer> renderer;
+};
+
+// Ends `out` in a null renderer once it is decoded; before that inserts the best registered filter
+// that takes it (demultiplexer, decoder) and continues from that filter's outputs.
+bool RenderToNull(IGraphBuilder* g, IPin* out, int depth, std::vector<Leaf>& leaves) {
+    bool decoded = false;
+    std::string type = FirstType(out, &decoded);
+    if (decoded) {
+        auto r = core::MakeCom<stock::CNullRenderer>(false);
+        g->AddFilter(r, nullptr);
+        ComPtr<IPin> in;
+        r->FindPin(u"In", &in);
+        if (SUCCEEDED(g->ConnectDirect(out, in, nullptr))) {
+            leaves.push_back({type, r});
+            return true;
+        }
+        g->RemoveFilter(r);
+        return false;
+    }
+    if (depth >= mg::CFilterGraph::kMaxConnectDepth)
+        return false;
+    std::vector<mg::RegisteredFilter> candidates;
+    for (mg::RegisteredFilter& f : mg::FilterCatalog().Filters()) {
+        bool takes = f.merit > MERIT_DO_NOT_USE && std::any_of(f.pins.begin(), f.pins.end(), [](const mg::RegisteredPin& p) {
+                         return !p.output;
+                     });
+        if (takes)
+            candidates.push_back(std::move(f));
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.merit > b.merit; });
+    for (const mg::RegisteredFilter& c : candidates) {
+        ComPtr<IBaseFilter> f;
+        if (FAILED(mg::CreateFilter(c.clsid, &f)) || FAILED(g->AddFilter(f, c.name.c_str())))
+            continue;
+        bool connected = false;
+        for (ComPtr<IPin>& in : Pins(f)) {
+            PIN_DIRECTION d;
+            in->QueryDirection(&d);
+            if (d == PINDIR_INPUT && SUCCEEDED(g->ConnectDirect(out, in, nullptr))) {
+                connected = true;
+                break;
+            }
+        }
+        if (!connected) {
+            g->RemoveFilter(f);
+            continue;
+        }
+        std::size_t before = leaves.size();
+        for (ComPtr<IPin>& o : Pins(f)) {
+            PIN_DIRECTION d;
+            o->QueryDirection(&d);
+            if (d == PINDIR_OUTPUT)
+                RenderToNull(g, o, depth + 1, leaves);
+        }
+        if (leaves.size() > before)
+            return true;
+        g->RemoveFilter(f);
+    }
+    std::fprintf(stderr, "graphtool: no decoders available for %s\n", type.c_str());
+    return false;
+}
+
 int Render(const char* file) {
     ComPtr<IGraphBuilder> g;
     HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, g.GetVoidAddress());
@@ -104,49 +197,54 @@ int Render(const char* file) {
         std::fprintf(stderr, "graphtool: cannot open %s: %s\n", file, core::DescribeHResult(hr).c_str());
         return 1;
     }
-    int rendered = 0;
-    for (ComPtr<IPin>& p : Pins(src)) {
-        std::string type = "?";
-        ComPtr<IEnumMediaTypes> e;
-        AM_MEDIA_TYPE* t = nullptr;
-        if (SUCCEEDED(p->EnumMediaTypes(&e)) && e->Next(1, &t, nullptr) == S_OK) {
-            type = GuidName(t->majortype) + "/" + GuidName(t->subtype);
-            DeleteMediaType(t);
-        }
-        hr = g->Render(p);
-        if (SUCCEEDED(hr))
-            ++rendered;
-        else
-            std::fprintf(stderr, "graphtool: no decoders available for %s (%s)\n", type.c_str(), core::DescribeHResult(hr).c_str());
-    }
-    if (rendered == 0)
+    std::vector<Leaf> leaves;
+    for (ComPtr<IPin>& p : Pins(src))
+        RenderToNull(g, p, 0, leaves);
+    if (leaves.empty())
         return 2;
     std::printf("chain:\n");
     ComPtr<IEnumFilters> ef;
     g->EnumFilters(&ef);
     ComPtr<IBaseFilter> f;
+    std::vector<std::string> lines;
     while (ef->Next(1, &f, nullptr) == S_OK)
         for (ComPtr<IPin>& p : Pins(f)) {
             PIN_DIRECTION d;
             p->QueryDirection(&d);
             ComPtr<IPin> peer;
             if (d == PINDIR_OUTPUT && p->ConnectedTo(&peer) == S_OK)
-                std::printf("  %s -> %s\n", PinLabel(p).c_str(), PinLabel(peer).c_str());
+                lines.push_back("  " + PinLabel(p) + " -> " + PinLabel(peer));
         }
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) // oldest filter first
+        std::printf("%s\n", it->c_str());
     g.As<IMediaFilter>()->SetSyncSource(nullptr);
     LONGLONG duration = 0;
     if (SUCCEEDED(g.As<IMediaSeeking>()->GetDuration(&duration)))
         std::printf("duration: %.3f s\n", double(duration) / UNITS);
+    else
+        std::printf("duration: unknown\n");
     hr = g.As<IMediaControl>()->Run();
     if (FAILED(hr)) {
         std::fprintf(stderr, "graphtool: run failed: %s\n", core::DescribeHResult(hr).c_str());
         return 1;
     }
     long code = 0;
-    g.As<IMediaEvent>()->WaitForCompletion(-1, &code);
+    LONG_PTR p1 = 0, p2 = 0;
+    auto events = g.As<IMediaEvent>();
+    while (SUCCEEDED(events->GetEvent(&code, &p1, &p2, -1))) {
+        events->FreeEventParams(code, p1, p2);
+        if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
+            break;
+    }
     g.As<IMediaControl>()->Stop();
-    std::printf("result: %s\n", code == EC_COMPLETE ? "complete" : "aborted");
-    return code == EC_COMPLETE ? 0 : 1;
+    for (const Leaf& l : leaves)
+        std::printf("%s: %ld samples\n", l.stream.c_str(), l.renderer->SamplesRendered());
+    if (code != EC_COMPLETE) {
+        std::printf("result: aborted (%s)\n", core::DescribeHResult(HRESULT(p1)).c_str());
+        return 1;
+    }
+    std::printf("result: complete\n");
+    return 0;
 }
 
 } // namespace

@@ -162,7 +162,8 @@ HRESULT CAsfWriterFilter::StartLocked() {
         if (streams_.channels > 0)
             s.maxChannels = streams_.channels;
         if (streams_.audioBitrate > 0)
-            s.bitRate = streams_.audioBitrate / 1000 * 1000; // 64040 b/s of the template is the 64 kbit/s rate
+            s.bitRate =
+                streams_.audioBitrate / 1000 * 1000; // 64040 b/s of the template is the 64 kbit/s rate
         auto e = std::make_unique<AudioEncoder>();
         if (HRESULT hr = e->Open(s, int(wfx->nSamplesPerSec), wfx->nChannels); FAILED(hr))
             return hr;
@@ -185,7 +186,8 @@ HRESULT CAsfWriterFilter::StartLocked() {
 
 HRESULT CAsfWriterFilter::DrainLocked(bool video) {
     for (;;) {
-        HRESULT hr = video ? videoEncoder_->ReceivePacket(packet_.get()) : audioEncoder_->ReceivePacket(packet_.get());
+        HRESULT hr =
+            video ? videoEncoder_->ReceivePacket(packet_.get()) : audioEncoder_->ReceivePacket(packet_.get());
         if (hr == S_FALSE)
             return S_OK;
         if (FAILED(hr))

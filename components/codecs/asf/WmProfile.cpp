@@ -21,7 +21,8 @@ bool SameGuid(const char* text, const char* guid) {
     if (!text)
         return false;
     for (; *text && *guid; ++text, ++guid)
-        if (std::tolower(static_cast<unsigned char>(*text)) != std::tolower(static_cast<unsigned char>(*guid)))
+        if (std::tolower(static_cast<unsigned char>(*text)) !=
+            std::tolower(static_cast<unsigned char>(*guid)))
             return false;
     return *text == *guid;
 }
@@ -66,7 +67,8 @@ HRESULT ParseWmProfile(const std::string& xml, WmProfileStreams* out) {
     if (const char* n = profile->Attribute("name"))
         for (; *n; ++n)
             s.name += char16_t(static_cast<unsigned char>(*n)); // the names are plain ASCII
-    for (const TiXmlElement* sc = profile->FirstChildElement("streamconfig"); sc; sc = sc->NextSiblingElement("streamconfig")) {
+    for (const TiXmlElement* sc = profile->FirstChildElement("streamconfig"); sc;
+         sc = sc->NextSiblingElement("streamconfig")) {
         const char* major = sc->Attribute("majortype");
         const TiXmlElement* mt = Child(sc, "wmmediatype");
         if (SameGuid(major, "{73647561-0000-0010-8000-00AA00389B71}")) {

@@ -8,8 +8,8 @@
 namespace codecs {
 
 VideoEncoderSettings Mpeg2VideoSettings(const ModuleParameters& p, AVRational fps) {
-    VideoEncoderSettings s = Mpeg2VideoPreset(p.Int(param::kVideoPreset).value_or(2),
-                                              p.Int(param::kBitrate).value_or(8000), fps);
+    VideoEncoderSettings s =
+        Mpeg2VideoPreset(p.Int(param::kVideoPreset).value_or(2), p.Int(param::kBitrate).value_or(8000), fps);
     if (p.Int(param::kRateControl).value_or(1) == 0) {
         s.maxRate = 0;
         s.bufferSize = 0;
@@ -23,7 +23,8 @@ VideoEncoderSettings AvcSettings(const ModuleParameters& p) {
 }
 
 VideoEncoderSettings Mpeg4Part2Settings(const ModuleParameters& p) {
-    return Mpeg4Part2Preset(p.Int(param::kVideoPreset).value_or(2), p.Int(param::kBitrate).value_or(1'000'000));
+    return Mpeg4Part2Preset(p.Int(param::kVideoPreset).value_or(2),
+                            p.Int(param::kBitrate).value_or(1'000'000));
 }
 
 AudioEncoderSettings Mp2Settings(const ModuleParameters& p) {
@@ -32,7 +33,9 @@ AudioEncoderSettings Mp2Settings(const ModuleParameters& p) {
     return s;
 }
 
-AudioEncoderSettings AacSettings(const ModuleParameters& p) { return AacPreset(p.Int(param::kBitrate).value_or(18)); }
+AudioEncoderSettings AacSettings(const ModuleParameters& p) {
+    return AacPreset(p.Int(param::kBitrate).value_or(18));
+}
 
 int ResamplerRate(const ModuleParameters& p) {
     LONG r = p.Int(param::kSampleRate).value_or(0);

@@ -84,7 +84,8 @@ HRESULT AudioEncoder::SendFromFifo(bool last) {
         f->nb_samples = (available < frameSize && !smallLast) ? frameSize : available;
         if (av_frame_get_buffer(f.get(), 0) < 0)
             return E_OUTOFMEMORY;
-        av_samples_set_silence(f->extended_data, 0, f->nb_samples, f->ch_layout.nb_channels, ctx_->sample_fmt);
+        av_samples_set_silence(f->extended_data, 0, f->nb_samples, f->ch_layout.nb_channels,
+                               ctx_->sample_fmt);
         av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(f->extended_data), available);
         f->pts = samplesSent_;
         samplesSent_ += f->nb_samples;
@@ -98,8 +99,8 @@ HRESULT AudioEncoder::SendFromFifo(bool last) {
 HRESULT AudioEncoder::Push(const AVFrame* converted) {
     if (converted->nb_samples <= 0)
         return S_OK;
-    if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted->extended_data), converted->nb_samples) <
-        converted->nb_samples)
+    if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted->extended_data),
+                            converted->nb_samples) < converted->nb_samples)
         return E_OUTOFMEMORY;
     return SendFromFifo(false);
 }

@@ -41,8 +41,8 @@ HRESULT AudioResampler::Setup(const AVFrame* in) {
     else
         av_channel_layout_copy(&outLayout_, &inLayout_);
     SwrContext* s = nullptr;
-    if (swr_alloc_set_opts2(&s, &outLayout_, format_, outRate_, &inLayout_, AVSampleFormat(inFormat_), inRate_, 0,
-                            nullptr) < 0 ||
+    if (swr_alloc_set_opts2(&s, &outLayout_, format_, outRate_, &inLayout_, AVSampleFormat(inFormat_),
+                            inRate_, 0, nullptr) < 0 ||
         swr_init(s) < 0) {
         swr_free(&s);
         return kErrTypeNotAccepted;
@@ -60,14 +60,14 @@ HRESULT AudioResampler::Run(const AVFrame* in, AVFrame* out) {
     out->nb_samples = room;
     if (av_frame_get_buffer(out, 0) < 0)
         return E_OUTOFMEMORY;
-    int n = swr_convert(swr_.get(), out->data, room, in ? const_cast<const std::uint8_t**>(in->extended_data) : nullptr,
-                        inSamples);
+    int n = swr_convert(swr_.get(), out->data, room,
+                        in ? const_cast<const std::uint8_t**>(in->extended_data) : nullptr, inSamples);
     if (n < 0)
         return E_FAIL;
     out->nb_samples = n;
     out->time_base = kTime100ns;
-    out->pts = start_ == AV_NOPTS_VALUE ? AV_NOPTS_VALUE
-                                        : start_ + av_rescale(samplesOut_, 10'000'000, outRate_);
+    out->pts =
+        start_ == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : start_ + av_rescale(samplesOut_, 10'000'000, outRate_);
     samplesOut_ += n;
     return S_OK;
 }

@@ -14,7 +14,8 @@ class ByteSource {
 public:
     virtual ~ByteSource() = default;
     // Reads up to `size` bytes at `position`; *got receives the count (0 at the end: S_FALSE).
-    virtual HRESULT ReadAt(std::int64_t position, std::uint8_t* buffer, std::size_t size, std::size_t* got) = 0;
+    virtual HRESULT ReadAt(std::int64_t position, std::uint8_t* buffer, std::size_t size,
+                           std::size_t* got) = 0;
     // Total length in bytes, or -1 when unknown.
     virtual std::int64_t Length() = 0;
 };

@@ -54,7 +54,8 @@ HRESULT Decoder::Receive(AVFrame* frame) {
         if (ts == AV_NOPTS_VALUE)
             ts = frame->pts;
         frame->pts = ts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : av_rescale_q(ts, packetTimeBase_, kTime100ns);
-        frame->pkt_duration = frame->pkt_duration > 0 ? av_rescale_q(frame->pkt_duration, packetTimeBase_, kTime100ns) : 0;
+        frame->pkt_duration =
+            frame->pkt_duration > 0 ? av_rescale_q(frame->pkt_duration, packetTimeBase_, kTime100ns) : 0;
         frame->time_base = kTime100ns;
         return S_OK;
     }

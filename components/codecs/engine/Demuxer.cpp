@@ -17,7 +17,9 @@ namespace {
 constexpr int kIoBufferSize = 64 * 1024;
 
 // Every nested open is refused: a container may not make us open another file or an address.
-int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+    return AVERROR(EPERM);
+}
 
 bool NameIn(const char* name, const char* const* list) {
     for (; *list; ++list)
@@ -27,7 +29,9 @@ bool NameIn(const char* name, const char* const* list) {
 }
 } // namespace
 
-Demuxer::~Demuxer() { Close(); }
+Demuxer::~Demuxer() {
+    Close();
+}
 
 void Demuxer::Close() {
     if (ctx_)
@@ -148,9 +152,13 @@ HRESULT Demuxer::Open(ByteSource* source, DemuxFamily family) {
     return S_OK;
 }
 
-const char* Demuxer::FormatName() const { return ctx_ ? ctx_->iformat->name : ""; }
+const char* Demuxer::FormatName() const {
+    return ctx_ ? ctx_->iformat->name : "";
+}
 
-int Demuxer::StreamCount() const { return ctx_ ? int(ctx_->nb_streams) : 0; }
+int Demuxer::StreamCount() const {
+    return ctx_ ? int(ctx_->nb_streams) : 0;
+}
 
 const AVStream* Demuxer::Stream(int index) const {
     if (!ctx_ || index < 0 || unsigned(index) >= ctx_->nb_streams)

@@ -7,8 +7,12 @@
 namespace codecs {
 
 namespace {
-bool IsNtsc(AVRational fps) { return fps.den == 1001 || (fps.num > 0 && std::fabs(av_q2d(fps) - 29.97) < 0.01); }
-int GopFor(AVRational fps) { return IsNtsc(fps) || (fps.num > 0 && av_q2d(fps) > 27.0) ? 18 : 15; }
+bool IsNtsc(AVRational fps) {
+    return fps.den == 1001 || (fps.num > 0 && std::fabs(av_q2d(fps) - 29.97) < 0.01);
+}
+int GopFor(AVRational fps) {
+    return IsNtsc(fps) || (fps.num > 0 && av_q2d(fps) > 27.0) ? 18 : 15;
+}
 } // namespace
 
 VideoEncoderSettings Mpeg2VideoPreset(int preset, int kbit, AVRational fps) {

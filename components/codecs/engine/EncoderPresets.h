@@ -9,10 +9,12 @@
 namespace codecs {
 
 // MPEG audio (Layer 2) bit rates in kbit/s, selected by index 0-13.
-inline constexpr std::array<int, 14> kMpegAudioKbit{32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
+inline constexpr std::array<int, 14> kMpegAudioKbit{32,  48,  56,  64,  80,  96,  112,
+                                                    128, 160, 192, 224, 256, 320, 384};
 // AAC bit rates in kbit/s, selected by index 0-27.
-inline constexpr std::array<int, 28> kAacKbit{6,  7,  8,  10, 12,  14,  16,  20,  24,  28,  32,  40,  48,  56,
-                                              64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 1024};
+inline constexpr std::array<int, 28> kAacKbit{6,   7,   8,   10,  12,  14,  16,  20,  24,  28,
+                                              32,  40,  48,  56,  64,  80,  96,  112, 128, 160,
+                                              192, 224, 256, 320, 384, 448, 512, 1024};
 
 // MPEG-2 video. Preset 4: DVD (9.8 Mbit/s peak, 1.75 Mbit VBV, GOP 15 at 25 fps / 18 at 29.97,
 // 4:3); preset 27: MP@HL for Blu-ray; anything else: MP@ML at the given rate. `fps` is the rate

@@ -50,7 +50,8 @@ HRESULT FileByteSource::Open(const std::string& path) {
     return S_OK;
 }
 
-HRESULT FileByteSource::ReadAt(std::int64_t position, std::uint8_t* buffer, std::size_t size, std::size_t* got) {
+HRESULT FileByteSource::ReadAt(std::int64_t position, std::uint8_t* buffer, std::size_t size,
+                               std::size_t* got) {
     *got = 0;
     if (fd_ < 0)
         return E_UNEXPECTED;
@@ -70,7 +71,9 @@ HRESULT FileByteSource::ReadAt(std::int64_t position, std::uint8_t* buffer, std:
     return *got ? S_OK : S_FALSE;
 }
 
-FileByteSink::~FileByteSink() { Close(); }
+FileByteSink::~FileByteSink() {
+    Close();
+}
 
 HRESULT FileByteSink::Open(const std::string& path) {
     if (fd_ >= 0)

@@ -11,7 +11,9 @@ namespace {
 constexpr int kIoBufferSize = 256 * 1024;
 }
 
-Muxer::~Muxer() { Close(); }
+Muxer::~Muxer() {
+    Close();
+}
 
 void Muxer::Close() {
     if (ctx_) {
@@ -161,7 +163,9 @@ HRESULT Muxer::Finish() {
     return r < 0 ? HResultFromAv(r) : S_OK;
 }
 
-std::string ProgramStreamFormat(int multiplexerValue) { return multiplexerValue == 7 ? "dvd" : "vob"; }
+std::string ProgramStreamFormat(int multiplexerValue) {
+    return multiplexerValue == 7 ? "dvd" : "vob";
+}
 
 std::string Mp4FamilyFormat(int first, int second) {
     if (first == 2)

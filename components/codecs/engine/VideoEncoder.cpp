@@ -27,8 +27,8 @@ HRESULT VideoEncoder::Open(const VideoEncoderSettings& settingsIn, int inputWidt
     int h = s.height > 0 ? s.height : inputHeight;
     if (w <= 0 || h <= 0)
         return kErrTypeNotAccepted;
-    if (!s.allowedSizes.empty() &&
-        std::find(s.allowedSizes.begin(), s.allowedSizes.end(), std::make_pair(w, h)) == s.allowedSizes.end()) {
+    if (!s.allowedSizes.empty() && std::find(s.allowedSizes.begin(), s.allowedSizes.end(),
+                                             std::make_pair(w, h)) == s.allowedSizes.end()) {
         if (s.fallbackCodec.empty())
             return kErrTypeNotAccepted;
         s.codec = s.fallbackCodec;
@@ -139,7 +139,8 @@ HRESULT VideoEncoder::Encode(const AVFrame* frame) {
     if (!frame)
         return E_POINTER;
     REFERENCE_TIME start = frame->pts == AV_NOPTS_VALUE ? lastEnd_ : frame->pts;
-    REFERENCE_TIME duration = frame->pkt_duration > 0 ? frame->pkt_duration : av_rescale_q(1, ctx_->time_base, kTime100ns);
+    REFERENCE_TIME duration =
+        frame->pkt_duration > 0 ? frame->pkt_duration : av_rescale_q(1, ctx_->time_base, kTime100ns);
     lastEnd_ = start + duration;
     if (rate_) {
         for (REFERENCE_TIME slot : rate_->Advance(start)) {

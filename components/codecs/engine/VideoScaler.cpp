@@ -21,8 +21,8 @@ HRESULT VideoScaler::Convert(const AVFrame* in, AVFrame* out) {
     av_frame_unref(out);
     if (w == in->width && h == in->height && format_ == AVPixelFormat(in->format))
         return av_frame_ref(out, in) < 0 ? E_OUTOFMEMORY : S_OK;
-    SwsContext* ctx = sws_getCachedContext(sws_.release(), in->width, in->height, AVPixelFormat(in->format), w, h,
-                                           format_, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    SwsContext* ctx = sws_getCachedContext(sws_.release(), in->width, in->height, AVPixelFormat(in->format),
+                                           w, h, format_, SWS_BICUBIC, nullptr, nullptr, nullptr);
     sws_.reset(ctx);
     if (!ctx)
         return kErrTypeNotAccepted;

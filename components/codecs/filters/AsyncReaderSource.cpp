@@ -12,7 +12,8 @@ std::int64_t AsyncReaderSource::Length() {
     return total;
 }
 
-HRESULT AsyncReaderSource::ReadAt(std::int64_t position, std::uint8_t* buffer, std::size_t size, std::size_t* got) {
+HRESULT AsyncReaderSource::ReadAt(std::int64_t position, std::uint8_t* buffer, std::size_t size,
+                                  std::size_t* got) {
     *got = 0;
     std::int64_t length = Length();
     if (position < 0)

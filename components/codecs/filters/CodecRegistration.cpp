@@ -65,7 +65,9 @@ const std::vector<Entry>& Entries() {
           {true, A, GUID_NULL}}},
         {{CLSID_Mpeg2VideoDecoder, u"MPEG-2 Video Decoder", MERIT_NORMAL, CLSID_LegacyAmFilterCategory},
          Maker<CDecoderFilter>(CDecoderFilter::Kind::Mpeg2Video),
-         {{false, V, MEDIASUBTYPE_MPEG2_VIDEO}, {false, V, MEDIASUBTYPE_MPEG1Payload}, {true, V, MEDIASUBTYPE_I420}}},
+         {{false, V, MEDIASUBTYPE_MPEG2_VIDEO},
+          {false, V, MEDIASUBTYPE_MPEG1Payload},
+          {true, V, MEDIASUBTYPE_I420}}},
         {{CLSID_AvcDecoder, u"AVC Video Decoder", MERIT_NORMAL, CLSID_LegacyAmFilterCategory},
          Maker<CDecoderFilter>(CDecoderFilter::Kind::Avc),
          {{false, V, MEDIASUBTYPE_H264}, {false, V, MEDIASUBTYPE_AVC1}, {true, V, MEDIASUBTYPE_I420}}},
@@ -80,17 +82,24 @@ const std::vector<Entry>& Entries() {
         {{CLSID_AacDecoder, u"AAC Audio Decoder", MERIT_NORMAL, CLSID_LegacyAmFilterCategory},
          Maker<CDecoderFilter>(CDecoderFilter::Kind::Aac),
          {{false, A, MEDIASUBTYPE_RAW_AAC1}, {true, A, MEDIASUBTYPE_PCM}}},
+        {{CLSID_MpegAudioDecoder, u"MPEG Audio Decoder", MERIT_NORMAL, CLSID_LegacyAmFilterCategory},
+         Maker<CDecoderFilter>(CDecoderFilter::Kind::MpegAudio),
+         {{false, A, MEDIASUBTYPE_MPEG1AudioPayload},
+          {false, A, MEDIASUBTYPE_MP3},
+          {true, A, MEDIASUBTYPE_PCM}}},
         // Encoders, converters and multiplexers are only ever created by class identifier.
         {{CLSID_Mpeg2VideoEncoder, u"MPEG-2 Video Encoder", MERIT_DO_NOT_USE, CLSID_LegacyAmFilterCategory},
          Maker<CEncoderFilter>(K::Mpeg2Video),
          {{false, V, MEDIASUBTYPE_I420}, {true, V, MEDIASUBTYPE_MPEG2_VIDEO}}},
-        {{CLSID_Mp2AudioEncoder, u"MPEG-1 Layer 2 Audio Encoder", MERIT_DO_NOT_USE, CLSID_LegacyAmFilterCategory},
+        {{CLSID_Mp2AudioEncoder, u"MPEG-1 Layer 2 Audio Encoder", MERIT_DO_NOT_USE,
+          CLSID_LegacyAmFilterCategory},
          Maker<CEncoderFilter>(K::Mp2),
          {{false, A, MEDIASUBTYPE_PCM}, {true, A, MEDIASUBTYPE_MPEG1AudioPayload}}},
         {{CLSID_AvcEncoder, u"AVC Video Encoder", MERIT_DO_NOT_USE, CLSID_LegacyAmFilterCategory},
          Maker<CEncoderFilter>(K::Avc),
          {{false, V, MEDIASUBTYPE_I420}, {true, V, MEDIASUBTYPE_H264}}},
-        {{CLSID_Mpeg4Part2Encoder, u"MPEG-4 Part 2 Video Encoder", MERIT_DO_NOT_USE, CLSID_LegacyAmFilterCategory},
+        {{CLSID_Mpeg4Part2Encoder, u"MPEG-4 Part 2 Video Encoder", MERIT_DO_NOT_USE,
+          CLSID_LegacyAmFilterCategory},
          Maker<CEncoderFilter>(K::Mpeg4Part2),
          {{false, V, MEDIASUBTYPE_I420}, {true, V, MEDIASUBTYPE_MP4V}, {true, V, MEDIASUBTYPE_H263}}},
         {{CLSID_AacEncoder, u"AAC Audio Encoder", MERIT_DO_NOT_USE, CLSID_LegacyAmFilterCategory},
@@ -127,13 +136,15 @@ const std::vector<Entry>& Entries() {
 #ifdef CODECS_HAVE_REGISTRY
 // HKCR\CLSID\{category}\Instance\{clsid}: "FriendlyName" and "CLSID", as the device enumerator reads them.
 void WriteCategoryEntry(const ComponentInfo& c) {
-    std::u16string key = u"CLSID\\" + core::GuidToU16String(c.category) + u"\\Instance\\" + core::GuidToU16String(c.clsid);
+    std::u16string key =
+        u"CLSID\\" + core::GuidToU16String(c.category) + u"\\Instance\\" + core::GuidToU16String(c.clsid);
     HKEY k = nullptr;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &k,
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                        nullptr, &k, nullptr) != ERROR_SUCCESS)
         return;
     auto setText = [&](const char16_t* name, const std::u16string& v) {
-        RegSetValueExW(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()), DWORD((v.size() + 1) * 2));
+        RegSetValueExW(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
+                       DWORD((v.size() + 1) * 2));
     };
     setText(u"FriendlyName", c.name);
     setText(u"CLSID", core::GuidToU16String(c.clsid));

@@ -21,6 +21,8 @@ const char16_t* NameOf(CDecoderFilter::Kind k) {
         return u"DivX Video Decoder";
     case CDecoderFilter::Kind::Aac:
         return u"AAC Audio Decoder";
+    case CDecoderFilter::Kind::MpegAudio:
+        return u"MPEG Audio Decoder";
     }
     return u"Decoder";
 }
@@ -34,14 +36,40 @@ const CLSID& ClsidOf(CDecoderFilter::Kind k) {
         return CLSID_DivxDecoder;
     case CDecoderFilter::Kind::Aac:
         return CLSID_AacDecoder;
+    case CDecoderFilter::Kind::MpegAudio:
+        return CLSID_MpegAudioDecoder;
     }
     return CLSID_AacDecoder;
 }
-bool IsVideoKind(CDecoderFilter::Kind k) { return k != CDecoderFilter::Kind::Aac; }
+bool IsVideoKind(CDecoderFilter::Kind k) {
+    return k != CDecoderFilter::Kind::Aac && k != CDecoderFilter::Kind::MpegAudio;
+}
 } // namespace
 
+CSubpictureInputPin::CSubpictureInputPin(mg::CBaseFilter* filter)
+    : mg::CBaseInputPin(filter, u"SubPicture In", u"SubPicture In") {}
+
+HRESULT CSubpictureInputPin::CheckMediaType(const mg::CMediaType& mt) {
+    return mt.subtype == MEDIASUBTYPE_DVD_SUBPICTURE ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+STDMETHODIMP CSubpictureInputPin::Receive(IMediaSample* sample) {
+    HRESULT hr = mg::CBaseInputPin::Receive(sample);
+    return hr == S_OK ? S_OK : hr;
+}
+
 CDecoderFilter::CDecoderFilter(Kind kind)
-    : WithModuleConfig({param::kDecoderTiming, param::kDecoderFrameRate}, NameOf(kind), ClsidOf(kind)), kind_(kind) {}
+    : WithModuleConfig({param::kDecoderTiming, param::kDecoderFrameRate}, NameOf(kind), ClsidOf(kind)),
+      kind_(kind) {
+    if (kind == Kind::Mpeg2Video)
+        subpicture_ = std::make_unique<CSubpictureInputPin>(this);
+}
+
+mg::CBasePin* CDecoderFilter::GetPin(int n) {
+    if (n == 2)
+        return subpicture_.get();
+    return mg::CTransformFilter::GetPin(n);
+}
 
 bool CDecoderFilter::Accepts(AVCodecID id) const {
     switch (kind_) {
@@ -53,6 +81,8 @@ bool CDecoderFilter::Accepts(AVCodecID id) const {
         return id == AV_CODEC_ID_MPEG4 || id == AV_CODEC_ID_H263 || id == AV_CODEC_ID_MSMPEG4V3;
     case Kind::Aac:
         return id == AV_CODEC_ID_AAC;
+    case Kind::MpegAudio:
+        return id == AV_CODEC_ID_MP1 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP3;
     }
     return false;
 }

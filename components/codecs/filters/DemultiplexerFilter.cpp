@@ -27,7 +27,8 @@ HRESULT CDemuxInputPin::CheckConnect(IPin* pin) {
     if (FAILED(hr))
         return hr;
     ComPtr<IAsyncReader> reader;
-    return SUCCEEDED(pin->QueryInterface(IID_IAsyncReader, reader.GetVoidAddress())) ? S_OK : VFW_E_NO_INTERFACE;
+    return SUCCEEDED(pin->QueryInterface(IID_IAsyncReader, reader.GetVoidAddress())) ? S_OK
+                                                                                     : VFW_E_NO_INTERFACE;
 }
 
 HRESULT CDemuxInputPin::CompleteConnect(IPin* receivePin) {
@@ -60,7 +61,8 @@ HRESULT CDemuxOutputPin::GetMediaType(int position, mg::CMediaType* mt) {
     if (!st)
         return E_UNEXPECTED;
     AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
-    *mt = CompressedType(st->codecpar, st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? rate : AVRational{0, 1});
+    *mt = CompressedType(st->codecpar,
+                         st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? rate : AVRational{0, 1});
     return S_OK;
 }
 
@@ -77,7 +79,8 @@ HRESULT CDemuxOutputPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PR
     ALLOCATOR_PROPERTIES want{};
     want.cBuffers = std::max(video ? 8L : 32L, request ? long(request->cBuffers) : 0L);
     long frame = video && st->codecpar->width > 0 ? long(st->codecpar->width) * st->codecpar->height * 2 : 0;
-    want.cbBuffer = std::max({video ? 1024L * 1024 : 256L * 1024, frame, request ? long(request->cbBuffer) : 0L});
+    want.cbBuffer =
+        std::max({video ? 1024L * 1024 : 256L * 1024, frame, request ? long(request->cbBuffer) : 0L});
     want.cbAlign = 1;
     ALLOCATOR_PROPERTIES actual{};
     HRESULT hr = allocator->SetProperties(&want, &actual);
@@ -109,8 +112,12 @@ STDMETHODIMP CDemuxOutputPin::QueryPreferredFormat(GUID* f) {
     *f = TIME_FORMAT_MEDIA_TIME;
     return S_OK;
 }
-STDMETHODIMP CDemuxOutputPin::GetTimeFormat(GUID* f) { return QueryPreferredFormat(f); }
-STDMETHODIMP CDemuxOutputPin::IsUsingTimeFormat(const GUID* f) { return IsFormatSupported(f); }
+STDMETHODIMP CDemuxOutputPin::GetTimeFormat(GUID* f) {
+    return QueryPreferredFormat(f);
+}
+STDMETHODIMP CDemuxOutputPin::IsUsingTimeFormat(const GUID* f) {
+    return IsFormatSupported(f);
+}
 STDMETHODIMP CDemuxOutputPin::SetTimeFormat(const GUID* f) {
     return f && (*f == TIME_FORMAT_MEDIA_TIME || *f == TIME_FORMAT_NONE) ? S_OK : E_INVALIDARG;
 }
@@ -120,14 +127,17 @@ STDMETHODIMP CDemuxOutputPin::GetDuration(LONGLONG* d) {
     *d = demux_->Duration();
     return S_OK;
 }
-STDMETHODIMP CDemuxOutputPin::GetStopPosition(LONGLONG* s) { return GetDuration(s); }
+STDMETHODIMP CDemuxOutputPin::GetStopPosition(LONGLONG* s) {
+    return GetDuration(s);
+}
 STDMETHODIMP CDemuxOutputPin::GetCurrentPosition(LONGLONG* c) {
     if (!c)
         return E_POINTER;
     *c = demux_->Position();
     return S_OK;
 }
-STDMETHODIMP CDemuxOutputPin::ConvertTimeFormat(LONGLONG* target, const GUID* tf, LONGLONG source, const GUID* sf) {
+STDMETHODIMP CDemuxOutputPin::ConvertTimeFormat(LONGLONG* target, const GUID* tf, LONGLONG source,
+                                                const GUID* sf) {
     if (!target)
         return E_POINTER;
     bool media = (!tf || *tf == TIME_FORMAT_MEDIA_TIME) && (!sf || *sf == TIME_FORMAT_MEDIA_TIME);
@@ -155,7 +165,9 @@ STDMETHODIMP CDemuxOutputPin::GetAvailable(LONGLONG* earliest, LONGLONG* latest)
         *latest = demux_->Duration();
     return S_OK;
 }
-STDMETHODIMP CDemuxOutputPin::SetRate(double rate) { return rate == 1.0 ? S_OK : E_INVALIDARG; }
+STDMETHODIMP CDemuxOutputPin::SetRate(double rate) {
+    return rate == 1.0 ? S_OK : E_INVALIDARG;
+}
 STDMETHODIMP CDemuxOutputPin::GetRate(double* rate) {
     if (!rate)
         return E_POINTER;
@@ -172,8 +184,8 @@ STDMETHODIMP CDemuxOutputPin::GetPreroll(LONGLONG* preroll) {
 // ---- filter ---------------------------------------------------------------------------------
 
 CDemultiplexerFilter::CDemultiplexerFilter(DemuxFamily family)
-    : WithModuleConfig({param::kDemuxDvd1, param::kDemuxDvd2, param::kDemuxDvd3, param::kDemuxDvd4, param::kDemuxDvd5,
-                        param::kDemuxDvd6},
+    : WithModuleConfig({param::kDemuxDvd1, param::kDemuxDvd2, param::kDemuxDvd3, param::kDemuxDvd4,
+                        param::kDemuxDvd5, param::kDemuxDvd6},
                        family == DemuxFamily::Mp4 ? u"MP4 Demultiplexer" : u"MPEG Demultiplexer",
                        family == DemuxFamily::Mp4 ? CLSID_Mp4Demultiplexer : CLSID_MpegDemultiplexer),
       family_(family), input_(std::make_unique<CDemuxInputPin>(this)) {}
@@ -184,7 +196,9 @@ CDemultiplexerFilter::~CDemultiplexerFilter() {
         worker_.join();
 }
 
-int CDemultiplexerFilter::GetPinCount() { return 1 + int(outputs_.size()); }
+int CDemultiplexerFilter::GetPinCount() {
+    return 1 + int(outputs_.size());
+}
 
 mg::CBasePin* CDemultiplexerFilter::GetPin(int n) {
     if (n == 0)
@@ -211,10 +225,16 @@ HRESULT CDemultiplexerFilter::OpenInput(IPin* output) {
             continue;
         std::u16string name;
         if (type == AVMEDIA_TYPE_VIDEO)
-            name = ++videos == 1 ? u"Video" : u"Video " + std::u16string(1, char16_t(u'0' + std::min(videos, 9)));
+            name = ++videos == 1 ? u"Video"
+                                 : u"Video " + std::u16string(1, char16_t(u'0' + std::min(videos, 9)));
         else if (type == AVMEDIA_TYPE_AUDIO)
-            name = ++audios == 1 ? u"Audio" : u"Audio " + std::u16string(1, char16_t(u'0' + std::min(audios, 9)));
-        else
+            name = ++audios == 1 ? u"Audio"
+                                 : u"Audio " + std::u16string(1, char16_t(u'0' + std::min(audios, 9)));
+        else if (st->codecpar->codec_id == AV_CODEC_ID_DVD_SUBTITLE) {
+            // DVD subpicture stream 0x20 + n of private stream 1 (0xBD = 189).
+            std::string n = "Subpicture (ID 189/" + std::to_string(st->id & 0xFF) + " @ Prog# 0)";
+            name.assign(n.begin(), n.end());
+        } else
             continue;
         outputs_.push_back(std::make_unique<CDemuxOutputPin>(this, name.c_str(), i));
     }

@@ -23,7 +23,8 @@ STDMETHODIMP CDvEncoderFilter::get_IFormatResolution(int* videoFormat, int* dvFo
     return S_OK;
 }
 
-STDMETHODIMP CDvEncoderFilter::put_IFormatResolution(int videoFormat, int dvFormat, int resolution, BYTE, DVINFO*) {
+STDMETHODIMP CDvEncoderFilter::put_IFormatResolution(int videoFormat, int dvFormat, int resolution, BYTE,
+                                                     DVINFO*) {
     if ((videoFormat != DVENCODERVIDEOFORMAT_NTSC && videoFormat != DVENCODERVIDEOFORMAT_PAL) ||
         dvFormat != DVENCODERFORMAT_DVSD || resolution != DVENCODERRESOLUTION_720x480)
         return E_INVALIDARG;

@@ -30,8 +30,10 @@ struct DVINFO {
 
 struct IDVEnc : IUnknown {
     static constexpr IID kIID = MakeGuid("{D18E17A0-AACB-11D0-AFB0-00AA00B67A42}");
-    STDMETHOD(get_IFormatResolution)(int* videoFormat, int* dvFormat, int* resolution, BYTE fDVInfo, DVINFO* info) PURE;
-    STDMETHOD(put_IFormatResolution)(int videoFormat, int dvFormat, int resolution, BYTE fDVInfo, DVINFO* info) PURE;
+    STDMETHOD(get_IFormatResolution)
+    (int* videoFormat, int* dvFormat, int* resolution, BYTE fDVInfo, DVINFO* info) PURE;
+    STDMETHOD(put_IFormatResolution)
+    (int videoFormat, int dvFormat, int resolution, BYTE fDVInfo, DVINFO* info) PURE;
 };
 SUITE_DEFINE_IID(IDVEnc);
 

@@ -36,15 +36,15 @@ KindInfo Info(CEncoderFilter::Kind k) {
     return {u"Encoder", &CLSID_AacEncoder};
 }
 std::initializer_list<GUID> SupportedOf(CEncoderFilter::Kind k) {
-    static const std::initializer_list<GUID> kMpeg2 = {param::kVideoPreset, param::kRateControl, param::kBitrate,
-                                                       param::kClosedGop};
-    static const std::initializer_list<GUID> kAvc = {param::kVideoPreset, param::kAvcApplyPreset, param::kRateControl,
-                                                     param::kBitrate};
+    static const std::initializer_list<GUID> kMpeg2 = {param::kVideoPreset, param::kRateControl,
+                                                       param::kBitrate, param::kClosedGop};
+    static const std::initializer_list<GUID> kAvc = {param::kVideoPreset, param::kAvcApplyPreset,
+                                                     param::kRateControl, param::kBitrate};
     static const std::initializer_list<GUID> kMpeg4 = {param::kVideoPreset, param::kMpeg4ApplyPreset,
                                                        param::kRateControl, param::kBitrate};
-    static const std::initializer_list<GUID> kMp2 = {param::kMp2Layer, param::kMp2Copyright, param::kMp2Original,
-                                                     param::kMp2Emphasis, param::kMp2Crc, param::kMp2Channels,
-                                                     param::kBitrate};
+    static const std::initializer_list<GUID> kMp2 = {
+        param::kMp2Layer, param::kMp2Copyright, param::kMp2Original, param::kMp2Emphasis,
+        param::kMp2Crc,   param::kMp2Channels,  param::kBitrate};
     static const std::initializer_list<GUID> kAac = {param::kBitrate};
     static const std::initializer_list<GUID> kNone = {};
     switch (k) {
@@ -64,7 +64,8 @@ std::initializer_list<GUID> SupportedOf(CEncoderFilter::Kind k) {
 }
 } // namespace
 
-CEncoderFilter::CEncoderFilter(Kind kind) : WithModuleConfig(SupportedOf(kind), Info(kind).name, *Info(kind).clsid), kind_(kind) {}
+CEncoderFilter::CEncoderFilter(Kind kind)
+    : WithModuleConfig(SupportedOf(kind), Info(kind).name, *Info(kind).clsid), kind_(kind) {}
 
 HRESULT CEncoderFilter::CheckInputType(const mg::CMediaType& in) {
     if (IsVideo()) {
@@ -209,7 +210,9 @@ HRESULT CEncoderFilter::StartStreaming() {
     return S_OK;
 }
 
-HRESULT CEncoderFilter::StopStreaming() { return S_OK; }
+HRESULT CEncoderFilter::StopStreaming() {
+    return S_OK;
+}
 
 HRESULT CEncoderFilter::DeliverPackets() {
     for (;;) {

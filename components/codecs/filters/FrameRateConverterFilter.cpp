@@ -39,7 +39,8 @@ HRESULT CFrameRateConverterFilter::GetMediaType(int position, mg::CMediaType* ou
 HRESULT CFrameRateConverterFilter::CheckTransform(const mg::CMediaType& in, const mg::CMediaType& out) {
     LONG iw = 0, ih = 0, ow = 0, oh = 0;
     in.GetVideoSize(&iw, &ih);
-    return IsRawVideo(out) && out.GetVideoSize(&ow, &oh) && ow == iw && oh == ih ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    return IsRawVideo(out) && out.GetVideoSize(&ow, &oh) && ow == iw && oh == ih ? S_OK
+                                                                                 : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CFrameRateConverterFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {

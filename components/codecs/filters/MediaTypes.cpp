@@ -38,6 +38,7 @@ const SubtypeEntry kSubtypes[] = {
     {AV_CODEC_ID_AC3, MEDIASUBTYPE_DOLBY_AC3, WAVE_FORMAT_DOLBY_AC3},
     {AV_CODEC_ID_WMAV2, MEDIASUBTYPE_WMAUDIO2, WAVE_FORMAT_WMAUDIO2},
     {AV_CODEC_ID_PCM_DVD, MEDIASUBTYPE_DVD_LPCM_AUDIO, 0},
+    {AV_CODEC_ID_DVD_SUBTITLE, MEDIASUBTYPE_DVD_SUBPICTURE, 0},
 };
 
 const SubtypeEntry* ById(AVCodecID id, std::uint32_t tag) {
@@ -95,6 +96,16 @@ mg::CMediaType CompressedType(const AVCodecParameters* p, AVRational frameRate) 
     if (!e)
         subtype.Data1 = DWORD(p->codec_id);
     bool video = p->codec_type == AVMEDIA_TYPE_VIDEO;
+    if (p->codec_type == AVMEDIA_TYPE_SUBTITLE) {
+        // DVD subpictures: a video subtype without a format block; the parameters ride along.
+        mg::CMediaType mt(MEDIATYPE_Video, subtype);
+        mt.SetVariableSize();
+        mt.SetFormatType(FORMAT_None);
+        ComPtr<ICodecParameters> holder = core::MakeCom<CCodecParameters>(p, frameRate);
+        if (holder)
+            mt.pUnk = holder.Detach();
+        return mt;
+    }
     mg::CMediaType mt(video ? MEDIATYPE_Video : MEDIATYPE_Audio, subtype);
     mt.SetVariableSize();
     mt.SetTemporalCompression(video);
@@ -138,7 +149,8 @@ CodecParametersPtr ParametersFromType(const AM_MEDIA_TYPE& mt, AVRational* frame
         *frameRate = {0, 1};
     if (mt.pUnk) {
         ComPtr<ICodecParameters> holder;
-        if (SUCCEEDED(mt.pUnk->QueryInterface(IID_ICodecParameters, holder.GetVoidAddress())) && holder->Parameters()) {
+        if (SUCCEEDED(mt.pUnk->QueryInterface(IID_ICodecParameters, holder.GetVoidAddress())) &&
+            holder->Parameters()) {
             CodecParametersPtr p(avcodec_parameters_alloc());
             if (p && avcodec_parameters_copy(p.get(), holder->Parameters()) >= 0) {
                 if (frameRate)
@@ -164,7 +176,7 @@ CodecParametersPtr ParametersFromType(const AM_MEDIA_TYPE& mt, AVRational* frame
         p->height = h;
         if (frameRate)
             *frameRate = RateFromFrameDuration(copy.GetAvgTimePerFrame());
-        header = mt.formattype == FORMAT_VideoInfo ? sizeof(VIDEOINFOHEADER)
+        header = mt.formattype == FORMAT_VideoInfo    ? sizeof(VIDEOINFOHEADER)
                  : mt.formattype == FORMAT_VideoInfo2 ? sizeof(VIDEOINFOHEADER2)
                  : mt.formattype == FORMAT_MPEG2Video ? offsetof(MPEG2VIDEOINFO, dwSequenceHeader)
                                                       : mt.cbFormat;
@@ -203,14 +215,18 @@ mg::CMediaType RawVideoType(int width, int height, REFERENCE_TIME avgTimePerFram
 }
 
 bool IsRawVideo(const AM_MEDIA_TYPE& mt) {
-    return mt.majortype == MEDIATYPE_Video && (mt.subtype == MEDIASUBTYPE_I420 || mt.subtype == MEDIASUBTYPE_IYUV) &&
+    return mt.majortype == MEDIATYPE_Video &&
+           (mt.subtype == MEDIASUBTYPE_I420 || mt.subtype == MEDIASUBTYPE_IYUV) &&
            (mt.formattype == FORMAT_VideoInfo || mt.formattype == FORMAT_VideoInfo2);
 }
 
-mg::CMediaType PcmType(int rate, int channels) { return mg::MakePcmAudioType(DWORD(rate), WORD(channels), 16); }
+mg::CMediaType PcmType(int rate, int channels) {
+    return mg::MakePcmAudioType(DWORD(rate), WORD(channels), 16);
+}
 
 bool IsPcm(const AM_MEDIA_TYPE& mt) {
-    if (mt.majortype != MEDIATYPE_Audio || mt.subtype != MEDIASUBTYPE_PCM || mt.formattype != FORMAT_WaveFormatEx)
+    if (mt.majortype != MEDIATYPE_Audio || mt.subtype != MEDIASUBTYPE_PCM ||
+        mt.formattype != FORMAT_WaveFormatEx)
         return false;
     auto wfx = mg::CMediaType(mt).GetWaveFormat();
     return wfx && wfx->wBitsPerSample == 16 && wfx->nChannels > 0 && wfx->nSamplesPerSec > 0;

@@ -29,7 +29,9 @@ public:
     STDMETHODIMP Load(IStream*) override { return E_NOTIMPL; }
     STDMETHODIMP Save(IStream*, BOOL) override { return E_NOTIMPL; }
     STDMETHODIMP GetSizeMax(ULARGE_INTEGER*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetValue(const GUID* parameter, const VARIANT* value) override { return params_.Set(parameter, value); }
+    STDMETHODIMP SetValue(const GUID* parameter, const VARIANT* value) override {
+        return params_.Set(parameter, value);
+    }
     STDMETHODIMP GetValue(const GUID* parameter, VARIANT* value) override {
         return parameter ? params_.Get(*parameter, value) : E_POINTER;
     }

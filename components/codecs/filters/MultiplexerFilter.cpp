@@ -44,7 +44,9 @@ HRESULT CMuxInputPin::CheckMediaType(const mg::CMediaType& mt) {
     if (IsPcm(mt))
         return S_OK;
     CodecParametersPtr p = ParametersFromType(mt);
-    return p && (mt.majortype == MEDIATYPE_Video || mt.majortype == MEDIATYPE_Audio) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    return p && (mt.majortype == MEDIATYPE_Video || mt.majortype == MEDIATYPE_Audio)
+               ? S_OK
+               : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CMuxInputPin::SetMediaType(const mg::CMediaType& mt) {
@@ -128,9 +130,11 @@ struct KindInfo {
 KindInfo Info(CMultiplexerFilter::Kind k) {
     switch (k) {
     case CMultiplexerFilter::Kind::ProgramStream:
-        return {u"MPEG-2 Multiplexer", &CLSID_Mpeg2Multiplexer, u"Input0", u"Input1", u"Out", MEDIASUBTYPE_MPEG2_PROGRAM};
+        return {u"MPEG-2 Multiplexer",     &CLSID_Mpeg2Multiplexer, u"Input0", u"Input1", u"Out",
+                MEDIASUBTYPE_MPEG2_PROGRAM};
     case CMultiplexerFilter::Kind::Mp4:
-        return {u"MP4 Multiplexer", &CLSID_Mp4Multiplexer, u"Input 0", u"Input 1", u"Output", MEDIASUBTYPE_MP4};
+        return {u"MP4 Multiplexer", &CLSID_Mp4Multiplexer, u"Input 0", u"Input 1",
+                u"Output",          MEDIASUBTYPE_MP4};
     case CMultiplexerFilter::Kind::Avi:
         return {u"AVI Mux", &CLSID_AviMultiplexer, u"Input 01", u"Input 02", u"AVI Out", MEDIASUBTYPE_Avi};
     }

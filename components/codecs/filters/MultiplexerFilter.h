@@ -57,7 +57,8 @@ private:
 // Seeking asked of the output (by the writer, for the graph) goes upstream of the first input.
 class CMuxOutputPin final : public mg::CBaseOutputPin {
 public:
-    CMuxOutputPin(CMultiplexerFilter* filter, const char16_t* name, const GUID& subtype, mg::CBasePin* firstInput);
+    CMuxOutputPin(CMultiplexerFilter* filter, const char16_t* name, const GUID& subtype,
+                  mg::CBasePin* firstInput);
     HRESULT CheckMediaType(const mg::CMediaType& mt) override;
     HRESULT GetMediaType(int position, mg::CMediaType* mt) override;
     HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;

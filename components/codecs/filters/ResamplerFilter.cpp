@@ -10,9 +10,12 @@
 
 namespace codecs {
 
-CResamplerFilter::CResamplerFilter() : WithModuleConfig({param::kSampleRate}, u"Audio Resampler", CLSID_AudioResampler) {}
+CResamplerFilter::CResamplerFilter()
+    : WithModuleConfig({param::kSampleRate}, u"Audio Resampler", CLSID_AudioResampler) {}
 
-HRESULT CResamplerFilter::CheckInputType(const mg::CMediaType& in) { return IsPcm(in) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED; }
+HRESULT CResamplerFilter::CheckInputType(const mg::CMediaType& in) {
+    return IsPcm(in) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
 
 int CResamplerFilter::OutputRate() {
     int r = ResamplerRate(Parameters());
@@ -32,7 +35,8 @@ HRESULT CResamplerFilter::GetMediaType(int position, mg::CMediaType* out) {
 
 HRESULT CResamplerFilter::CheckTransform(const mg::CMediaType& in, const mg::CMediaType& out) {
     auto o = out.GetWaveFormat();
-    return IsPcm(out) && int(o->nSamplesPerSec) == OutputRate() && o->nChannels == in.GetWaveFormat()->nChannels
+    return IsPcm(out) && int(o->nSamplesPerSec) == OutputRate() &&
+                   o->nChannels == in.GetWaveFormat()->nChannels
                ? S_OK
                : VFW_E_TYPE_NOT_ACCEPTED;
 }

@@ -11,8 +11,9 @@
 namespace codecs {
 
 CResizerFilter::CResizerFilter()
-    : WithModuleConfig({param::kResizeEnabled, param::kResizeWidth, param::kResizeHeight, param::kResizeFullHd},
-                       u"Video Resizer", CLSID_VideoResizer) {}
+    : WithModuleConfig(
+          {param::kResizeEnabled, param::kResizeWidth, param::kResizeHeight, param::kResizeFullHd},
+          u"Video Resizer", CLSID_VideoResizer) {}
 
 HRESULT CResizerFilter::CheckInputType(const mg::CMediaType& in) {
     LONG w = 0, h = 0;
@@ -48,7 +49,8 @@ HRESULT CResizerFilter::CheckTransform(const mg::CMediaType&, const mg::CMediaTy
     int w, h;
     OutputSize(&w, &h);
     LONG ow = 0, oh = 0;
-    return IsRawVideo(out) && out.GetVideoSize(&ow, &oh) && ow == w && oh == h ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    return IsRawVideo(out) && out.GetVideoSize(&ow, &oh) && ow == w && oh == h ? S_OK
+                                                                               : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CResizerFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {

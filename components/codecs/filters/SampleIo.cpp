@@ -66,8 +66,8 @@ HRESULT FrameToSample(const AVFrame* frame, REFERENCE_TIME duration, IMediaSampl
     int size = av_image_get_buffer_size(AVPixelFormat(frame->format), frame->width, frame->height, 1);
     if (size < 0 || size > sample->GetSize())
         return VFW_E_BUFFER_OVERFLOW;
-    av_image_copy_to_buffer(buf, size, frame->data, frame->linesize, AVPixelFormat(frame->format), frame->width,
-                            frame->height, 1);
+    av_image_copy_to_buffer(buf, size, frame->data, frame->linesize, AVPixelFormat(frame->format),
+                            frame->width, frame->height, 1);
     sample->SetActualDataLength(size);
     if (frame->pts != AV_NOPTS_VALUE) {
         REFERENCE_TIME start = frame->pts, stop = frame->pts + std::max<REFERENCE_TIME>(duration, 1);
@@ -98,8 +98,8 @@ HRESULT SampleToFrame(IMediaSample* sample, int width, int height, AVFrame* fram
     std::uint8_t* src[4] = {};
     int srcLines[4] = {};
     av_image_fill_arrays(src, srcLines, buf, AV_PIX_FMT_YUV420P, width, height, 1);
-    av_image_copy(frame->data, frame->linesize, const_cast<const std::uint8_t**>(src), srcLines, AV_PIX_FMT_YUV420P,
-                  width, height);
+    av_image_copy(frame->data, frame->linesize, const_cast<const std::uint8_t**>(src), srcLines,
+                  AV_PIX_FMT_YUV420P, width, height);
     REFERENCE_TIME start = 0, stop = 0;
     HRESULT t = sample->GetTime(&start, &stop);
     frame->pts = SUCCEEDED(t) ? start : AV_NOPTS_VALUE;

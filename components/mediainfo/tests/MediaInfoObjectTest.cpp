@@ -1,8 +1,8 @@
 // The media-information object as the main program uses it: created by class identifier, one
 // file opened, its calls answered; the thumbnail array checked byte by byte with python3.
+#include "MediaInfoObject.h"
 #include "Fixtures.h"
 #include "IMediaInfo.h"
-#include "MediaInfoObject.h"
 
 #include "com/Com.h"
 
@@ -19,7 +19,9 @@ namespace {
 ComPtr<IMediaInfo> Create() {
     mediainfo::RegisterMediaInfoClass();
     ComPtr<IMediaInfo> info;
-    EXPECT_EQ(CoCreateInstance(CLSID_MediaInfoObject, nullptr, CLSCTX_ALL, IID_IMediaInfo, info.GetVoidAddress()), S_OK);
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_MediaInfoObject, nullptr, CLSCTX_ALL, IID_IMediaInfo, info.GetVoidAddress()),
+        S_OK);
     return info;
 }
 

@@ -1,7 +1,7 @@
 // Media information of the fixtures and the packed thumbnail bitmap, checked against ffprobe
 // and against the bitmap layout readers rely on (checked with python3's struct unpacking).
-#include "Fixtures.h"
 #include "MediaInfoReader.h"
+#include "Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,8 @@ TEST(MediaInfoReader, ThumbnailIsAPackedBottomUpBitmap) {
     ASSERT_EQ(r.Thumbnail(1.0, 64, 48, &bmp), S_OK);
     ASSERT_EQ(bmp.size(), 40u + 64 * 3 * 48);
     std::string path = OutputPath("thumb.dib");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
     // Header fields read independently: size, width, height, planes, bit count, compression, image size.
     std::string cmd = "python3 -c \"import struct,sys; d=open('" + path +
                       "','rb').read(); h=struct.unpack('<IiiHHII',d[:24]); "

@@ -58,7 +58,11 @@ TEST(ComponentSettings, EncoderPresetsAndBitrates) {
         LONG preset;
         const char* profile;
         int level;
-    } avc[] = {{2, "high", FF_LEVEL_UNKNOWN}, {10, "main", 30}, {15, "baseline", 30}, {0, "baseline", 30}, {5, "high", 41}};
+    } avc[] = {{2, "high", FF_LEVEL_UNKNOWN},
+               {10, "main", 30},
+               {15, "baseline", 30},
+               {0, "baseline", 30},
+               {5, "high", 41}};
     for (auto c : avc) {
         ModuleParameters p;
         SetI4(p, param::kVideoPreset, c.preset);

@@ -145,8 +145,9 @@ TEST_P(DecodeTest, DecodesEveryPictureAndAllSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DecodeTest,
-                         testing::Values(DecodeCase{"h264aac.mp4", DemuxFamily::Mp4, AV_CODEC_ID_H264, AV_CODEC_ID_AAC},
-                                         DecodeCase{"mpeg2.mpg", DemuxFamily::ProgramStream, AV_CODEC_ID_MPEG2VIDEO,
-                                                    AV_CODEC_ID_MP2}));
+                         testing::Values(DecodeCase{"h264aac.mp4", DemuxFamily::Mp4, AV_CODEC_ID_H264,
+                                                    AV_CODEC_ID_AAC},
+                                         DecodeCase{"mpeg2.mpg", DemuxFamily::ProgramStream,
+                                                    AV_CODEC_ID_MPEG2VIDEO, AV_CODEC_ID_MP2}));
 
 } // namespace

@@ -59,7 +59,9 @@ std::string Fixture(const std::string& name) {
     if (fs::exists(path))
         return path;
     if (name == "h264aac.mp4")
-        MakeWithFfmpeg(path, kVideo + kAudio + "-ac 2 -c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -c:a aac -b:a 128k -movflags +faststart");
+        MakeWithFfmpeg(path, kVideo + kAudio +
+                                 "-ac 2 -c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -c:a aac -b:a "
+                                 "128k -movflags +faststart");
     else if (name == "small.mp4")
         MakeWithFfmpeg(path, "-f lavfi -i testsrc=size=176x144:rate=25:duration=1 " + kAudio +
                                  "-t 1 -ac 2 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac");
@@ -80,7 +82,8 @@ std::string Fixture(const std::string& name) {
         fs::resize_file(tmp, size * 6 / 10);
         fs::rename(tmp, path);
     } else if (name == "playlist.m3u8.mp4")
-        WriteText(path, "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\n" + Fixture("h264aac.mp4") + "\n#EXT-X-ENDLIST\n");
+        WriteText(path, "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\n" + Fixture("h264aac.mp4") +
+                            "\n#EXT-X-ENDLIST\n");
     else if (name == "concat.mp4")
         WriteText(path, "ffconcat version 1.0\nfile '" + Fixture("h264aac.mp4") + "'\n");
     else
@@ -132,8 +135,10 @@ std::map<std::string, std::string> Probe(const std::string& path) {
 }
 
 int CountFrames(const std::string& path) {
-    std::string out = Run("ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames "
-                          "-of default=nokey=1:noprint_wrappers=1 '" + path + "' 2>/dev/null");
+    std::string out =
+        Run("ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames "
+            "-of default=nokey=1:noprint_wrappers=1 '" +
+            path + "' 2>/dev/null");
     return std::atoi(out.c_str());
 }
 

@@ -13,21 +13,26 @@ TEST(FrameRateConverter, RatesFromHundredths) {
     struct {
         LONG value;
         int num, den;
-    } cases[] = {{2500, 25, 1}, {2400, 24, 1}, {3000, 30, 1}, {-2997, 30000, 1001}, {-2397, 24000, 1001},
-                 {-5994, 60000, 1001}, {1100, 11, 1}, {0, 0, 1}};
+    } cases[] = {{2500, 25, 1},        {2400, 24, 1},        {3000, 30, 1}, {-2997, 30000, 1001},
+                 {-2397, 24000, 1001}, {-5994, 60000, 1001}, {1100, 11, 1}, {0, 0, 1}};
     for (auto c : cases) {
         AVRational r = FrameRateConverter::RateFromHundredths(c.value);
         EXPECT_EQ(av_cmp_q(r, av_make_q(c.num, c.den)), 0) << c.value;
     }
     // The 32-bit pattern of -2997, as the converter's parameter carries it.
-    EXPECT_EQ(av_cmp_q(FrameRateConverter::RateFromHundredths(LONG(ULONG(0xFFFFF44Bu))), av_make_q(30000, 1001)), 0);
+    EXPECT_EQ(
+        av_cmp_q(FrameRateConverter::RateFromHundredths(LONG(ULONG(0xFFFFF44Bu))), av_make_q(30000, 1001)),
+        0);
 }
 
 // Output pictures produced for `seconds` of input at `inRate` fps.
-static int Convert(AVRational inRate, AVRational outRate, int inputPictures, std::vector<REFERENCE_TIME>* slots = nullptr) {
+static int Convert(AVRational inRate, AVRational outRate, int inputPictures,
+                   std::vector<REFERENCE_TIME>* slots = nullptr) {
     FrameRateConverter c(outRate);
     int out = 0;
-    auto at = [&](int i) { return REFERENCE_TIME(av_rescale(std::int64_t(i) * 10'000'000, inRate.den, inRate.num)); };
+    auto at = [&](int i) {
+        return REFERENCE_TIME(av_rescale(std::int64_t(i) * 10'000'000, inRate.den, inRate.num));
+    };
     for (int i = 0; i < inputPictures; ++i) {
         auto s = c.Advance(at(i));
         out += int(s.size());

@@ -1,6 +1,7 @@
 // The 3GP handler's graph built in the graph manager, every component (and the stock File Source
-// and File Writer) created by its class identifier from the registration, converters put in with the graph's intelligent connect as
-// the handlers insert them, run without a clock to EC_COMPLETE; output checked with ffprobe.
+// and File Writer) created by its class identifier from the registration, converters put in with the graph's
+// intelligent connect as the handlers insert them, run without a clock to EC_COMPLETE; output checked with
+// ffprobe.
 #include "CodecRegistration.h"
 #include "DecoderFilter.h"
 #include "DemultiplexerFilter.h"
@@ -100,13 +101,17 @@ TEST(CodecFilterGraph, ThreeGppHandlerGraphByClassIdentifier) {
     ASSERT_EQ(Set(rate, false, {{param::kFrameRate, VT_UI4, 1500}}), S_OK);
     ASSERT_EQ(InsertBefore(g, rate, videoIn), S_OK);
     auto resizer = Create(g, CLSID_VideoResizer);
-    ASSERT_EQ(Set(resizer, false, {{param::kResizeEnabled, VT_UI4, 1}, {param::kResizeWidth, VT_UI4, 176},
-                                   {param::kResizeHeight, VT_UI4, 144}}), S_OK);
+    ASSERT_EQ(Set(resizer, false,
+                  {{param::kResizeEnabled, VT_UI4, 1},
+                   {param::kResizeWidth, VT_UI4, 176},
+                   {param::kResizeHeight, VT_UI4, 144}}),
+              S_OK);
     ASSERT_EQ(InsertBefore(g, resizer, videoIn), S_OK);
     auto mux = Create(g, CLSID_Mp4Multiplexer);
     ASSERT_EQ(Set(mux, true, {{param::kMp4MuxFirst, VT_I4, 2}, {param::kMp4MuxSecond, VT_I4, 0}}), S_OK);
     ASSERT_EQ(Set(aenc, true, {{param::kBitrate, VT_I4, 10}}), S_OK);
-    ASSERT_EQ(Set(venc, false, {{param::kVideoPreset, VT_I4, 33}, {param::kMpeg4ApplyPreset, VT_I4, 1}}), S_OK);
+    ASSERT_EQ(Set(venc, false, {{param::kVideoPreset, VT_I4, 33}, {param::kMpeg4ApplyPreset, VT_I4, 1}}),
+              S_OK);
     ASSERT_EQ(Set(venc, false, {{param::kRateControl, VT_I4, 0}, {param::kBitrate, VT_I4, 284'000}}), S_OK);
     ASSERT_EQ(g->ConnectDirect(FindPin(venc, u"Out"), FindPin(mux, u"Input 0"), nullptr), S_OK);
     ASSERT_EQ(g->ConnectDirect(FindPin(aenc, u"Out"), FindPin(mux, u"Input 1"), nullptr), S_OK);

@@ -106,14 +106,20 @@ TEST(CodecGraph, Mpeg4FamilyIpod) {
     auto aenc = Add(c, Make<CEncoderFilter>(CEncoderFilter::Kind::Aac));
     ASSERT_EQ(c.graph->Connect(c.adec, u"Out", aenc, u"In"), S_OK);
     auto resizer = Add(c, Make<CResizerFilter>());
-    ASSERT_EQ(Configure(resizer, false, {{param::kResizeEnabled, VT_UI4, 1}, {param::kResizeWidth, VT_UI4, 176},
-                                         {param::kResizeHeight, VT_UI4, 144}}), S_OK);
+    ASSERT_EQ(Configure(resizer, false,
+                        {{param::kResizeEnabled, VT_UI4, 1},
+                         {param::kResizeWidth, VT_UI4, 176},
+                         {param::kResizeHeight, VT_UI4, 144}}),
+              S_OK);
     Between(c, c.vdec, resizer, venc);
     auto mux = Add(c, Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::Mp4));
-    ASSERT_EQ(Configure(mux, true, {{param::kMp4MuxFirst, VT_I4, 0}, {param::kMp4MuxSecond, VT_I4, 3}}), S_OK);
+    ASSERT_EQ(Configure(mux, true, {{param::kMp4MuxFirst, VT_I4, 0}, {param::kMp4MuxSecond, VT_I4, 3}}),
+              S_OK);
     ASSERT_EQ(Configure(aenc, true, {{param::kBitrate, VT_I4, 18}}), S_OK);
-    ASSERT_EQ(Configure(venc, false, {{param::kVideoPreset, VT_I4, 15}, {param::kAvcApplyPreset, VT_I4, 1}}), S_OK);
-    ASSERT_EQ(Configure(venc, false, {{param::kRateControl, VT_I4, 0}, {param::kBitrate, VT_I4, 600'000}}), S_OK);
+    ASSERT_EQ(Configure(venc, false, {{param::kVideoPreset, VT_I4, 15}, {param::kAvcApplyPreset, VT_I4, 1}}),
+              S_OK);
+    ASSERT_EQ(Configure(venc, false, {{param::kRateControl, VT_I4, 0}, {param::kBitrate, VT_I4, 600'000}}),
+              S_OK);
     ASSERT_EQ(c.graph->Connect(venc, u"Out", mux, u"Input 0"), S_OK);
     ASSERT_EQ(c.graph->Connect(aenc, u"Out", mux, u"Input 1"), S_OK);
     std::string out = OutputPath("ipod.m4v");
@@ -141,19 +147,31 @@ TEST(CodecGraph, Mpeg2Dvd) {
     auto rate = Add(c, Make<CFrameRateConverterFilter>());
     ASSERT_EQ(Configure(rate, false, {{param::kFrameRate, VT_UI4, LONG(-2997)}}), S_OK);
     auto resizer = Add(c, Make<CResizerFilter>());
-    ASSERT_EQ(Configure(resizer, false, {{param::kResizeEnabled, VT_UI4, 1}, {param::kResizeWidth, VT_UI4, 720},
-                                         {param::kResizeHeight, VT_UI4, 480}}), S_OK);
+    ASSERT_EQ(Configure(resizer, false,
+                        {{param::kResizeEnabled, VT_UI4, 1},
+                         {param::kResizeWidth, VT_UI4, 720},
+                         {param::kResizeHeight, VT_UI4, 480}}),
+              S_OK);
     ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", rate, u"In"), S_OK);
     Between(c, rate, resizer, venc);
     auto resampler = Add(c, Make<CResamplerFilter>());
     ASSERT_EQ(Configure(resampler, false, {{param::kSampleRate, VT_UI4, 48000}}), S_OK);
     Between(c, c.adec, resampler, aenc);
-    ASSERT_EQ(Configure(venc, false, {{param::kVideoPreset, VT_I4, 4}, {param::kRateControl, VT_I4, 1},
-                                      {param::kBitrate, VT_I4, 8000}, {param::kClosedGop, VT_I4, 1}}), S_OK);
-    ASSERT_EQ(Configure(aenc, true, {{param::kMp2Layer, VT_I4, 1}, {param::kMp2Copyright, VT_I4, 0},
-                                     {param::kMp2Original, VT_I4, 0}, {param::kMp2Emphasis, VT_I4, 0},
-                                     {param::kMp2Crc, VT_I4, 0}, {param::kMp2Channels, VT_I4, 2},
-                                     {param::kBitrate, VT_I4, 9}}), S_OK);
+    ASSERT_EQ(Configure(venc, false,
+                        {{param::kVideoPreset, VT_I4, 4},
+                         {param::kRateControl, VT_I4, 1},
+                         {param::kBitrate, VT_I4, 8000},
+                         {param::kClosedGop, VT_I4, 1}}),
+              S_OK);
+    ASSERT_EQ(Configure(aenc, true,
+                        {{param::kMp2Layer, VT_I4, 1},
+                         {param::kMp2Copyright, VT_I4, 0},
+                         {param::kMp2Original, VT_I4, 0},
+                         {param::kMp2Emphasis, VT_I4, 0},
+                         {param::kMp2Crc, VT_I4, 0},
+                         {param::kMp2Channels, VT_I4, 2},
+                         {param::kBitrate, VT_I4, 9}}),
+              S_OK);
     auto mux = Add(c, Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::ProgramStream));
     ASSERT_EQ(Configure(mux, false, {{param::kProgramStreamMux, VT_I4, 7}}), S_OK);
     ASSERT_EQ(c.graph->Connect(venc, u"Out", mux, u"Input0"), S_OK);
@@ -182,8 +200,9 @@ TEST(CodecGraph, AviDivxAndDv) {
         if (dv) {
             ComPtr<IDVEnc> dvenc;
             ASSERT_EQ(venc->QueryInterface(IID_IDVEnc, dvenc.GetVoidAddress()), S_OK);
-            ASSERT_EQ(dvenc->put_IFormatResolution(ntsc ? DVENCODERVIDEOFORMAT_NTSC : DVENCODERVIDEOFORMAT_PAL,
-                                                   DVENCODERFORMAT_DVSD, DVENCODERRESOLUTION_720x480, FALSE, nullptr),
+            ASSERT_EQ(dvenc->put_IFormatResolution(
+                          ntsc ? DVENCODERVIDEOFORMAT_NTSC : DVENCODERVIDEOFORMAT_PAL, DVENCODERFORMAT_DVSD,
+                          DVENCODERRESOLUTION_720x480, FALSE, nullptr),
                       S_OK);
         }
         ComPtr<IBaseFilter> aenc;
@@ -267,7 +286,9 @@ TEST(CodecGraph, DecoderBeforeADiscardingSinkSkipsDecoding) {
 TEST(CodecGraph, EncoderRefusesOddSizesAtConnection) {
     Chain c = Decode("h264aac.mp4");
     auto resizer = Add(c, Make<CResizerFilter>());
-    ASSERT_EQ(Configure(resizer, false, {{param::kResizeWidth, VT_UI4, 321}, {param::kResizeHeight, VT_UI4, 240}}), S_OK);
+    ASSERT_EQ(
+        Configure(resizer, false, {{param::kResizeWidth, VT_UI4, 321}, {param::kResizeHeight, VT_UI4, 240}}),
+        S_OK);
     ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", resizer, u"In"), S_OK);
     auto venc = Add(c, Make<CEncoderFilter>(CEncoderFilter::Kind::Avc));
     EXPECT_EQ(c.graph->Connect(resizer, u"Out", venc, u"In"), VFW_E_TYPE_NOT_ACCEPTED);
@@ -327,11 +348,12 @@ TEST(CodecRegistration, EveryComponentHasItsIdentifierAndName) {
                 return &c;
         return nullptr;
     };
-    for (const CLSID& id : {CLSID_Mpeg2VideoEncoder, CLSID_Mp2AudioEncoder, CLSID_AvcEncoder, CLSID_Mpeg4Part2Encoder,
-                            CLSID_AacEncoder, CLSID_AudioResampler, CLSID_FrameRateConverter, CLSID_VideoResizer,
-                            CLSID_Mpeg2Multiplexer, CLSID_Mp4Multiplexer, CLSID_MpegDemultiplexer,
-                            CLSID_Mp4Demultiplexer, CLSID_Mpeg2VideoDecoder, CLSID_AvcDecoder, CLSID_DivxDecoder,
-                            CLSID_AacDecoder, CLSID_AviMultiplexer})
+    for (const CLSID& id :
+         {CLSID_Mpeg2VideoEncoder, CLSID_Mp2AudioEncoder, CLSID_AvcEncoder, CLSID_Mpeg4Part2Encoder,
+          CLSID_AacEncoder, CLSID_AudioResampler, CLSID_FrameRateConverter, CLSID_VideoResizer,
+          CLSID_Mpeg2Multiplexer, CLSID_Mp4Multiplexer, CLSID_MpegDemultiplexer, CLSID_Mp4Demultiplexer,
+          CLSID_Mpeg2VideoDecoder, CLSID_AvcDecoder, CLSID_DivxDecoder, CLSID_AacDecoder,
+          CLSID_AviMultiplexer})
         EXPECT_TRUE(find(id)) << core::GuidToString(id);
     const auto* divx = find(CLSID_DivxEncoder);
     ASSERT_TRUE(divx);
@@ -376,8 +398,12 @@ TEST(CodecGraph, ProgramStreamVideoOnlyAndM4aAudioOnly) {
         Chain c = Decode("mpeg2.mpg", true);
         auto venc = Add(c, Make<CEncoderFilter>(CEncoderFilter::Kind::Mpeg2Video));
         ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", venc, u"In"), S_OK);
-        ASSERT_EQ(Configure(venc, false, {{param::kVideoPreset, VT_I4, 2}, {param::kRateControl, VT_I4, 1},
-                                          {param::kBitrate, VT_I4, 2000}, {param::kClosedGop, VT_I4, 1}}), S_OK);
+        ASSERT_EQ(Configure(venc, false,
+                            {{param::kVideoPreset, VT_I4, 2},
+                             {param::kRateControl, VT_I4, 1},
+                             {param::kBitrate, VT_I4, 2000},
+                             {param::kClosedGop, VT_I4, 1}}),
+                  S_OK);
         auto mux = Add(c, Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::ProgramStream));
         ASSERT_EQ(Configure(mux, false, {{param::kProgramStreamMux, VT_I4, 2}}), S_OK);
         ASSERT_EQ(c.graph->Connect(venc, u"Out", mux, u"Input0"), S_OK);
@@ -400,7 +426,8 @@ TEST(CodecGraph, ProgramStreamVideoOnlyAndM4aAudioOnly) {
         auto aenc = Add(c, Make<CEncoderFilter>(CEncoderFilter::Kind::Aac));
         ASSERT_EQ(c.graph->Connect(c.adec, u"Out", aenc, u"In"), S_OK);
         auto mux = Add(c, Make<CMultiplexerFilter>(CMultiplexerFilter::Kind::Mp4));
-        ASSERT_EQ(Configure(mux, true, {{param::kMp4MuxFirst, VT_I4, 0}, {param::kMp4MuxSecond, VT_I4, 0}}), S_OK);
+        ASSERT_EQ(Configure(mux, true, {{param::kMp4MuxFirst, VT_I4, 0}, {param::kMp4MuxSecond, VT_I4, 0}}),
+                  S_OK);
         ASSERT_EQ(Configure(aenc, true, {{param::kBitrate, VT_I4, 18}}), S_OK);
         ASSERT_EQ(c.graph->Connect(aenc, u"Out", mux, u"Input 0"), S_OK);
         std::string out = OutputPath("audio.m4a");
@@ -441,5 +468,36 @@ TEST(CodecGraph, AvcDecoderTakesTheSourceFrameRate) {
     HRESULT hr;
     ASSERT_EQ(c.graph->RunToEnd(1, &hr), EC_COMPLETE) << core::DescribeHResult(hr);
     EXPECT_EQ(static_cast<CCountingSink*>(sink.Get())->samples.load(), 50);
+}
+} // namespace
+
+namespace {
+TEST(CodecGraph, Mpeg2DecoderTakesDvdSubpictures) {
+    auto dec = Make<CDecoderFilter>(CDecoderFilter::Kind::Mpeg2Video);
+    ComPtr<IPin> pin = FindPin(dec, u"SubPicture In");
+    ASSERT_TRUE(pin);
+    PIN_DIRECTION dir;
+    ASSERT_EQ(pin->QueryDirection(&dir), S_OK);
+    EXPECT_EQ(dir, PINDIR_INPUT);
+    mg::CMediaType sub(MEDIATYPE_Video, MEDIASUBTYPE_DVD_SUBPICTURE);
+    EXPECT_EQ(pin->QueryAccept(&sub), S_OK);
+    mg::CMediaType other(MEDIATYPE_Video, MEDIASUBTYPE_H264);
+    EXPECT_NE(pin->QueryAccept(&other), S_OK);
+    EXPECT_FALSE(FindPin(Make<CDecoderFilter>(CDecoderFilter::Kind::Avc), u"SubPicture In"));
+}
+} // namespace
+
+namespace {
+TEST(CodecGraph, MpegAudioOfAProgramStreamIsDecoded) {
+    Chain c = Decode("mpeg2.mpg", true);
+    auto adec = Add(c, Make<CDecoderFilter>(CDecoderFilter::Kind::MpegAudio));
+    ASSERT_EQ(c.graph->Connect(c.demux, u"Audio", adec, u"In"), S_OK);
+    auto vsink = Add(c, Make<CCountingSink>(GUID_NULL));
+    auto asink = Add(c, Make<CCountingSink>(GUID_NULL));
+    ASSERT_EQ(c.graph->Connect(c.vdec, u"Out", vsink, u"In"), S_OK);
+    ASSERT_EQ(c.graph->Connect(adec, u"Out", asink, u"In"), S_OK);
+    HRESULT hr;
+    ASSERT_EQ(c.graph->RunToEnd(2, &hr), EC_COMPLETE) << core::DescribeHResult(hr);
+    EXPECT_GT(static_cast<CCountingSink*>(asink.Get())->samples.load(), 50);
 }
 } // namespace

@@ -40,8 +40,12 @@ HRESULT CTestFileWriter::CheckMediaType(const mg::CMediaType& mt) {
     return mt.majortype == MEDIATYPE_Stream ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-HRESULT CTestFileWriter::OnStartStreaming() { return sink_.Open(path_); }
-HRESULT CTestFileWriter::OnStopStreaming() { return sink_.Close(); }
+HRESULT CTestFileWriter::OnStartStreaming() {
+    return sink_.Open(path_);
+}
+HRESULT CTestFileWriter::OnStopStreaming() {
+    return sink_.Close();
+}
 
 HRESULT CTestFileWriter::DoRenderSample(IMediaSample* sample) {
     if (failWrites)
