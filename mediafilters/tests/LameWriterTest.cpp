@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 using namespace wbtest;
@@ -158,4 +159,33 @@ TEST(LameWriter, RefusesWhatItCannotEncode) {
     EXPECT_EQ(mp3->CheckMediaType(mg::CMediaType(MEDIATYPE_Video, MEDIASUBTYPE_RGB24)),
               VFW_E_TYPE_NOT_ACCEPTED);
     EXPECT_EQ(mp3->CheckMediaType(FloatType(44100, 2)), S_OK);
+}
+
+TEST(LameWriter, ChunksAreCutAcrossSamples) {
+    std::string dir = ScratchDir("mp3chunks");
+    auto src = core::MakeCom<CChunkSource>(PcmType(44100, 2, 16), std::vector<Chunk>{});
+    auto mp3 = core::MakeCom<CLAMEWriterFilter>();
+    std::string path = dir + "/c.mp3";
+    mp3->SetFileName(std::u16string(path.begin(), path.end()).c_str(), nullptr);
+    std::vector<IBaseFilter*> chain{src.Get(), mp3.Get()};
+    ASSERT_EQ(ConnectChain(chain), S_OK);
+    ASSERT_EQ(mp3->Pause(), S_OK);
+    ASSERT_EQ(mp3->ChunkValues(), 2304u); // 1,152 stereo frames: 4,608 bytes
+    ComPtr<IMemAllocator> a = mg::CMemAllocator::Create();
+    ALLOCATOR_PROPERTIES want{1, 1000, 1, 0}, got{};
+    a->SetProperties(&want, &got);
+    a->Commit();
+    const std::size_t expected[] = {500, 1000, 1500, 2000, 196};
+    for (std::size_t expect : expected) {
+        ComPtr<IMediaSample> s;
+        ASSERT_EQ(a->GetBuffer(&s, nullptr, nullptr, 0), S_OK);
+        BYTE* p = nullptr;
+        s->GetPointer(&p);
+        std::memset(p, 0x11, 1000);
+        s->SetActualDataLength(1000);
+        ASSERT_EQ(mp3->DoRenderSample(s), S_OK);
+        EXPECT_EQ(mp3->PendingValues(), expect); // the first chunk goes to the encoder in the fifth sample
+    }
+    Teardown(chain);
+    std::filesystem::remove_all(dir);
 }
