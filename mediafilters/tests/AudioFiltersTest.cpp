@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace wbtest;
 using namespace wexbridge;
@@ -85,6 +88,41 @@ TEST(TimeGrabber, ReportsTheLastStartTimeAndPassesSamplesUnchanged) {
     EXPECT_EQ(
         static_cast<IBaseFilter*>(grabber.Get())->QueryInterface(IID_ITimeGrabber, viaQi.GetVoidAddress()),
         S_OK);
+}
+
+TEST(TimeGrabber, AnotherThreadReadsTheTimeOfEachSampleWhileTheStreamRuns) {
+    auto grabber = core::MakeCom<CTimeGrabber>();
+    auto tone = ToneS16(8000, 8000, 0.5);
+    auto src = core::MakeCom<CChunkSource>(PcmType(8000, 2, 16), Chunks(tone, 1600, 8000, 4));
+    auto sink = core::MakeCom<CCaptureRenderer>();
+    std::atomic<REFERENCE_TIME> current{-1}, seen{-1};
+    std::atomic<int> missed{0};
+    // Each sample waits at the renderer until the polling thread has read its time.
+    sink->onSample = [&](const Captured& c) {
+        current = c.start;
+        for (int i = 0; i < 2000 && seen.load() != c.start; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (seen.load() != c.start)
+            ++missed;
+    };
+    std::atomic<bool> done{false};
+    std::thread poller([&] {
+        while (!done) {
+            REFERENCE_TIME t = -1;
+            grabber->GetTime(&t);
+            if (t == current.load())
+                seen = t;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    std::vector<IBaseFilter*> chain{src.Get(), grabber.Get(), sink.Get()};
+    ASSERT_EQ(ConnectChain(chain), S_OK);
+    EXPECT_TRUE(RunChain(chain, sink.Get()));
+    done = true;
+    poller.join();
+    Teardown(chain);
+    EXPECT_EQ(sink->Samples().size(), 20u);
+    EXPECT_EQ(missed.load(), 0);
 }
 
 TEST(TrackFilter, LevelQueueEdges) {

@@ -107,6 +107,8 @@ HRESULT CCaptureRenderer::DoRenderSample(IMediaSample* sample) {
         c.start = a;
         c.stop = hr == S_OK ? b : -1;
     }
+    if (onSample)
+        onSample(c);
     std::lock_guard lock(lock_);
     samples_.push_back(std::move(c));
     return S_OK;

@@ -40,6 +40,8 @@ public:
     bool UsesClock() override { return false; }
     std::vector<Captured> Samples();
     std::vector<BYTE> AllBytes();
+    // Called on the streaming thread for every sample before it is kept (set before running).
+    std::function<void(const Captured&)> onSample;
 
 private:
     std::mutex lock_;
