@@ -1,5 +1,6 @@
 // The File Render Filter: the types it accepts, the bytes it writes (appended, or at the offset a
 // sample's media times give) and the file it refuses to pretend to write.
+#include "EventGraph.h"
 #include "FileRenderFilter.h"
 #include "FilterHarness.h"
 
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 using namespace wbtest;
 using namespace wexbridge;
@@ -62,4 +65,31 @@ TEST(FileRenderFilter, WithoutANameNothingIsWrittenAndAnUncreatableFileFailsTheS
     f->SetFileName(u"/nonexistent-folder/out.bin", nullptr);
     EXPECT_EQ(f->Pause(), E_FAIL);
     Teardown(chain);
+}
+
+TEST(FileRenderFilter, AFailedWriteAbortsTheStream) {
+    std::string dir = ScratchDir("renderfull");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit{2500, saved.rlim_max}; // the soft limit only, so it can be raised again
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    struct Restore {
+        rlimit r;
+        ~Restore() { setrlimit(RLIMIT_FSIZE, &r); }
+    } restore{saved};
+    auto events = core::MakeCom<CEventGraph>();
+    std::vector<Chunk> chunks(4, Chunk{std::vector<BYTE>(1000, 7)});
+    auto src = core::MakeCom<CChunkSource>(mg::CMediaType(MEDIATYPE_Stream), chunks);
+    auto f = core::MakeCom<CFileRenderFilter>();
+    std::string path = dir + "/out.bin";
+    f->SetFileName(std::u16string(path.begin(), path.end()).c_str(), nullptr);
+    f->JoinFilterGraph(events, u"File Render Filter");
+    std::vector<IBaseFilter*> chain{src.Get(), f.Get()};
+    ASSERT_EQ(ConnectChain(chain), S_OK);
+    EXPECT_FALSE(RunChain(chain, f.Get(), 10000, [&] { return events->Has(EC_ERRORABORT); }));
+    EXPECT_TRUE(events->Has(EC_ERRORABORT));
+    Teardown(chain);
+    f->JoinFilterGraph(nullptr, nullptr);
+    std::filesystem::remove_all(dir);
 }
