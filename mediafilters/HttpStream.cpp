@@ -154,6 +154,7 @@ HRESULT CHTTPStream::Open(const std::string& url) {
     CURL* c = static_cast<CURL*>(curl_);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_USERAGENT, "HTTPStream");
+    curl_easy_setopt(c, CURLOPT_PROXY, ""); // direct access: no proxy, also none from the environment
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
