@@ -104,7 +104,8 @@ protected:
     std::string Python(const std::string& expression) {
         std::string out;
         RunCommand("cd '" + kServerDir +
-                       "' && python3 -c \"import hashlib, urllib.request, http_test_server as s; print(" +
+                       "' && env -u http_proxy -u HTTP_PROXY python3 -c \"import hashlib, urllib.request, "
+                       "http_test_server as s; print(" +
                        expression + ")\"",
                    &out);
         while (!out.empty() && out.back() == '\n')
