@@ -34,6 +34,8 @@ struct AudioCase {
     std::string payloadFixture = ""; // the bytes the payload must equal, when not the input itself
 };
 
+std::string DtsCommand() { return Tones(2, "stereo", 48000, 2) + " -c:a dca -strict -2 -b:a 1509k -f dts {out}"; }
+
 // An LPCM elementary stream: 4-byte block headers, samples with each byte pair swapped.
 std::string LpcmEs() {
     std::string raw = muxtest::Fixture("tone-s24be-2ch.raw", Tones(2, "stereo", 48000, 2) + " -f s24be {out}");
@@ -94,6 +96,8 @@ class AudioClip : public ::testing::TestWithParam<AudioCase> {};
 
 TEST_P(AudioClip, ProbesPacketizesAndPlaysBack) {
     const AudioCase& c = GetParam();
+    if (!c.payloadFixture.empty()) // DTS in WAV is made from the raw DTS fixture
+        muxtest::Fixture(c.payloadFixture, DtsCommand());
     std::string input = c.fixture == "tone.lpcm" ? LpcmEs() : muxtest::Fixture(c.fixture, c.command);
     ASSERT_TRUE(std::filesystem::exists(input));
 
@@ -163,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         AudioCase{"Ac3Stereo", "ac3-20.ac3", Tones(2, "stereo", 48000, 2) + " -c:a ac3 -b:a 192k -f ac3 {out}", 0x81, 1, 3, 0, nullptr, nullptr, 2880},
         AudioCase{"Ac3Surround", "ac3-51.ac3", Tones(6, "5.1", 48000, 2) + " -c:a ac3 -b:a 640k -f ac3 {out}", 0x81, 1, 6, 0, nullptr, nullptr, 2880},
         AudioCase{"Eac3", "eac3.eac3", Tones(6, "5.1", 48000, 2) + " -c:a eac3 -b:a 768k -f eac3 {out}", 0x84, 1, 6, 0, nullptr, nullptr, 2880},
-        AudioCase{"Dts", "dts.dts", Tones(2, "stereo", 48000, 2) + " -c:a dca -strict -2 -b:a 1509k -f dts {out}", 0x82, 1, 3, 40, nullptr, nullptr, 960},
+        AudioCase{"Dts", "dts.dts", DtsCommand(), 0x82, 1, 3, 40, nullptr, nullptr, 960},
         AudioCase{"DtsInWav", "dts.wav",
                   "sh -c 'test -s " + muxtest::DataDir() + "/dts.dts && dd if=" + muxtest::DataDir() +
                       "/dts.dts of={out}.swab conv=swab status=none && ffmpeg -v error -y -f s16le -ar 48000 -ac 2 -i {out}.swab -c:a copy -f wav {out} && rm -f {out}.swab'",
