@@ -9,6 +9,7 @@
 #include "IntermediatePacketWriter.h"
 #include "LogFile.h"
 #include "Mpeg2StreamBuilder.h"
+#include "PacketProbes.h"
 #include "PcmLayout.h"
 #include "PgStreamStep.h"
 #include "SourcePacket.h"
@@ -328,5 +329,68 @@ TEST(PcmLayouts, HeadersAndChannelAssignments) {
         if (l.ok) {
             EXPECT_EQ(l.Header(l.blockBytes), c.header) << c.rate << " " << c.channels;
         }
+    }
+}
+
+TEST(VideoClipInputs, CancellingReturns100) {
+    testutil::TempDir dir;
+    auto job = muxtest::MakeJob(dir.Path());
+    muxtest::SetPath(job->Title[0].Video_File, muxtest::Fixture("avc-short.264", kAvc));
+    muxtest::SetPath(job->Title[0].Audio_File[0], muxtest::Fixture("sine.ac3", kAc3));
+    job->Title[0].Option_Video_Aspect_Ratio = 3;
+    std::atomic<std::int32_t> abort{1};
+    CAvcStreamBuilder b;
+    b.m_pAbortFlag = &abort;
+    auto info = std::make_unique<ClipProgramInfo>();
+    EXPECT_EQ(b.Build(0, *job, *info), 100);
+    CAudioClipBuilder a;
+    a.m_pAbortFlag = &abort;
+    auto info2 = std::make_unique<ClipProgramInfo>();
+    EXPECT_EQ(a.Build(0, *AudioJob(dir, muxtest::Fixture("sine.ac3", kAc3)), *info2), 100);
+}
+
+TEST(PacketProbes, ReadTheFirstVideoPacketOfOurClips) {
+    struct Case {
+        const char* video;
+        std::string command;
+        int kind; // 2 MPEG-2, 4 AVC, 1 VC-1
+    } cases[] = {
+        {"avc-short.264", kAvc, 4},
+        {"mpeg2-p.m2v",
+         "ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=24000/1001 -t 2 -c:v mpeg2video -b:v 20M "
+         "-maxrate 38M -bufsize 9781248 -g 12 -bf 2 -f mpeg2video {out}",
+         2},
+        {"vc1-1080p24.vc1", Vc1GeneratorCommand(false, 24000, 1001, 60), 1},
+    };
+    for (const auto& c : cases) {
+        testutil::TempDir dir;
+        auto job = muxtest::MakeJob(dir.Path());
+        muxtest::SetPath(job->Title[0].Video_File, muxtest::Fixture(c.video, c.command));
+        job->Title[0].Option_Video_Aspect_Ratio = 3;
+        Result r = c.kind == 4 ? RunBuild<CAvcStreamBuilder>(dir, *job)
+                   : c.kind == 2 ? RunBuild<CMpeg2StreamBuilder>(dir, *job)
+                                 : RunBuild<CVc1StreamBuilder>(dir, *job);
+        ASSERT_EQ(r.code, 0) << r.log;
+        std::string clip = testutil::ReadFile(muxtest::ClipOf(dir.Path()));
+        std::size_t at = 0;
+        while (at + 192 <= clip.size() && !((((clip[at + 5] & 0x1F) << 8) | std::uint8_t(clip[at + 6])) == PID_VIDEO))
+            at += 192;
+        ASSERT_LT(at, clip.size());
+        std::span<const std::uint8_t> packet(reinterpret_cast<const std::uint8_t*>(clip.data() + at), 192);
+        ClipProgramInfo info{};
+        if (c.kind == 4) {
+            EXPECT_EQ(FindAvcSpsInPacket(packet, info), 7);
+            EXPECT_EQ(info.FrameRate, 1);
+            EXPECT_EQ(info.VideoFormat, 6);
+        } else {
+            // the first picture is decoded one frame (3,753.75 ticks, rounded) before it is shown
+            std::int64_t d = c.kind == 2 ? ProbeMpeg2InPacket(packet, info) : ProbeVc1InPacket(packet, info);
+            EXPECT_NEAR(double(d), 3753.75, 1.0) << c.video;
+            EXPECT_EQ(info.FrameRate, 1);
+            EXPECT_EQ(info.TvSystem, 4);
+        }
+        std::array<std::uint8_t, 192> none{};
+        EXPECT_EQ(FindAvcSpsInPacket(none, info), 0);
+        EXPECT_EQ(ReadAvcSliceField(none, 0), 0xFF);
     }
 }
