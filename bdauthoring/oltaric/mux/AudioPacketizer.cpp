@@ -159,10 +159,10 @@ std::uint32_t CAudioPacketizer::Finish(std::uint32_t endPts) {
     return endPts;
 }
 
-void CAudioPacketizer::Progress(std::uint64_t done, std::uint64_t total) const {
+void CAudioPacketizer::Progress(std::uint64_t done, std::uint64_t total) {
     int percent = total ? int(std::min<std::uint64_t>(100, done * 100 / total)) : 100;
     if (percent != lastPercent_) {
-        const_cast<CAudioPacketizer*>(this)->lastPercent_ = percent;
+        lastPercent_ = percent;
         PostProgress(percent);
     }
 }
@@ -299,7 +299,6 @@ std::uint32_t CAudioPacketizer::PacketizeCoded(Coded kind, int titleIndex, const
         pts += f.ptsStep;
         Progress(src.Position() - start, total);
     }
-    (void)titleIndex;
     return Finish(std::uint32_t(pts));
 }
 

@@ -66,7 +66,7 @@ private:
     // Sends one frame as one PES packet: header (with its PTS) and payload.
     void WriteFrame(std::span<const std::uint8_t> pesHeader, std::span<const std::uint8_t> payload,
                     std::uint64_t pts, std::uint64_t frameTicks27, std::uint64_t specSpacing, bool priority);
-    void Progress(std::uint64_t done, std::uint64_t total) const;
+    void Progress(std::uint64_t done, std::uint64_t total);
 
     IntermediatePacketWriter out_;
     AudioBufferModel model_;
