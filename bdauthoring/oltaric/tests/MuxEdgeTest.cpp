@@ -394,3 +394,28 @@ TEST(PacketProbes, ReadTheFirstVideoPacketOfOurClips) {
         EXPECT_EQ(ReadAvcSliceField(none, 0), 0xFF);
     }
 }
+
+TEST(VideoClipInputs, HighRateLpcmBesideVideoArrivesInTime) {
+    // 192 kHz 24-bit 5.1 LPCM needs more than the fixed audio packet spacing allows
+    std::string wav = muxtest::Fixture("w24-192-6-2s.wav", "ffmpeg -v error -y -f lavfi -i \"aevalsrc=0.3*sin(200*2*PI*t)|"
+                                                           "0.3*sin(310*2*PI*t)|0.3*sin(420*2*PI*t)|0.3*sin(530*2*PI*t)|"
+                                                           "0.3*sin(640*2*PI*t)|0.3*sin(750*2*PI*t):s=192000:c=5.1:d=2\" "
+                                                           "-c:a pcm_s24le -f wav {out}");
+    testutil::TempDir dir;
+    auto job = muxtest::MakeJob(dir.Path());
+    muxtest::SetPath(job->Title[0].Video_File, muxtest::Fixture("avc-short.264", kAvc));
+    muxtest::SetPath(job->Title[0].Audio_File[0], wav);
+    job->Title[0].Option_Video_Aspect_Ratio = 3;
+    Result r = RunBuild<CAvcStreamBuilder>(dir, *job);
+    ASSERT_EQ(r.code, 0) << r.log;
+    std::string clip = muxtest::ClipOf(dir.Path());
+    auto check = muxtest::CheckClip(clip);
+    EXPECT_EQ(check.audioLate, 0u);
+    EXPECT_TRUE(check.atsMonotonic);
+    EXPECT_LE(check.maxPcrGap, 2700000u);
+    EXPECT_LE(check.peakBitsPerSecond, 48.1e6);
+    EXPECT_EQ(testutil::Run("ffmpeg -v error -xerror -i '" + clip + "' -map 0 -f null - 2>&1").text, "");
+    std::string a = testutil::Run("ffmpeg -v error -i '" + wav + "' -f s32le - 2>/dev/null").text;
+    std::string d = testutil::Run("ffmpeg -v error -i '" + clip + "' -map 0:a -f s32le - 2>/dev/null").text;
+    EXPECT_TRUE(!a.empty() && a == d) << a.size() << " vs " << d.size();
+}
