@@ -151,6 +151,14 @@ TEST_F(UdfImage, BdmvTreeReadByIndependentTools) {
     EXPECT_EQ(c["numdirs"].toInt(), dirs);
     EXPECT_EQ(WalkWithUdfread(image), expected);
 
+    // A third reader: udfclient copies both folders out of the image.
+    const std::string volume = info["fullvsid"] + ":" + info["vid"] + ":" + info["lvid"] + ":" + info["fsid"];
+    fs::create_directories(dir + "/fetched");
+    const std::string script = "lcd " + dir + "/fetched\ncd \"" + volume + "\"\nmget BDMV CERTIFICATE\nquit\n";
+    udftest::Run("printf '%s' " + ShellQuote(script) + " | udfclient -b 2048 " + ShellQuote(image) + " >/dev/null 2>&1");
+    EXPECT_EQ(WalkFolders({{"BDMV", dir + "/fetched/BDMV"}, {"CERTIFICATE", dir + "/fetched/CERTIFICATE"}}), expected);
+    fs::remove_all(dir + "/fetched");
+
     QJsonObject e;
     ASSERT_TRUE(Entry(c["entries"].toArray(), "/BDMV/STREAM/00000.m2ts", e));
     EXPECT_EQ(e["type"].toInt(), 249);
