@@ -5,7 +5,9 @@
 #include "UdfImageBuilder.h"
 #include "bits/BitWriter.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace udfimage::fields {
 
@@ -89,6 +91,58 @@ inline void Dstring(bits::BitWriter& w, std::string_view text, std::size_t width
 inline void Charspec(bits::BitWriter& w) {
     w.U8(0);
     w.Text(kOstaCompressedUnicode, 63);
+}
+
+// A file name in OSTA compressed Unicode: compression ID 8 and one byte per character when every
+// character fits in 8 bits, else ID 16 and big-endian UTF-16. Names that are not valid UTF-8
+// keep their bytes as 8-bit characters.
+inline std::vector<std::uint8_t> EncodeCs0(std::string_view utf8) {
+    std::vector<std::uint32_t> cps;
+    bool valid = true;
+    for (std::size_t i = 0; i < utf8.size() && valid;) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + std::size_t(extra) >= utf8.size()) {
+            valid = false;
+            break;
+        }
+        std::uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cc = static_cast<unsigned char>(utf8[i + std::size_t(k)]);
+            if ((cc >> 6) != 2)
+                valid = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            valid = false;
+        cps.push_back(cp);
+        i += std::size_t(extra) + 1;
+    }
+    std::vector<std::uint8_t> out;
+    if (!valid) {
+        out.push_back(8);
+        out.insert(out.end(), utf8.begin(), utf8.end());
+        return out;
+    }
+    const bool narrow = std::all_of(cps.begin(), cps.end(), [](std::uint32_t cp) { return cp <= 0xFF; });
+    out.push_back(narrow ? 8 : 16);
+    for (std::uint32_t cp : cps) {
+        if (narrow) {
+            out.push_back(std::uint8_t(cp));
+        } else if (cp < 0x10000) {
+            out.push_back(std::uint8_t(cp >> 8));
+            out.push_back(std::uint8_t(cp));
+        } else {
+            std::uint32_t v = cp - 0x10000;
+            std::uint16_t hi = std::uint16_t(0xD800 + (v >> 10)), lo = std::uint16_t(0xDC00 + (v & 0x3FF));
+            out.push_back(std::uint8_t(hi >> 8));
+            out.push_back(std::uint8_t(hi));
+            out.push_back(std::uint8_t(lo >> 8));
+            out.push_back(std::uint8_t(lo));
+        }
+    }
+    return out;
 }
 
 inline void Timestamp(bits::BitWriter& w, const UdfTime& t) {

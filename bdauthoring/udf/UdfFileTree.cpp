@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::uint32_t kSector = CUdfImageBuilder::kSectorSize;
 constexpr std::size_t kPlaceholderPathRoom = kSector - 34;
-constexpr std::size_t kMaxNameBytes = 254; // the identifier's length byte holds name + 1
+constexpr std::size_t kMaxIdentifierBytes = 255; // the identifier's length is one byte
 
 std::string BaseName(const std::string& path) {
     std::string p = path;
@@ -117,23 +117,21 @@ std::vector<std::uint8_t> CUdfImageBuilder::WriteExtendedFileEntry(
 std::size_t CUdfImageBuilder::WriteFileIdentifier(bits::BitWriter& out, std::uint32_t tagBlock,
                                                   std::uint8_t characteristics, std::uint32_t icbBlock,
                                                   std::uint32_t uniqueId, const std::string& name) {
-    if (name.size() > kMaxNameBytes)
+    const std::vector<std::uint8_t> identifier = name.empty() ? std::vector<std::uint8_t>{} : EncodeCs0(name);
+    if (identifier.size() > kMaxIdentifierBytes)
         throw std::length_error("file identifier too long");
     const std::size_t at = out.Size();
     BeginTag(out, kTagFileIdentifier, tagBlock);
     out.LE16(1); // file version number
     out.U8(characteristics);
-    out.U8(std::uint8_t(name.empty() ? 0 : name.size() + 1));
+    out.U8(std::uint8_t(identifier.size()));
     out.LE32(kSector); // ICB: length
     out.LE32(icbBlock);
     out.LE16(1);       //   partition reference: the metadata partition
     out.LE16(0);       //   implementation use: flags
     out.LE32(uniqueId);
     out.LE16(0); // length of implementation use
-    if (!name.empty()) {
-        out.U8(8);
-        out.Text(name);
-    }
+    out.Bytes(identifier);
     while ((out.Size() - at) % 4)
         out.U8(0);
     const std::size_t length = out.Size() - at;
@@ -245,7 +243,7 @@ std::uint64_t CUdfImageBuilder::ResolvePlaceholders(CSectorFile& entry, const st
                 int kind = GetEntryInfo(path, ci);
                 if (kind == 0)
                     return;
-                if (name.size() > kMaxNameBytes)
+                if (EncodeCs0(name).size() > kMaxIdentifierBytes)
                     Fail(kStatusNameTooLong);
                 children.push_back(Child{name, path, kind == 4, 0, 0});
             };

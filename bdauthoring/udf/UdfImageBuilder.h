@@ -85,6 +85,7 @@ public:
                                                             const UdfTime& creationTime, const UdfTime& accessTime,
                                                             const UdfTime& attributeTime);
     // Appends one file identifier descriptor to `out` (ICB block 0 until linked); returns its length.
+    // `name` is UTF-8 (empty for the parent entry); it is written in OSTA compressed Unicode.
     static std::size_t WriteFileIdentifier(bits::BitWriter& out, std::uint32_t tagBlock, std::uint8_t characteristics,
                                            std::uint32_t icbBlock, std::uint32_t uniqueId, const std::string& name);
 

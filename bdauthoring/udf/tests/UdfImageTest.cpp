@@ -31,6 +31,9 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "udf-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
+        // The builder's private temporaries go here, so the tests can see that none stay.
+        fs::create_directories(dir + "/tmp");
+        ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -77,8 +80,10 @@ std::string BinDir() {
 std::vector<std::string> Leftovers(const std::string& folder, const std::string& keep) {
     std::vector<std::string> out;
     for (auto& e : fs::directory_iterator(folder))
-        if (e.path().filename() != keep && e.path().filename() != "BD")
+        if (e.path().filename() != keep && e.path().filename() != "BD" && e.path().filename() != "tmp")
             out.push_back(e.path().filename().string());
+    for (auto& e : fs::directory_iterator(folder + "/tmp"))
+        out.push_back("tmp/" + e.path().filename().string());
     return out;
 }
 
@@ -339,6 +344,7 @@ TEST_F(UdfImage, AbortDuringCopyLeavesNoImage) {
     o.abortFlag = &abort;
     o.onProgress = [&](int p) {
         progress.push_back(p);
+        EXPECT_FALSE(fs::is_empty(dir + "/tmp")); // the entry file is in the private folder
         abort.store(1);
     };
     UdfImageResult r = BuildUdfImage(dir + "/BD", dir + "/cut.iso", o);
@@ -360,6 +366,7 @@ TEST_F(UdfImage, LongNames) {
         WriteFile(dir + "/BD/BDMV/META/" + std::string(c.length, 'n'), 100, 2);
         UdfImageResult r = BuildUdfImage(dir + "/BD", dir + "/long.iso", Options());
         EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(Leftovers(dir, "long.iso").empty());
         if (c.status == kStatusImageBuilt) {
             EXPECT_EQ(WalkWithUdfread(dir + "/long.iso"), WalkFolders({{"BDMV", dir + "/BD/BDMV"}}));
         } else {
@@ -368,6 +375,31 @@ TEST_F(UdfImage, LongNames) {
             EXPECT_NE(log.find("\tProcess fails - Code 8800\r\n"), std::string::npos);
         }
         fs::remove(dir + "/long.iso");
+    }
+}
+
+TEST_F(UdfImage, NamesBeyondAscii) {
+    // 8-bit names stay one byte a character; others become UTF-16 (two bytes a character).
+    struct Case { std::string name; std::size_t chars; int status; };
+    const Case cases[] = {
+        {"Caf\xC3\xA9 cr\xC3\xA8me.txt", 15, kStatusImageBuilt},
+        {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", 7, kStatusImageBuilt},
+        {std::string(84, 'a') + "\xE6\x97\xA5" + std::string(42, 'b'), 127, kStatusImageBuilt},
+        {std::string(85, 'a') + "\xE6\x97\xA5" + std::string(42, 'b'), 128, kStatusProcessFails},
+        {std::string(254, 'x').replace(0, 2, "\xC3\xA9"), 253, kStatusImageBuilt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chars);
+        fs::remove_all(dir + "/BD");
+        WriteFile(dir + "/BD/BDMV/index.bdmv", 100, 1);
+        WriteFile(dir + "/BD/BDMV/META/" + c.name, 100, 2);
+        UdfImageResult r = BuildUdfImage(dir + "/BD", dir + "/n.iso", Options());
+        ASSERT_EQ(r.status, c.status);
+        if (c.status == kStatusImageBuilt)
+            EXPECT_EQ(WalkWithUdfread(dir + "/n.iso"), WalkFolders({{"BDMV", dir + "/BD/BDMV"}}));
+        else
+            EXPECT_EQ(r.detail, kStatusNameTooLong);
+        fs::remove(dir + "/n.iso");
     }
 }
 
