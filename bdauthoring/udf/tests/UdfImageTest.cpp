@@ -4,6 +4,7 @@
 #include "ImageStatus.h"
 #include "UdfImage.h"
 #include "UdfImageBuilder.h"
+#include "bits/BitWriter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -401,6 +403,76 @@ TEST_F(UdfImage, NamesBeyondAscii) {
             EXPECT_EQ(r.detail, kStatusNameTooLong);
         fs::remove(dir + "/n.iso");
     }
+}
+
+void SaveBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// A minimal playable database: index.bdmv with first play, top menu and one HDMV title, and a
+// MovieObject.bdmv with two objects; libbluray reads it from the folder and from the image.
+void WriteMinimalDatabase(const std::string& bdmv) {
+    auto object = [](bits::BitWriter& w, std::uint16_t ref) {
+        w.U32(1u << 30); // HDMV object
+        w.U16(0);
+        w.U16(ref);
+        w.U32(0);
+    };
+    bits::BitWriter index;
+    index.Text("INDX0200");
+    index.U32(40 + 4 + 34); // indexes start
+    index.U32(0);           // no extension data
+    index.Fill(24);
+    index.U32(34);
+    index.Fill(34); // application info
+    index.U32(12 + 12 + 2 + 12);
+    object(index, 0); // first play
+    object(index, 0); // top menu
+    index.U16(1);
+    object(index, 1);
+    bits::BitWriter mobj;
+    mobj.Text("MOBJ0200");
+    mobj.U32(0);
+    mobj.Fill(28);
+    mobj.U32(4 + 2 + 2 * (4 + 12));
+    mobj.U32(0);
+    mobj.U16(2);
+    for (int i = 0; i < 2; ++i) {
+        mobj.U16(0x8000); // resume intention
+        mobj.U16(1);      // one command: jump to title 1
+        mobj.U32(0x50000001);
+        mobj.U32(0);
+        mobj.U32(0);
+    }
+    for (const char* sub : {"", "/BACKUP"}) {
+        fs::create_directories(bdmv + sub);
+        SaveBytes(bdmv + sub + "/index.bdmv", index.Data());
+        SaveBytes(bdmv + sub + "/MovieObject.bdmv", mobj.Data());
+    }
+    fs::create_directories(bdmv + "/PLAYLIST");
+    fs::create_directories(bdmv + "/CLIPINF");
+    fs::create_directories(bdmv + "/STREAM");
+}
+
+TEST_F(UdfImage, BdInfoReadsImageAsFolder) {
+    WriteMinimalDatabase(dir + "/BD/BDMV");
+    UdfImageOptions o = Options();
+    o.label = "HOLIDAYS";
+    ASSERT_EQ(BuildUdfImage(dir + "/BD", dir + "/bd.iso", o).status, kStatusImageBuilt);
+    int rcFolder = -1, rcImage = -1;
+    std::string folder = udftest::Run("bd_info " + ShellQuote(dir + "/BD") + " 2>&1", &rcFolder);
+    std::string image = udftest::Run("bd_info " + ShellQuote(dir + "/bd.iso") + " 2>&1", &rcImage);
+    EXPECT_EQ(rcFolder, 0) << folder;
+    EXPECT_EQ(rcImage, 0) << image;
+    EXPECT_NE(folder.find("HDMV titles         : 1"), std::string::npos) << folder;
+    // The image adds its volume identifier; everything else is the same.
+    const std::string volume = "Volume Identifier   : HOLIDAYS\n";
+    auto at = image.find(volume);
+    ASSERT_NE(at, std::string::npos) << image;
+    EXPECT_EQ(image.erase(at, volume.size()), folder);
 }
 
 TEST_F(UdfImage, UnwritableTargetFails) {
