@@ -4,6 +4,7 @@
 #include "ImageStatus.h"
 #include "UdfImage.h"
 #include "UdfImageBuilder.h"
+#include "bits/BitReader.h"
 #include "bits/BitWriter.h"
 
 #include <QJsonArray>
@@ -111,6 +112,26 @@ TEST(UdfFields, CrcAndTimestamps) {
         auto ts = CUdfImageBuilder::MakeTimestamp(t);
         EXPECT_EQ(ts[0] | (ts[1] << 8), c.typeTz) << c.tz;
     }
+}
+
+// The extents of a 2,500,000,000-byte real-time file (the whole copy is in the slow tests).
+TEST(UdfFields, LargeFileExtents) {
+    UdfTime t;
+    auto efe = CUdfImageBuilder::WriteExtendedFileEntry(7, 249, 0x1084, 20, 1, 2500000000ull, 1000, t, t, t, t);
+    ASSERT_EQ(efe.size(), 2048u);
+    bits::BitReader r(efe);
+    r.Skip(212);
+    ASSERT_EQ(r.LE32(), 3u * 16);
+    const std::uint32_t lengths[] = {1073676288, 1073676288, 352647424};
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(r.LE32(), lengths[k]);
+        EXPECT_EQ(r.LE32(), 1000 + 524256 * k);
+        EXPECT_EQ(r.LE16(), 0); // the physical partition
+        r.Skip(6);
+    }
+    // Sizes no single entry can describe are refused rather than written past the sector.
+    EXPECT_THROW(CUdfImageBuilder::WriteExtendedFileEntry(7, 5, 0x1084, 20, 1, 200ull << 30, 1000, t, t, t, t),
+                 std::length_error);
 }
 
 TEST_F(UdfImage, BdmvTreeReadByIndependentTools) {

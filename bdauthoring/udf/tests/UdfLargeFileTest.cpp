@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -31,9 +32,14 @@ TEST(UdfLargeFile, SplitIntoExtents) {
     UdfImageOptions o;
     o.clock = [] { return std::int64_t(1798803000); };
     o.timeZoneMinutes = 60;
+    std::vector<int> progress;
+    o.onProgress = [&](int p) { progress.push_back(p); };
     const std::string image = dir + "/big.iso";
     ASSERT_EQ(BuildUdfImage(dir + "/BD", image, o).status, kStatusImageBuilt);
 
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 100);
     QJsonObject c = CheckImage(image);
     EXPECT_TRUE(c["errors"].toArray().isEmpty());
     bool found = false;
