@@ -170,8 +170,14 @@ int CUdfImageBuilder::Build(const std::vector<std::string>& folders, const std::
         image.Append(WriteFileSetDescriptor(0, m_options.label));
         AppendEntryFile(image, entry, buffer);
         image.PadToSectors(32);
-        if (image.Sectors() != f)
+        auto requireSectors = [&](std::uint64_t sectors) {
+            if (image.Sectors() == sectors && !image.Failed())
+                return;
+            if (image.Failed())
+                m_systemError = image.Errno();
             Fail(kStatusBlockSize);
+        };
+        requireSectors(f);
 
         CopyFileData(image, std::uint32_t(f), D);
         if (Aborted()) {
@@ -179,26 +185,24 @@ int CUdfImageBuilder::Build(const std::vector<std::string>& folders, const std::
             dropPartial();
             return 0;
         }
-        if (m_copyIncomplete || image.Sectors() != M)
+        if (m_copyIncomplete)
             Fail(kStatusBlockSize);
+        requireSectors(M);
 
         image.Append(WriteExtendedFileEntry(mirrorLocation, 251, 0, 0, 0, d * kSectorSize,
                                             std::uint32_t(R - kPartitionStart), buildTime, buildTime, buildTime,
                                             buildTime));
         image.PadToSectors(32);
-        if (image.Sectors() != R)
-            Fail(kStatusBlockSize);
+        requireSectors(R);
         image.Append(WriteFileSetDescriptor(0, m_options.label));
         AppendEntryFile(image, entry, buffer);
         image.PadToSectors(32);
-        if (image.Sectors() != V)
-            Fail(kStatusBlockSize);
+        requireSectors(V);
         WriteVolumeSequence(image, std::uint32_t(V), accessType, partitionLength, mirrorLocation);
         image.AppendZeros(8 * std::uint64_t(kSectorSize));
         for (std::uint32_t i = 0; i < 8; ++i)
             image.Append(WriteAnchorVolumeDescriptorPointer(std::uint32_t(V + 14 + i), std::uint32_t(V)));
-        if (image.Sectors() != V + 22)
-            Fail(kStatusBlockSize);
+        requireSectors(V + 22);
         if (!image.Close(true)) {
             m_systemError = image.Errno();
             Fail(kStatusBlockSize);
