@@ -496,6 +496,22 @@ TEST_F(UdfImage, BdInfoReadsImageAsFolder) {
     EXPECT_EQ(image.erase(at, volume.size()), folder);
 }
 
+TEST_F(UdfImage, FailedWriteLeavesNoImage) {
+    MakeBdmv();
+    WriteFile(dir + "/BD/BDMV/STREAM/00002.m2ts", 2 << 20, 12);
+    // Files may not grow past 1 MB: the data copy fails part way.
+    int rc = -1;
+    std::string out = udftest::Run("sh -c \"trap '' XFSZ; ulimit -f 2048; exec " + BinDir() + "/oltaric-image " +
+                                       ShellQuote(dir + "/BD") + " " + ShellQuote(dir + "/full.iso") + "\" 2>&1",
+                                   &rc);
+    EXPECT_EQ(rc, 1) << out;
+    EXPECT_NE(out.find("status 8096: [ERR] Incorrect block size"), std::string::npos) << out;
+    EXPECT_NE(out.find("status 8800: Process fails"), std::string::npos) << out;
+    EXPECT_NE(out.find("File too large"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir + "/full.iso"));
+    EXPECT_EQ(Leftovers(dir, "LogFile.txt"), std::vector<std::string>{});
+}
+
 TEST_F(UdfImage, UnwritableTargetFails) {
     MakeBdmv();
     UdfImageResult r = BuildUdfImage(dir + "/BD", dir + "/missing/x.iso", Options());
