@@ -87,7 +87,7 @@ inline void Dstring(bits::BitWriter& w, std::string_view text, std::size_t width
     w.U8(std::uint8_t(text.size() + 1));
 }
 
-// Character set specification: type 0, "OSTA Compressed Unicode", 64 bytes.
+// Character set field (charspec): type 0, "OSTA Compressed Unicode", 64 bytes.
 inline void Charspec(bits::BitWriter& w) {
     w.U8(0);
     w.Text(kOstaCompressedUnicode, 63);

@@ -51,7 +51,7 @@ public:
     // skipped). Returns 0 when the image was written or the build was cancelled, 1 on failure.
     int Build(const std::vector<std::string>& folders, const std::string& imagePath,
               std::uint32_t accessType);
-    // The specific failure code of the last Build (8092, 8094, 8096, 8098), 0 if none.
+    // The failure code of the last Build (8092, 8094, 8096, 8098), 0 if none.
     int LastError() const { return m_lastError; }
     // errno of a failed image creation, write or rename (0 if none).
     int SystemError() const { return m_systemError; }
