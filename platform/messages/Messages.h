@@ -1,7 +1,7 @@
 // Message targets: an HWND is a handle to a message sink that any thread can PostMessage to.
 // Handles are small numbers that fit in 32 bits (the Blu-ray job record keeps a 4-byte window
 // field). Sinks: a plain queue for command-line tools and tests (QueueSink), and one bound to the
-// Qt event loop for the programs (QtMessageSink.h).
+// Qt event loop for the programs (qt/QtMessageSink.h).
 #pragma once
 
 #include "core/Types.h"
@@ -16,6 +16,7 @@ using HWND = HWND__*;
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_DEVICECHANGE = 0x0219;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 

@@ -1,0 +1,81 @@
+// oltaric-author: runs an XML authoring script through the library's fuAuthor_Script_BD, prints
+// every status code with its text and the progress, waits for the job's end and exits 0 only on
+// success. "--dump SCRIPT.xml" reads the script and prints the filled job record instead.
+#include "JobDump.h"
+#include "Oltaric.h"
+#include "ScriptReader.h"
+#include "StatusCodes.h"
+#include "messages/Messages.h"
+
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+using namespace oltaric;
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: oltaric-author SCRIPT.xml\n       oltaric-author --dump SCRIPT.xml\n";
+    return 2;
+}
+
+int Dump(const char* path) {
+    auto job = std::make_unique<AuthoringJob>();
+    CScriptReader reader;
+    std::string error = reader.ReadScript(path, *job);
+    DumpJob(*job, std::cout);
+    if (!error.empty()) {
+        std::cout << "error = " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+bool IsFinalCode(std::uintptr_t code) {
+    switch (code) {
+    case 1954: case 1956: case 1958: case 1960: case 1980: case 1999: case 8800: case 8900:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int Author(const char* path) {
+    msg::MessageQueue queue;
+    fuAuthor_Script_BD(queue.Handle(), path);
+    for (;;) {
+        auto m = queue.Queue().Wait(std::chrono::hours(24));
+        if (!m)
+            return 1;
+        if (m->message == WM_BD_STATUS) {
+            const char* text = StatusText(std::int32_t(m->wParam));
+            std::cout << "status " << m->wParam;
+            if (text)
+                std::cout << " " << text;
+            std::cout << std::endl;
+            if (IsFinalCode(m->wParam)) {
+                if (m->wParam == 1960)
+                    std::cout << "see ErrorLog.txt in the output folder" << std::endl;
+                return 1;
+            }
+        } else if (m->message == WM_BD_PROGRESS) {
+            std::cout << "progress " << m->lParam << "%" << std::endl;
+        } else if (m->message == WM_BD_COMPLETE) {
+            std::cout << "complete " << m->wParam << std::endl;
+            if (m->wParam == kCompleteJob)
+                return 0;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && !std::strcmp(argv[1], "--dump"))
+        return Dump(argv[2]);
+    if (argc == 2 && argv[1][0] != '-')
+        return Author(argv[1]);
+    return Usage();
+}

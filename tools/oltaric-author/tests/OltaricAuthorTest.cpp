@@ -1,0 +1,92 @@
+// oltaric-author runs scripts through the shared library: a one-title script to a folder that
+// bd_info reads, a script with an error to ErrorLog.txt and status 1960 with the folder
+// untouched, and --dump listing the record with the script's element numbers.
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string Tool() { return testutil::BinDir() + "/oltaric-author"; }
+
+std::string OneTitleScript(const std::string& folder) {
+    return "<?xml version=\"1.0\"?>\n<Authoring>\n"
+           "  <BDFolder>" + folder + "</BDFolder>\n"
+           "  <Title_Count>1</Title_Count>\n"
+           "  <MovieObj_Count>1</MovieObj_Count>\n"
+           "  <PlayList_Count>0</PlayList_Count>\n"
+           "  <First_Play_MovieObject_ID>0</First_Play_MovieObject_ID>\n"
+           "  <TopMenu_MovieObject_ID>0</TopMenu_MovieObject_ID>\n"
+           "  <Volume_Type>1</Volume_Type>\n"
+           "  <Title><Video_File>placeholder</Video_File></Title>\n"
+           "  <Title><Video_File>/media/movie.m2v</Video_File><Audio_Language_Code_0>eng</Audio_Language_Code_0>"
+           "<Entry_MovieObj_No>0</Entry_MovieObj_No></Title>\n"
+           "  <MovieObj/>\n"
+           "  <MovieObj><Command_Count>1</Command_Count><Command/><Command>VM_Branch_Play_List,ListID=0</Command>"
+           "</MovieObj>\n"
+           "</Authoring>\n";
+}
+
+} // namespace
+
+TEST(OltaricAuthor, OneTitleScriptGivesAFolderThatBdInfoReads) {
+    testutil::TempDir dir;
+    std::string script = dir / "job.xml";
+    testutil::WriteFile(script, OneTitleScript(dir / "out"));
+    auto run = testutil::Run(Tool() + " " + script);
+    EXPECT_EQ(run.status, 0) << run.text;
+    EXPECT_NE(run.text.find("status 1001 Authoring starts ..."), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("status 9000 Authoring is completed"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("complete 1000"), std::string::npos) << run.text;
+    auto info = testutil::Run("bd_info " + (dir / "out") + " 2>&1");
+    EXPECT_NE(info.text.find("First Play supported: yes"), std::string::npos) << info.text;
+    EXPECT_NE(info.text.find("Top menu supported  : yes"), std::string::npos) << info.text;
+    EXPECT_NE(info.text.find("HDMV titles         : 1"), std::string::npos) << info.text;
+    std::string log = testutil::ReadFile(dir / "out/LogFile.txt");
+    EXPECT_NE(log.find("\tExtension data is added to Index - Code 1047\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tCommand - 22 80 00 00 00 00 00 00 00 00 00 00\r\n"), std::string::npos) << log;
+}
+
+TEST(OltaricAuthor, ScriptWithAnErrorWritesErrorLogAndTouchesNothing) {
+    testutil::TempDir dir;
+    std::filesystem::create_directories(dir / "out/BDMV");
+    testutil::WriteFile(dir / "out/BDMV/index.bdmv", "existing");
+    std::string script = dir / "job.xml";
+    std::string text = OneTitleScript(dir / "out");
+    text.replace(text.find("VM_Branch_Play_List,ListID=0"), 28, "VM_Branch_GoTo");
+    testutil::WriteFile(script, text);
+    auto run = testutil::Run(Tool() + " " + script);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.text.find("status 1960"), std::string::npos) << run.text;
+    EXPECT_EQ(testutil::ReadFile(dir / "out/ErrorLog.txt"),
+              "***** XML Syntax Error Log *****\r\n\r\n  Syntax Error in VM_Branch_GoTo");
+    EXPECT_EQ(testutil::ReadFile(dir / "out/BDMV/index.bdmv"), "existing");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/LogFile.txt"));
+}
+
+TEST(OltaricAuthor, DumpShowsThePlaceholderAndTheNumbering) {
+    testutil::TempDir dir;
+    std::string script = dir / "job.xml";
+    testutil::WriteFile(script, OneTitleScript(dir / "out"));
+    auto run = testutil::Run(Tool() + " --dump " + script);
+    EXPECT_EQ(run.status, 0) << run.text;
+    EXPECT_NE(run.text.find("Title_Count = 1 (script Title elements 1..1; element 0 is the placeholder)"),
+              std::string::npos)
+        << run.text;
+    EXPECT_NE(run.text.find("Title[0] (element 1)\n  Video_File = /media/movie.m2v\n"), std::string::npos) << run.text;
+    EXPECT_EQ(run.text.find("placeholder\n"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("Audio_Language_Code[0] = eng (0x00656E67)"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("  Command[0] (element 1) = 22 80 00 00 00 00 00 00 00 00 00 00"), std::string::npos)
+        << run.text;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+}
+
+TEST(OltaricAuthor, UnreadableScriptAndBadArguments) {
+    auto run = testutil::Run(Tool() + " /nonexistent/job.xml");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.text.find("status 1958"), std::string::npos) << run.text;
+    EXPECT_EQ(testutil::Run(Tool() + " 2>/dev/null").status, 2);
+}
