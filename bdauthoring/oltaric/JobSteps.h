@@ -1,7 +1,7 @@
 // The steps a job runs on its worker thread, each given the job's worker fields (notify window,
 // abort flag, log): source verification, the authoring sequence and the disc image. The library
 // registers its implementations here at load time; a step that is not registered cannot be
-// loaded, and the job reports 1954 at that point (the image step until its builder is present).
+// loaded, and the job reports 1954 at that point.
 // Results follow the library's convention: 0 success, 99 failure already reported, 100 cancelled.
 #pragma once
 

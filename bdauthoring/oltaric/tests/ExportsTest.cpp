@@ -62,7 +62,7 @@ TEST(Exports, CallerRecordJobAbortBeforeAndStatusWord) {
     EXPECT_EQ(fuStatus(), 0);
 }
 
-TEST(Exports, ImageFunctionsReportNotAvailable) {
+TEST(Exports, ImageOfAFolderWithoutBdmvFails) {
     msg::MessageQueue q;
     testutil::TempDir dir;
     auto job = std::make_unique<oltaric::AuthoringJob>();
@@ -70,7 +70,7 @@ TEST(Exports, ImageFunctionsReportNotAvailable) {
     std::strcpy(job->BDFolder, dir.Path().c_str());
     std::strcpy(job->Image_File, (dir / "disc.iso").c_str());
     ASSERT_NE(fuImage(job.get()), nullptr);
-    EXPECT_EQ(Finals(q), (std::vector<std::uintptr_t>{8001, 1954}));
+    EXPECT_EQ(Finals(q), (std::vector<std::uintptr_t>{8001, 8011, 8000, 8094, 8800}));
     EXPECT_FALSE(std::filesystem::exists(dir / "disc.iso"));
     fuImage_Script_BD(nullptr, nullptr);
     fuAbort();

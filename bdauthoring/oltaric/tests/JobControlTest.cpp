@@ -238,6 +238,7 @@ TEST_F(JobControlTest, CountAboveCapacityIsRefusedByVerification) {
 
 TEST_F(JobControlTest, ImageStepReportsItsSequence) {
     // without an image builder the step cannot be loaded
+    TheJobSteps().image = nullptr;
     auto job = Job(dir_.Path());
     job->Image_Build_Flag = 1;
     std::strcpy(job->Image_File, (dir_ / "disc.iso").c_str());
@@ -258,6 +259,7 @@ TEST_F(JobControlTest, ImageStepReportsItsSequence) {
 }
 
 TEST_F(JobControlTest, ImageOnlyBuildLogsBesideTheImage) {
+    TheJobSteps().image = nullptr;
     testutil::TempDir imageDir;
     auto job = Job(dir_.Path());
     std::strcpy(job->Image_File, (imageDir / "disc.iso").c_str());
