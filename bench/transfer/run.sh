@@ -2,13 +2,13 @@
 # Transfer benchmark: one transfer per output format through transfer-run (the real document,
 # devices, handlers and codec components) against the ffmpeg command line producing the same
 # codecs, sizes and bit rates. Prints the wall time of both and their ratio.
-#   bench/transfer/run [build-dir] [seconds]
+#   bench/transfer/run.sh [build-dir] [seconds]
 set -euo pipefail
-build="${1:-build/dev}"
+build="${1:-build/bench}"
 seconds="${2:-10}"
 tool="$build/bin/transfer-run"
 if [ ! -x "$tool" ]; then
-  echo "bench/transfer/run: $tool missing (build the dev preset first)" >&2
+  echo "bench/transfer/run.sh: $tool missing (build the bench preset first)" >&2
   exit 1
 fi
 work="$(mktemp -d)"

@@ -2,7 +2,7 @@
 # Disc image building against a plain copy of the same bytes on the same file system:
 # `oltaric-image` of a fake BDMV tree versus `cat` of every file into one output (both synced).
 # Prints both times and their ratio; the target is disk speed (ratio close to 1).
-# usage: bench/udf-image.sh [BUILD_DIR] [SIZE_MB]   (work files go to $BENCH_TMP or BUILD_DIR)
+# usage: bench/udf/run.sh [BUILD_DIR] [SIZE_MB]   (work files go to $BENCH_TMP or BUILD_DIR)
 set -euo pipefail
 
 build=${1:-build/bench}
