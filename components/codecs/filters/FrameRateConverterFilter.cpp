@@ -46,13 +46,7 @@ HRESULT CFrameRateConverterFilter::CheckTransform(const mg::CMediaType& in, cons
 HRESULT CFrameRateConverterFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
     LONG w = 0, h = 0;
     Input()->CurrentMediaType().GetVideoSize(&w, &h);
-    ALLOCATOR_PROPERTIES want{};
-    want.cBuffers = std::max(4L, request ? long(request->cBuffers) : 0L);
-    want.cbBuffer = std::max(RawVideoSize(w, h), request ? long(request->cbBuffer) : 0L);
-    want.cbAlign = 1;
-    ALLOCATOR_PROPERTIES actual{};
-    HRESULT hr = allocator->SetProperties(&want, &actual);
-    return FAILED(hr) ? hr : actual.cbBuffer < want.cbBuffer ? E_FAIL : S_OK;
+    return mg::SetBufferProperties(allocator, 4, RawVideoSize(w, h), request);
 }
 
 HRESULT CFrameRateConverterFilter::StartStreaming() {

@@ -42,14 +42,8 @@ HRESULT CResamplerFilter::CheckTransform(const mg::CMediaType& in, const mg::CMe
 }
 
 HRESULT CResamplerFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
-    ALLOCATOR_PROPERTIES want{};
-    want.cBuffers = std::max(8L, request ? long(request->cBuffers) : 0L);
     // Room for what one input buffer can become at up to 12 times the rate.
-    want.cbBuffer = std::max(256L * 1024, request ? long(request->cbBuffer) : 0L);
-    want.cbAlign = 1;
-    ALLOCATOR_PROPERTIES actual{};
-    HRESULT hr = allocator->SetProperties(&want, &actual);
-    return FAILED(hr) ? hr : actual.cbBuffer < want.cbBuffer ? E_FAIL : S_OK;
+    return mg::SetBufferProperties(allocator, 8, 256L * 1024, request);
 }
 
 HRESULT CResamplerFilter::StartStreaming() {
