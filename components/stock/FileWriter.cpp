@@ -114,16 +114,8 @@ STDMETHODIMP CFileWriter::SetFileName(LPCOLESTR fileName, const AM_MEDIA_TYPE* m
 }
 
 STDMETHODIMP CFileWriter::GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* mt) {
-    if (!fileName)
-        return E_POINTER;
     std::lock_guard lock(filterLock_);
-    *fileName = nullptr;
-    if (path_.empty())
-        return E_FAIL;
-    *fileName = mg::CoTaskStrDup(path_);
-    if (!*fileName)
-        return E_OUTOFMEMORY;
-    return mt ? CopyMediaType(mt, &sinkType_) : S_OK;
+    return mg::CopyCurFile(path_, sinkType_, fileName, mt);
 }
 
 HRESULT CFileWriter::PinQueryInterface(REFIID riid, void** ppv) {
