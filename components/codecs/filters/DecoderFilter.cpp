@@ -108,12 +108,10 @@ HRESULT CDecoderFilter::SetMediaType(PIN_DIRECTION dir, const mg::CMediaType& mt
 }
 
 HRESULT CDecoderFilter::GetMediaType(int position, mg::CMediaType* out) {
-    if (!Input()->IsConnected() || !params_)
+    if (!params_)
         return E_UNEXPECTED;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
+    if (HRESULT hr = SingleOutputTypeAt(position); hr != S_OK)
+        return hr;
     if (IsVideoKind(kind_))
         *out = RawVideoType(params_->width, params_->height, FrameDurationFromRate(frameRate_));
     else

@@ -153,12 +153,8 @@ HRESULT CEncoderFilter::OpenCodec() {
 }
 
 HRESULT CEncoderFilter::GetMediaType(int position, mg::CMediaType* out) {
-    if (!Input()->IsConnected())
-        return E_UNEXPECTED;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
+    if (HRESULT hr = SingleOutputTypeAt(position); hr != S_OK)
+        return hr;
     if (!video_ && !audio_)
         if (HRESULT hr = OpenCodec(); FAILED(hr))
             return hr;

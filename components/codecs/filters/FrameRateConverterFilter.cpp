@@ -24,12 +24,8 @@ AVRational CFrameRateConverterFilter::OutputRate() {
 }
 
 HRESULT CFrameRateConverterFilter::GetMediaType(int position, mg::CMediaType* out) {
-    if (!Input()->IsConnected())
-        return E_UNEXPECTED;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
+    if (HRESULT hr = SingleOutputTypeAt(position); hr != S_OK)
+        return hr;
     LONG w = 0, h = 0;
     Input()->CurrentMediaType().GetVideoSize(&w, &h);
     *out = RawVideoType(w, h, FrameDurationFromRate(OutputRate()));

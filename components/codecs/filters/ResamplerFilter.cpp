@@ -23,12 +23,8 @@ int CResamplerFilter::OutputRate() {
 }
 
 HRESULT CResamplerFilter::GetMediaType(int position, mg::CMediaType* out) {
-    if (!Input()->IsConnected())
-        return E_UNEXPECTED;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
+    if (HRESULT hr = SingleOutputTypeAt(position); hr != S_OK)
+        return hr;
     *out = PcmType(OutputRate(), Input()->CurrentMediaType().GetWaveFormat()->nChannels);
     return S_OK;
 }

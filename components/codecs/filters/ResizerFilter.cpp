@@ -33,12 +33,8 @@ void CResizerFilter::OutputSize(int* w, int* h) {
 }
 
 HRESULT CResizerFilter::GetMediaType(int position, mg::CMediaType* out) {
-    if (!Input()->IsConnected())
-        return E_UNEXPECTED;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
+    if (HRESULT hr = SingleOutputTypeAt(position); hr != S_OK)
+        return hr;
     int w, h;
     OutputSize(&w, &h);
     *out = RawVideoType(w, h, Input()->CurrentMediaType().GetAvgTimePerFrame());
