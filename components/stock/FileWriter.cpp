@@ -3,6 +3,7 @@
 
 #include "FileStream.h"
 #include "core/ComObject.h"
+#include "core/FileIo.h"
 #include "core/Text.h"
 
 #include <cerrno>
@@ -196,18 +197,7 @@ HRESULT CFileWriter::ReadAt(LONGLONG offset, BYTE* data, std::size_t size, std::
     *read = 0;
     if (fd_ < 0)
         return E_UNEXPECTED;
-    while (*read < size) {
-        ssize_t n = ::pread(fd_, data + *read, size - *read, off_t(offset + LONGLONG(*read)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return STG_E_READFAULT;
-        }
-        if (n == 0)
-            break;
-        *read += std::size_t(n);
-    }
-    return S_OK;
+    return core::ReadFileAt(fd_, offset, data, size, read) ? S_OK : STG_E_READFAULT;
 }
 
 HRESULT CFileWriter::FileSize(LONGLONG* size) {
