@@ -85,18 +85,8 @@ STDMETHODIMP CFileSource::Load(LPCOLESTR fileName, const AM_MEDIA_TYPE* mt) {
 }
 
 STDMETHODIMP CFileSource::GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* mt) {
-    if (!fileName)
-        return E_POINTER;
     std::lock_guard lock(filterLock_);
-    *fileName = nullptr;
-    if (path_.empty())
-        return E_FAIL;
-    *fileName = mg::CoTaskStrDup(path_);
-    if (!*fileName)
-        return E_OUTOFMEMORY;
-    if (mt)
-        return CopyMediaType(mt, &StreamType());
-    return S_OK;
+    return mg::CopyCurFile(path_, StreamType(), fileName, mt);
 }
 
 } // namespace stock

@@ -1,6 +1,8 @@
 // CFileStream: pread over a local file.
 #include "FileStream.h"
 
+#include "core/FileIo.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,19 +62,10 @@ HRESULT CFileStream::Read(LONGLONG position, LONG length, BYTE* buffer, LONG* re
         return E_UNEXPECTED;
     if (position < 0 || length < 0)
         return E_INVALIDARG;
-    LONG done = 0;
-    while (done < length) {
-        ssize_t n = ::pread(fd_, buffer + done, std::size_t(length - done), off_t(position + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return STG_E_READFAULT;
-        }
-        if (n == 0)
-            break;
-        done += LONG(n);
-    }
-    *read = done;
+    std::size_t done = 0;
+    if (!core::ReadFileAt(fd_, position, buffer, std::size_t(length), &done))
+        return STG_E_READFAULT;
+    *read = LONG(done);
     return S_OK;
 }
 

@@ -3,6 +3,7 @@
 
 #include "FileStream.h"
 #include "core/ComObject.h"
+#include "core/FileIo.h"
 #include "core/Text.h"
 
 #include <cerrno>
@@ -114,16 +115,8 @@ STDMETHODIMP CFileWriter::SetFileName(LPCOLESTR fileName, const AM_MEDIA_TYPE* m
 }
 
 STDMETHODIMP CFileWriter::GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* mt) {
-    if (!fileName)
-        return E_POINTER;
     std::lock_guard lock(filterLock_);
-    *fileName = nullptr;
-    if (path_.empty())
-        return E_FAIL;
-    *fileName = mg::CoTaskStrDup(path_);
-    if (!*fileName)
-        return E_OUTOFMEMORY;
-    return mt ? CopyMediaType(mt, &sinkType_) : S_OK;
+    return mg::CopyCurFile(path_, sinkType_, fileName, mt);
 }
 
 HRESULT CFileWriter::PinQueryInterface(REFIID riid, void** ppv) {
@@ -204,18 +197,7 @@ HRESULT CFileWriter::ReadAt(LONGLONG offset, BYTE* data, std::size_t size, std::
     *read = 0;
     if (fd_ < 0)
         return E_UNEXPECTED;
-    while (*read < size) {
-        ssize_t n = ::pread(fd_, data + *read, size - *read, off_t(offset + LONGLONG(*read)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return STG_E_READFAULT;
-        }
-        if (n == 0)
-            break;
-        *read += std::size_t(n);
-    }
-    return S_OK;
+    return core::ReadFileAt(fd_, offset, data, size, read) ? S_OK : STG_E_READFAULT;
 }
 
 HRESULT CFileWriter::FileSize(LONGLONG* size) {

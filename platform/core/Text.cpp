@@ -199,4 +199,12 @@ bool EqualsIgnoreCaseAscii(std::u16string_view a, std::u16string_view b) {
     return EqualsIgnoreCase(a, b);
 }
 
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
 } // namespace core

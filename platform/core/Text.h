@@ -23,5 +23,7 @@ std::string AsciiLower(std::string_view s);
 std::u16string AsciiLower(std::u16string_view s);
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 bool EqualsIgnoreCaseAscii(std::u16string_view a, std::u16string_view b);
+// The text without the spaces, tabs and carriage returns at either end (lines of text files).
+std::string_view TrimBlanks(std::string_view s);
 
 } // namespace core

@@ -1,6 +1,8 @@
 // FolderDisc: disc files in a folder, looked up component by component without regard to case.
 #include "discfiles/FolderDisc.h"
 
+#include "core/FileIo.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -24,22 +26,7 @@ public:
 
     std::uint64_t Size() const override { return size_; }
     bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size, std::size_t* done) override {
-        std::size_t got = 0;
-        auto* out = static_cast<char*>(buffer);
-        while (got < size) {
-            ssize_t n = ::pread(fd_, out + got, size - got, off_t(offset + got));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                *done = got;
-                return false;
-            }
-            if (n == 0)
-                break;
-            got += std::size_t(n);
-        }
-        *done = got;
-        return true;
+        return core::ReadFileAt(fd_, std::int64_t(offset), buffer, size, done);
     }
 
 private:

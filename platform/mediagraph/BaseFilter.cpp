@@ -4,6 +4,7 @@
 #include "core/Stream.h"
 #include "mediagraph/BasePin.h"
 #include "mediagraph/EnumPins.h"
+#include "mediagraph/MediaType.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +18,19 @@ LPWSTR CoTaskStrDup(std::u16string_view s) {
     std::copy(s.begin(), s.end(), p);
     p[s.size()] = 0;
     return p;
+}
+
+HRESULT CopyCurFile(std::u16string_view path, const AM_MEDIA_TYPE& type, LPOLESTR* fileName,
+                    AM_MEDIA_TYPE* mt) {
+    if (!fileName)
+        return E_POINTER;
+    *fileName = nullptr;
+    if (path.empty())
+        return E_FAIL;
+    *fileName = CoTaskStrDup(path);
+    if (!*fileName)
+        return E_OUTOFMEMORY;
+    return mt ? CopyMediaType(mt, &type) : S_OK;
 }
 
 CBaseFilter::CBaseFilter(const char16_t* name, REFCLSID clsid) : clsid_(clsid), name_(name ? name : u"") {}

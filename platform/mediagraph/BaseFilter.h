@@ -98,4 +98,9 @@ private:
 // Copies a UTF-16 string into a CoTaskMemAlloc'd buffer.
 LPWSTR CoTaskStrDup(std::u16string_view s);
 
+// What a file source's or file sink's GetCurFile answers: a copy of `path` in *fileName (E_FAIL
+// and null while there is none) and, when `mt` is given, a copy of `type` in it.
+HRESULT CopyCurFile(std::u16string_view path, const AM_MEDIA_TYPE& type, LPOLESTR* fileName,
+                    AM_MEDIA_TYPE* mt);
+
 } // namespace mg

@@ -3,7 +3,22 @@
 
 #include "mediagraph/MemAllocator.h"
 
+#include <algorithm>
+
 namespace mg {
+
+HRESULT SetBufferProperties(IMemAllocator* allocator, long buffers, long bytes,
+                            const ALLOCATOR_PROPERTIES* request) {
+    ALLOCATOR_PROPERTIES want{};
+    want.cBuffers = std::max(buffers, request ? request->cBuffers : 0L);
+    want.cbBuffer = std::max(bytes, request ? request->cbBuffer : 0L);
+    want.cbAlign = 1;
+    ALLOCATOR_PROPERTIES actual{};
+    HRESULT hr = allocator->SetProperties(&want, &actual);
+    if (FAILED(hr))
+        return hr;
+    return actual.cbBuffer < want.cbBuffer ? E_FAIL : S_OK;
+}
 
 CBaseOutputPin::CBaseOutputPin(CBaseFilter* filter, const char16_t* name, const char16_t* id)
     : CBasePin(filter, name, id, PINDIR_OUTPUT) {}

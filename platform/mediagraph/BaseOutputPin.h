@@ -48,4 +48,10 @@ protected:
     ComPtr<IMemInputPin> input_;
 };
 
+// For a DecideBufferSize: asks `allocator` for at least `buffers` buffers of at least `bytes` each
+// (alignment 1), and for no less than `request` holds when it is given. E_FAIL when the buffers
+// granted are smaller than asked.
+HRESULT SetBufferProperties(IMemAllocator* allocator, long buffers, long bytes,
+                            const ALLOCATOR_PROPERTIES* request);
+
 } // namespace mg

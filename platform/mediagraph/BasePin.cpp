@@ -46,8 +46,8 @@ HRESULT CBasePin::CompleteConnect(IPin*) { return S_OK; }
 
 HRESULT CBasePin::BreakConnect() { return S_OK; }
 
-HRESULT CBasePin::AttemptConnection(IPin* receive, const CMediaType& mt) {
-    HRESULT hr = CheckConnect(receive);
+HRESULT CBasePin::CheckConnection(IPin* peer, const CMediaType& mt) {
+    HRESULT hr = CheckConnect(peer);
     if (FAILED(hr)) {
         BreakConnect();
         return hr;
@@ -56,6 +56,13 @@ HRESULT CBasePin::AttemptConnection(IPin* receive, const CMediaType& mt) {
         BreakConnect();
         return VFW_E_TYPE_NOT_ACCEPTED;
     }
+    return S_OK;
+}
+
+HRESULT CBasePin::AttemptConnection(IPin* receive, const CMediaType& mt) {
+    HRESULT hr = CheckConnection(receive, mt);
+    if (FAILED(hr))
+        return hr;
     connected_ = receive;
     hr = SetMediaType(mt);
     if (SUCCEEDED(hr))
@@ -139,16 +146,10 @@ STDMETHODIMP CBasePin::ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* m
         return VFW_E_ALREADY_CONNECTED;
     if (!filter_->IsStopped())
         return VFW_E_NOT_STOPPED;
-    HRESULT hr = CheckConnect(connector);
-    if (FAILED(hr)) {
-        BreakConnect();
-        return hr;
-    }
     CMediaType type(*mt);
-    if (CheckMediaType(type) != S_OK) {
-        BreakConnect();
-        return VFW_E_TYPE_NOT_ACCEPTED;
-    }
+    HRESULT hr = CheckConnection(connector, type);
+    if (FAILED(hr))
+        return hr;
     connected_ = connector;
     hr = SetMediaType(type);
     if (SUCCEEDED(hr))

@@ -71,6 +71,9 @@ public:
 protected:
     virtual HRESULT QueryInterfaceExtra(REFIID, void**) { return E_NOINTERFACE; }
     HRESULT AttemptConnection(IPin* receive, const CMediaType& mt);
+    // The first steps of either side of a connection: CheckConnect with `peer`, then CheckMediaType
+    // (VFW_E_TYPE_NOT_ACCEPTED when refused); BreakConnect when either fails.
+    HRESULT CheckConnection(IPin* peer, const CMediaType& mt);
     HRESULT TryMediaTypes(IPin* receive, const AM_MEDIA_TYPE* partial, IEnumMediaTypes* types);
     HRESULT AgreeMediaType(IPin* receive, const AM_MEDIA_TYPE* partial);
 

@@ -729,58 +729,47 @@ STDMETHODIMP CFilterGraph::SetTimeFormat(const GUID* format) {
     return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
 }
 
-STDMETHODIMP CFilterGraph::GetDuration(LONGLONG* duration) {
-    if (!duration)
-        return E_POINTER;
+namespace {
+// One position over all renderers that report it: the latest of them, or the earliest when
+// `earliest` is set. E_NOTIMPL when no renderer reports it; *out is untouched then.
+template <typename Get>
+HRESULT CombinedPosition(const std::vector<ComPtr<IMediaSeeking>>& list, bool earliest, LONGLONG* out,
+                         Get get) {
     bool any = false;
     LONGLONG best = 0;
-    for (auto& s : RendererSeeking()) {
-        LONGLONG d = 0;
-        if (SUCCEEDED(s->GetDuration(&d))) {
-            best = any ? std::max(best, d) : d;
+    for (auto& s : list) {
+        LONGLONG v = 0;
+        if (SUCCEEDED(get(s.Get(), &v))) {
+            best = !any ? v : (earliest ? std::min(best, v) : std::max(best, v));
             any = true;
         }
     }
     if (!any)
         return E_NOTIMPL;
-    *duration = best;
+    *out = best;
     return S_OK;
+}
+} // namespace
+
+STDMETHODIMP CFilterGraph::GetDuration(LONGLONG* duration) {
+    if (!duration)
+        return E_POINTER;
+    return CombinedPosition(RendererSeeking(), false, duration,
+                            [](IMediaSeeking* s, LONGLONG* v) { return s->GetDuration(v); });
 }
 
 STDMETHODIMP CFilterGraph::GetStopPosition(LONGLONG* stop) {
     if (!stop)
         return E_POINTER;
-    bool any = false;
-    LONGLONG best = 0;
-    for (auto& s : RendererSeeking()) {
-        LONGLONG v = 0;
-        if (SUCCEEDED(s->GetStopPosition(&v))) {
-            best = any ? std::max(best, v) : v;
-            any = true;
-        }
-    }
-    if (!any)
-        return E_NOTIMPL;
-    *stop = best;
-    return S_OK;
+    return CombinedPosition(RendererSeeking(), false, stop,
+                            [](IMediaSeeking* s, LONGLONG* v) { return s->GetStopPosition(v); });
 }
 
 STDMETHODIMP CFilterGraph::GetCurrentPosition(LONGLONG* current) {
     if (!current)
         return E_POINTER;
-    bool any = false;
-    LONGLONG least = 0;
-    for (auto& s : RendererSeeking()) {
-        LONGLONG v = 0;
-        if (SUCCEEDED(s->GetCurrentPosition(&v))) {
-            least = any ? std::min(least, v) : v;
-            any = true;
-        }
-    }
-    if (!any)
-        return E_NOTIMPL;
-    *current = least;
-    return S_OK;
+    return CombinedPosition(RendererSeeking(), true, current,
+                            [](IMediaSeeking* s, LONGLONG* v) { return s->GetCurrentPosition(v); });
 }
 
 STDMETHODIMP CFilterGraph::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source, const GUID* sourceFormat) {

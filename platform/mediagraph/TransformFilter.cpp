@@ -183,6 +183,16 @@ STDMETHODIMP CTransformFilter::Pause() {
 
 HRESULT CTransformFilter::Transform(IMediaSample*, IMediaSample*) { return E_UNEXPECTED; }
 
+HRESULT CTransformFilter::SingleOutputTypeAt(int position) {
+    if (!input_->IsConnected())
+        return E_UNEXPECTED;
+    if (position < 0)
+        return E_INVALIDARG;
+    if (position > 0)
+        return VFW_S_NO_MORE_ITEMS;
+    return S_OK;
+}
+
 HRESULT CTransformFilter::InitializeOutputSample(IMediaSample* in, IMediaSample** out) {
     ComPtr<IMediaSample> o;
     HRESULT hr = output_->GetDeliveryBuffer(&o, nullptr, nullptr, 0);

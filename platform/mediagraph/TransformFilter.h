@@ -105,6 +105,10 @@ protected:
     ~CTransformFilter() override;
     // Output buffer for `in`, with its times and flags copied.
     HRESULT InitializeOutputSample(IMediaSample* in, IMediaSample** out);
+    // For a GetMediaType that offers one output type once the input is connected: S_OK at
+    // position 0, otherwise what GetMediaType answers (E_UNEXPECTED while the input is not
+    // connected, E_INVALIDARG, VFW_S_NO_MORE_ITEMS).
+    HRESULT SingleOutputTypeAt(int position);
     // A streaming failure: EC_ERRORABORT to the graph, later samples refused.
     HRESULT StreamingError(HRESULT hr);
 

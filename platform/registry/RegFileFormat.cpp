@@ -177,14 +177,6 @@ bool ParseData(std::string_view data, ValueEntry& v) {
     return ValueCodec::Decode(type, bytes, true, v);
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
 std::vector<std::string> SplitPath(std::string_view p) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -225,7 +217,7 @@ std::string RegFileFormat::Parse(std::string_view text, std::string_view rootNam
     auto error = [&](const char* what) { return "line " + std::to_string(lineNo) + ": " + what; };
     while (pos < text.size()) {
         auto nl = text.find('\n', pos);
-        std::string line(Trim(text.substr(pos, nl - pos)));
+        std::string line(core::TrimBlanks(text.substr(pos, nl - pos)));
         pos = nl + 1;
         ++lineNo;
         // Long hex data may continue on the following lines ("...,\" then indented bytes).
@@ -233,7 +225,7 @@ std::string RegFileFormat::Parse(std::string_view text, std::string_view rootNam
                pos < text.size()) {
             line.pop_back();
             auto next = text.find('\n', pos);
-            line += Trim(text.substr(pos, next - pos));
+            line += core::TrimBlanks(text.substr(pos, next - pos));
             pos = next + 1;
             ++lineNo;
         }

@@ -2,18 +2,12 @@
 // shells, so values are double-quoted with backslash escapes.
 #include "system/UserDirs.h"
 
+#include "core/Text.h"
+
 #include <optional>
 
 namespace sys {
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
 
 // The text between the double quotes, escapes resolved; nullopt when not properly quoted.
 std::optional<std::string> Unquote(std::string_view v) {
@@ -27,7 +21,7 @@ std::optional<std::string> Unquote(std::string_view v) {
                 return std::nullopt;
             out += v[i];
         } else if (c == '"') {
-            if (!Trim(v.substr(i + 1)).empty())
+            if (!core::TrimBlanks(v.substr(i + 1)).empty())
                 return std::nullopt;
             return out;
         } else {
@@ -66,15 +60,15 @@ std::map<std::string, std::string> ParseUserDirs(std::string_view text, const st
     std::map<std::string, std::string> dirs;
     while (!text.empty()) {
         std::size_t eol = text.find('\n');
-        std::string_view line = Trim(text.substr(0, eol));
+        std::string_view line = core::TrimBlanks(text.substr(0, eol));
         text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
         if (line.empty() || line.front() == '#')
             continue;
         std::size_t eq = line.find('=');
         if (eq == std::string_view::npos)
             continue;
-        std::string name(Trim(line.substr(0, eq)));
-        auto value = Unquote(Trim(line.substr(eq + 1)));
+        std::string name(core::TrimBlanks(line.substr(0, eq)));
+        auto value = Unquote(core::TrimBlanks(line.substr(eq + 1)));
         if (name.empty() || !value)
             continue;
         if (auto path = Expand(*value, home))

@@ -2,6 +2,8 @@
 #include "ByteSink.h"
 #include "ByteSource.h"
 
+#include "core/FileIo.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,17 +59,8 @@ HRESULT FileByteSource::ReadAt(std::int64_t position, std::uint8_t* buffer, std:
         return E_UNEXPECTED;
     if (position < 0)
         return E_INVALIDARG;
-    while (*got < size) {
-        ssize_t n = ::pread(fd_, buffer + *got, size - *got, off_t(position + std::int64_t(*got)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return STG_E_READFAULT;
-        }
-        if (n == 0)
-            break;
-        *got += std::size_t(n);
-    }
+    if (!core::ReadFileAt(fd_, position, buffer, size, got))
+        return STG_E_READFAULT;
     return *got ? S_OK : S_FALSE;
 }
 

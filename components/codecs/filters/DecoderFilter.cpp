@@ -108,12 +108,10 @@ HRESULT CDecoderFilter::SetMediaType(PIN_DIRECTION dir, const mg::CMediaType& mt
 }
 
 HRESULT CDecoderFilter::GetMediaType(int position, mg::CMediaType* out) {
-    if (!Input()->IsConnected() || !params_)
+    if (!params_)
         return E_UNEXPECTED;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
+    if (HRESULT hr = SingleOutputTypeAt(position); hr != S_OK)
+        return hr;
     if (IsVideoKind(kind_))
         *out = RawVideoType(params_->width, params_->height, FrameDurationFromRate(frameRate_));
     else
@@ -138,24 +136,9 @@ HRESULT CDecoderFilter::CheckTransform(const mg::CMediaType&, const mg::CMediaTy
 }
 
 HRESULT CDecoderFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
-    ALLOCATOR_PROPERTIES want{};
-    if (IsVideoKind(kind_)) {
-        want.cBuffers = 4;
-        want.cbBuffer = RawVideoSize(params_->width, params_->height);
-    } else {
-        want.cBuffers = 8;
-        want.cbBuffer = 8192 * 8 * 2;
-    }
-    want.cbAlign = 1;
-    if (request) {
-        want.cBuffers = std::max(want.cBuffers, request->cBuffers);
-        want.cbBuffer = std::max(want.cbBuffer, request->cbBuffer);
-    }
-    ALLOCATOR_PROPERTIES actual{};
-    HRESULT hr = allocator->SetProperties(&want, &actual);
-    if (FAILED(hr))
-        return hr;
-    return actual.cbBuffer < want.cbBuffer ? E_FAIL : S_OK;
+    if (IsVideoKind(kind_))
+        return mg::SetBufferProperties(allocator, 4, RawVideoSize(params_->width, params_->height), request);
+    return mg::SetBufferProperties(allocator, 8, 8192 * 8 * 2, request);
 }
 
 HRESULT CDecoderFilter::StartStreaming() {

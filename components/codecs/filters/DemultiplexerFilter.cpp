@@ -76,15 +76,9 @@ HRESULT CDemuxOutputPin::CheckMediaType(const mg::CMediaType& mt) {
 HRESULT CDemuxOutputPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
     const AVStream* st = demux_->StreamAt(stream_);
     bool video = st && st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
-    ALLOCATOR_PROPERTIES want{};
-    want.cBuffers = std::max(video ? 8L : 32L, request ? long(request->cBuffers) : 0L);
     long frame = video && st->codecpar->width > 0 ? long(st->codecpar->width) * st->codecpar->height * 2 : 0;
-    want.cbBuffer =
-        std::max({video ? 1024L * 1024 : 256L * 1024, frame, request ? long(request->cbBuffer) : 0L});
-    want.cbAlign = 1;
-    ALLOCATOR_PROPERTIES actual{};
-    HRESULT hr = allocator->SetProperties(&want, &actual);
-    return FAILED(hr) ? hr : actual.cbBuffer < want.cbBuffer ? E_FAIL : S_OK;
+    long bytes = std::max(video ? 1024L * 1024 : 256L * 1024, frame);
+    return mg::SetBufferProperties(allocator, video ? 8 : 32, bytes, request);
 }
 
 STDMETHODIMP CDemuxOutputPin::GetCapabilities(DWORD* caps) {

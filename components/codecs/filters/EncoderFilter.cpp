@@ -153,12 +153,8 @@ HRESULT CEncoderFilter::OpenCodec() {
 }
 
 HRESULT CEncoderFilter::GetMediaType(int position, mg::CMediaType* out) {
-    if (!Input()->IsConnected())
-        return E_UNEXPECTED;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
+    if (HRESULT hr = SingleOutputTypeAt(position); hr != S_OK)
+        return hr;
     if (!video_ && !audio_)
         if (HRESULT hr = OpenCodec(); FAILED(hr))
             return hr;
@@ -179,25 +175,11 @@ HRESULT CEncoderFilter::CheckTransform(const mg::CMediaType&, const mg::CMediaTy
 }
 
 HRESULT CEncoderFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
-    ALLOCATOR_PROPERTIES want{};
     if (IsVideo()) {
         int w = video_ ? video_->Context()->width : width_, h = video_ ? video_->Context()->height : height_;
-        want.cBuffers = 8;
-        want.cbBuffer = long(w) * h * 2 + 65536;
-    } else {
-        want.cBuffers = 16;
-        want.cbBuffer = 65536;
+        return mg::SetBufferProperties(allocator, 8, long(w) * h * 2 + 65536, request);
     }
-    want.cbAlign = 1;
-    if (request) {
-        want.cBuffers = std::max(want.cBuffers, request->cBuffers);
-        want.cbBuffer = std::max(want.cbBuffer, request->cbBuffer);
-    }
-    ALLOCATOR_PROPERTIES actual{};
-    HRESULT hr = allocator->SetProperties(&want, &actual);
-    if (FAILED(hr))
-        return hr;
-    return actual.cbBuffer < want.cbBuffer ? E_FAIL : S_OK;
+    return mg::SetBufferProperties(allocator, 16, 65536, request);
 }
 
 HRESULT CEncoderFilter::StartStreaming() {

@@ -24,12 +24,8 @@ AVRational CFrameRateConverterFilter::OutputRate() {
 }
 
 HRESULT CFrameRateConverterFilter::GetMediaType(int position, mg::CMediaType* out) {
-    if (!Input()->IsConnected())
-        return E_UNEXPECTED;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
+    if (HRESULT hr = SingleOutputTypeAt(position); hr != S_OK)
+        return hr;
     LONG w = 0, h = 0;
     Input()->CurrentMediaType().GetVideoSize(&w, &h);
     *out = RawVideoType(w, h, FrameDurationFromRate(OutputRate()));
@@ -46,13 +42,7 @@ HRESULT CFrameRateConverterFilter::CheckTransform(const mg::CMediaType& in, cons
 HRESULT CFrameRateConverterFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
     LONG w = 0, h = 0;
     Input()->CurrentMediaType().GetVideoSize(&w, &h);
-    ALLOCATOR_PROPERTIES want{};
-    want.cBuffers = std::max(4L, request ? long(request->cBuffers) : 0L);
-    want.cbBuffer = std::max(RawVideoSize(w, h), request ? long(request->cbBuffer) : 0L);
-    want.cbAlign = 1;
-    ALLOCATOR_PROPERTIES actual{};
-    HRESULT hr = allocator->SetProperties(&want, &actual);
-    return FAILED(hr) ? hr : actual.cbBuffer < want.cbBuffer ? E_FAIL : S_OK;
+    return mg::SetBufferProperties(allocator, 4, RawVideoSize(w, h), request);
 }
 
 HRESULT CFrameRateConverterFilter::StartStreaming() {

@@ -23,12 +23,8 @@ int CResamplerFilter::OutputRate() {
 }
 
 HRESULT CResamplerFilter::GetMediaType(int position, mg::CMediaType* out) {
-    if (!Input()->IsConnected())
-        return E_UNEXPECTED;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
+    if (HRESULT hr = SingleOutputTypeAt(position); hr != S_OK)
+        return hr;
     *out = PcmType(OutputRate(), Input()->CurrentMediaType().GetWaveFormat()->nChannels);
     return S_OK;
 }
@@ -42,14 +38,8 @@ HRESULT CResamplerFilter::CheckTransform(const mg::CMediaType& in, const mg::CMe
 }
 
 HRESULT CResamplerFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
-    ALLOCATOR_PROPERTIES want{};
-    want.cBuffers = std::max(8L, request ? long(request->cBuffers) : 0L);
     // Room for what one input buffer can become at up to 12 times the rate.
-    want.cbBuffer = std::max(256L * 1024, request ? long(request->cbBuffer) : 0L);
-    want.cbAlign = 1;
-    ALLOCATOR_PROPERTIES actual{};
-    HRESULT hr = allocator->SetProperties(&want, &actual);
-    return FAILED(hr) ? hr : actual.cbBuffer < want.cbBuffer ? E_FAIL : S_OK;
+    return mg::SetBufferProperties(allocator, 8, 256L * 1024, request);
 }
 
 HRESULT CResamplerFilter::StartStreaming() {

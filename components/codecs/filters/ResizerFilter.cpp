@@ -33,12 +33,8 @@ void CResizerFilter::OutputSize(int* w, int* h) {
 }
 
 HRESULT CResizerFilter::GetMediaType(int position, mg::CMediaType* out) {
-    if (!Input()->IsConnected())
-        return E_UNEXPECTED;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
+    if (HRESULT hr = SingleOutputTypeAt(position); hr != S_OK)
+        return hr;
     int w, h;
     OutputSize(&w, &h);
     *out = RawVideoType(w, h, Input()->CurrentMediaType().GetAvgTimePerFrame());
@@ -56,13 +52,7 @@ HRESULT CResizerFilter::CheckTransform(const mg::CMediaType&, const mg::CMediaTy
 HRESULT CResizerFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
     int w, h;
     OutputSize(&w, &h);
-    ALLOCATOR_PROPERTIES want{};
-    want.cBuffers = std::max(4L, request ? long(request->cBuffers) : 0L);
-    want.cbBuffer = std::max(RawVideoSize(w, h), request ? long(request->cbBuffer) : 0L);
-    want.cbAlign = 1;
-    ALLOCATOR_PROPERTIES actual{};
-    HRESULT hr = allocator->SetProperties(&want, &actual);
-    return FAILED(hr) ? hr : actual.cbBuffer < want.cbBuffer ? E_FAIL : S_OK;
+    return mg::SetBufferProperties(allocator, 4, RawVideoSize(w, h), request);
 }
 
 HRESULT CResizerFilter::StartStreaming() {

@@ -12,6 +12,23 @@ extern "C" {
 
 namespace codecs {
 
+namespace {
+// The times and flags of a raw (uncompressed) sample: from `pts` for `duration` (no times when pts
+// is missing), no media time, and every sample a sync point.
+void SetRawSampleTimes(IMediaSample* sample, std::int64_t pts, REFERENCE_TIME duration) {
+    if (pts != AV_NOPTS_VALUE) {
+        REFERENCE_TIME start = pts, stop = pts + duration;
+        sample->SetTime(&start, &stop);
+    } else {
+        sample->SetTime(nullptr, nullptr);
+    }
+    sample->SetMediaTime(nullptr, nullptr);
+    sample->SetSyncPoint(TRUE);
+    sample->SetPreroll(FALSE);
+    sample->SetDiscontinuity(FALSE);
+}
+} // namespace
+
 HRESULT PacketToSample(const AVPacket* pkt, IMediaSample* sample) {
     BYTE* buf = nullptr;
     if (FAILED(sample->GetPointer(&buf)))
@@ -69,16 +86,7 @@ HRESULT FrameToSample(const AVFrame* frame, REFERENCE_TIME duration, IMediaSampl
     av_image_copy_to_buffer(buf, size, frame->data, frame->linesize, AVPixelFormat(frame->format),
                             frame->width, frame->height, 1);
     sample->SetActualDataLength(size);
-    if (frame->pts != AV_NOPTS_VALUE) {
-        REFERENCE_TIME start = frame->pts, stop = frame->pts + std::max<REFERENCE_TIME>(duration, 1);
-        sample->SetTime(&start, &stop);
-    } else {
-        sample->SetTime(nullptr, nullptr);
-    }
-    sample->SetMediaTime(nullptr, nullptr);
-    sample->SetSyncPoint(TRUE);
-    sample->SetPreroll(FALSE);
-    sample->SetDiscontinuity(FALSE);
+    SetRawSampleTimes(sample, frame->pts, std::max<REFERENCE_TIME>(duration, 1));
     return S_OK;
 }
 
@@ -118,17 +126,7 @@ HRESULT PcmFrameToSample(const AVFrame* frame, IMediaSample* sample) {
         return VFW_E_BUFFER_OVERFLOW;
     std::memcpy(buf, frame->data[0], std::size_t(size));
     sample->SetActualDataLength(size);
-    if (frame->pts != AV_NOPTS_VALUE) {
-        REFERENCE_TIME start = frame->pts;
-        REFERENCE_TIME stop = start + av_rescale(frame->nb_samples, 10'000'000, frame->sample_rate);
-        sample->SetTime(&start, &stop);
-    } else {
-        sample->SetTime(nullptr, nullptr);
-    }
-    sample->SetMediaTime(nullptr, nullptr);
-    sample->SetSyncPoint(TRUE);
-    sample->SetPreroll(FALSE);
-    sample->SetDiscontinuity(FALSE);
+    SetRawSampleTimes(sample, frame->pts, av_rescale(frame->nb_samples, 10'000'000, frame->sample_rate));
     return S_OK;
 }
 

@@ -91,4 +91,11 @@ TEST(Text, AsciiCaseHelpersLeaveOtherCharactersAlone) {
     EXPECT_EQ(core::U16Length(nullptr), 0u);
 }
 
+TEST(Text, TrimBlanksTakesBlanksOffBothEnds) {
+    EXPECT_EQ(core::TrimBlanks(" \t key = value\r"), "key = value");
+    EXPECT_EQ(core::TrimBlanks("inner  blanks"), "inner  blanks");
+    EXPECT_EQ(core::TrimBlanks(" \t\r "), "");
+    EXPECT_EQ(core::TrimBlanks("\nline\n"), "\nline\n");
+}
+
 } // namespace
