@@ -7,7 +7,7 @@
 #include <vector>
 
 struct CTaskLine {
-    std::uint64_t key = 0; // stays with its task for the task's life; never reused
+    std::uint64_t key = 0; // names its task while that task is queued
     std::string text;
 };
 

@@ -1,0 +1,108 @@
+// Start-up of the main program.
+#include "QuenlixApp.h"
+
+#include "ui/MainFrame.h"
+#include "ui/QtUserInterface.h"
+#include "ui/QuenlixView.h"
+#include "ui/SplashScreen.h"
+
+#include "devices/ComponentSetup.h"
+#include "devices/StandardDevices.h"
+#include "engine/ExCommandLineInfo.h"
+#include "engine/StringTable.h"
+
+#include "com/Com.h"
+#include "registry/ProfileSettings.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+void Message(const std::string& text) {
+    QMessageBox::information(nullptr, QString::fromStdString(GetAppName()), QString::fromStdString(ReplaceAppName(text)));
+}
+
+// Paths handed over that exist, made absolute; the others are skipped.
+std::vector<std::string> ExistingFiles(const std::vector<std::string>& files) {
+    std::vector<std::string> out;
+    for (const std::string& f : files) {
+        std::error_code ec;
+        if (std::filesystem::exists(f, ec))
+            out.push_back(std::filesystem::absolute(f, ec).string());
+    }
+    return out;
+}
+
+// Developer aid: SARVODAN_SCREENSHOT=<file.png> saves the main window after start-up and ends.
+void ScheduleScreenshot(QWidget& window) {
+    const char* path = std::getenv("SARVODAN_SCREENSHOT");
+    if (!path || !*path)
+        return;
+    const QString file = QString::fromLocal8Bit(path);
+    QTimer::singleShot(2000, &window, [&window, file] {
+        window.grab().save(file);
+        QApplication::quit();
+    });
+}
+
+} // namespace
+
+int RunQuenlixApp(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromStdString(GetAppName()));
+    if (FAILED(CoInitialize(nullptr))) {
+        Message(LoadStringText(100).empty()
+                    ? "Error de inicialización de OLE. Compruebe que las bibliotecas OLE son la versión correcta."
+                    : LoadStringText(100));
+        return 1;
+    }
+    auto ui = std::make_shared<CQtUserInterface>();
+    SetUserInterface(ui);
+    RegisterTransferComponents();
+    registry::ProfileSettings profile("Castrona", "Sarvodan");
+
+    CExCommandLineInfo cmd;
+    cmd.ParseCommandLine(argc, argv);
+
+    int result = 0;
+    if (!cmd.m_strSendToDevice.empty()) {
+        auto doc = CreateQuenlixDoc();
+        if (!doc->SendTo(cmd.m_strSendToDevice, ExistingFiles(cmd.m_fileList))) {
+            Message(FormatText(LoadStringText(280), {cmd.m_strSendToDevice}));
+            result = 1;
+        }
+        doc.reset();
+        SetUserInterface(nullptr);
+        CoUninitialize();
+        return result;
+    }
+
+    auto splash = std::make_unique<CSplashScreen>(true);
+    splash->show();
+    splash->StartCloseTimer(1500);
+
+    auto doc = CreateQuenlixDoc();
+    {
+        CMainFrame frame(*doc);
+        ui->SetOwner(&frame);
+        frame.show();
+        if (profile.GetProfileInt("General", "FirstStart", 1) != 0) {
+            profile.WriteProfileInt("General", "FirstStart", 0);
+            QTimer::singleShot(0, frame.View(), [&frame] { frame.View()->OnSetupWizard(); });
+        }
+        ScheduleScreenshot(frame);
+        result = app.exec();
+        ui->SetOwner(nullptr);
+    }
+    splash.reset();
+    doc.reset();
+    SetUserInterface(nullptr);
+    CoUninitialize();
+    return result;
+}

@@ -1,0 +1,72 @@
+// Main window with its menus and toolbar.
+#include "MainFrame.h"
+
+#include "CompanionLauncher.h"
+#include "QuenlixView.h"
+#include "SplashScreen.h"
+#include "TaskListDlg.h"
+#include "UiStrings.h"
+
+#include "engine/QuenlixDoc.h"
+#include "engine/StringTable.h"
+
+#include "registry/ProfileSettings.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QToolBar>
+
+CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
+    setWindowTitle(QString::fromStdString(GetAppName()));
+    setMinimumSize(800, 560);
+    m_pView = new CQuenlixView(doc, this);
+    setCentralWidget(m_pView);
+
+    auto* file = menuBar()->addMenu(AppText("&Archivo"));
+    QAction* wizard = file->addAction(AppText("Asistente de configuración..."), m_pView, &CQuenlixView::OnSetupWizard);
+    file->addSeparator();
+    file->addAction(AppText("S&alir"), this, &QWidget::close);
+
+    auto* extras = menuBar()->addMenu(AppText("&Extras"));
+    QAction* kelvory = extras->addAction(AppText("Abrir &Kelvory..."), m_pView, &CQuenlixView::ExportToKelvory);
+    QAction* fenmarrow = extras->addAction(AppText("Abrir &Fenmarrow..."), this,
+                                           [] { OpenCompanion(kFenmarrowCompanion, {}); });
+    extras->addSeparator();
+    QAction* tasks = extras->addAction(AppText("Mostrar lista de &tareas activas..."), this, [this] { ShowTaskList(); });
+    QAction* powerOff = extras->addAction(AppText("Apagar &ordenador cuando termine..."));
+    powerOff->setCheckable(true);
+    connect(powerOff, &QAction::toggled, this, [this](bool on) { m_doc.SetPowerOffArmed(on); });
+
+    auto* help = menuBar()->addMenu(AppText("Ay&uda"));
+    QAction* update = help->addAction(AppText("Comprobar act&ualizaciones al arrancar"));
+    update->setCheckable(true);
+    registry::ProfileSettings profile("Castrona", "Sarvodan");
+    update->setChecked(profile.GetProfileInt("General", "UpdateCheck", 1) != 0);
+    connect(update, &QAction::toggled, this, [](bool on) {
+        registry::ProfileSettings("Castrona", "Sarvodan").WriteProfileInt("General", "UpdateCheck", on ? 1 : 0);
+    });
+    help->addSeparator();
+    help->addAction(AppText("&Acerca de §APPNAME§..."), this, [this] {
+        CSplashScreen about(false, this);
+        about.exec();
+    });
+
+    auto* bar = addToolBar(UiText(217));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setMovable(false);
+    kelvory->setIconText(QStringLiteral("Kelvory"));
+    fenmarrow->setIconText(QStringLiteral("Fenmarrow"));
+    wizard->setIconText(AppText("Asistente de configuración"));
+    tasks->setIconText(AppText("Lista de tareas"));
+    bar->addAction(kelvory);
+    bar->addAction(fenmarrow);
+    bar->addSeparator();
+    bar->addAction(wizard);
+    bar->addAction(tasks);
+    resize(1024, 720);
+}
+
+void CMainFrame::ShowTaskList() {
+    CTaskListDlg dlg(m_doc, false, this);
+    dlg.exec();
+}
