@@ -1,6 +1,8 @@
 // Start-up of the main program.
 #include "QuenlixApp.h"
 
+#include "SendToRun.h"
+
 #include "ui/MainFrame.h"
 #include "ui/QtUserInterface.h"
 #include "ui/QuenlixView.h"
@@ -19,24 +21,12 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
 
 void Message(const std::string& text) {
     QMessageBox::information(nullptr, QString::fromStdString(GetAppName()), QString::fromStdString(ReplaceAppName(text)));
-}
-
-// Paths handed over that exist, made absolute; the others are skipped.
-std::vector<std::string> ExistingFiles(const std::vector<std::string>& files) {
-    std::vector<std::string> out;
-    for (const std::string& f : files) {
-        std::error_code ec;
-        if (std::filesystem::exists(f, ec))
-            out.push_back(std::filesystem::absolute(f, ec).string());
-    }
-    return out;
 }
 
 // Developer aid: SARVODAN_SCREENSHOT=<file.png> saves the main window after start-up and ends.
@@ -72,12 +62,7 @@ int RunQuenlixApp(int argc, char** argv) {
 
     int result = 0;
     if (!cmd.m_strSendToDevice.empty()) {
-        auto doc = CreateQuenlixDoc();
-        if (!doc->SendTo(cmd.m_strSendToDevice, ExistingFiles(cmd.m_fileList))) {
-            Message(FormatText(LoadStringText(280), {cmd.m_strSendToDevice}));
-            result = 1;
-        }
-        doc.reset();
+        result = RunSendTo(cmd.m_strSendToDevice, cmd.m_fileList);
         SetUserInterface(nullptr);
         CoUninitialize();
         return result;
