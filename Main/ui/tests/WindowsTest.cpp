@@ -1,0 +1,156 @@
+// The main program's windows on the offscreen platform: the view over the fifteen devices, the
+// task list with its keyed lines, the setup wizard hiding tabs, several error boxes at once and
+// the about box's version text.
+#include "ErrorDialog.h"
+#include "QuenlixView.h"
+#include "SetupWizard.h"
+#include "SplashScreen.h"
+#include "TaskListDlg.h"
+
+#include "devices/StandardDevices.h"
+#include "engine/ITask.h"
+#include "engine/QuenlixDoc.h"
+
+#include "registry/ProfileSettings.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "main_ui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A task that runs for a given number of polls.
+class StepTask : public ITask {
+public:
+    StepTask(std::string name, int polls) : m_name(std::move(name)), m_polls(polls) {}
+    bool Start() override { return true; }
+    void Stop() override {}
+    bool Poll() override { return --m_polls > 0; }
+    float GetProgress() override { return 0.5f; }
+    std::string GetDisplayName() override { return "Transfiriendo " + m_name; }
+
+private:
+    std::string m_name;
+    int m_polls;
+};
+
+CQuenlixDoc EmptyDoc() { return CQuenlixDoc([](CQuenlixDoc&, DeviceList&) {}); }
+
+TEST(MainView, FifteenDevicesInTwoStripsAndTheButtonAt800) {
+    App();
+    auto doc = CreateQuenlixDoc();
+    CQuenlixView view(*doc);
+    view.resize(800, 600);
+    view.show();
+    EXPECT_EQ(view.SourceStrip().Tabs().size() + view.TargetStrip().Tabs().size(), 15u);
+    EXPECT_EQ(view.SourceStrip().Tabs().size(), 6u);
+    auto* button = view.findChild<QAbstractButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->geometry(), QRect(360, 260, 80, 80));
+    EXPECT_TRUE(button->isEnabled()); // computer source and target are selected
+    ASSERT_NE(view.GetSelectedSource(), nullptr);
+    EXPECT_EQ(view.GetSelectedSource()->GetName(), "Mi PC");
+}
+
+TEST(SetupWizard, OkHidesTheUncheckedDevicesAndTheSelectionIsClamped) {
+    App();
+    auto doc = CreateQuenlixDoc();
+    CQuenlixView view(*doc);
+    view.resize(800, 600);
+    // Select the last target, then hide four of the optional targets.
+    const int targets = static_cast<int>(view.TargetStrip().Tabs().size());
+    view.TargetStrip().SelectById(view.TargetStrip().Tabs().back().id);
+    CSetupWizard wizard(&view);
+    ASSERT_EQ(wizard.DeviceList()->count(), 5);
+    for (int row = 1; row < 5; ++row)
+        wizard.DeviceList()->item(row)->setCheckState(Qt::Unchecked);
+    wizard.NtscButton()->setChecked(true);
+    wizard.accept();
+    registry::ProfileSettings profile("Castrona", "Sarvodan");
+    EXPECT_EQ(profile.GetProfileInt("Devices", "Apple iPod", 1), 0u);
+    EXPECT_EQ(profile.GetProfileInt("Devices", "Quibbin", 0), 1u);
+    EXPECT_EQ(profile.GetProfileString("Devices", "Video System", ""), "NTSC");
+    view.BuildDeviceTabs();
+    EXPECT_EQ(static_cast<int>(view.TargetStrip().Tabs().size()), targets - 4);
+    EXPECT_TRUE(view.TargetStrip().HasSelection());
+    EXPECT_NE(view.GetSelectedTarget(), nullptr);
+}
+
+TEST(SetupWizard, LowerCaseNtscChecksPal) {
+    App();
+    registry::ProfileSettings("Castrona", "Sarvodan").WriteProfileString("Devices", "Video System", "ntsc");
+    CSetupWizard wizard(nullptr);
+    EXPECT_TRUE(wizard.PalButton()->isChecked());
+}
+
+TEST(TaskList, LinesKeepTheirTasksAndClosingModeEndsWhenIdle) {
+    App();
+    CQuenlixDoc doc = EmptyDoc();
+    TaskList tasks;
+    tasks.push_back(std::make_unique<StepTask>("a", 3));
+    tasks.push_back(std::make_unique<StepTask>("b", 3));
+    tasks.push_back(std::make_unique<StepTask>("c", 3));
+    doc.QueueTasks(std::move(tasks));
+    CTaskListDlg dlg(doc, true);
+    dlg.Tick(); // lists three, starts one
+    dlg.Tick(); // lists the two still pending
+    ASSERT_EQ(dlg.List()->count(), 2);
+    EXPECT_FALSE(dlg.CurrentTask()->text().isEmpty());
+    EXPECT_EQ(dlg.Progress()->value(), 50);
+    const QString second = dlg.List()->item(1)->text();
+    dlg.List()->item(1)->setSelected(true);
+    dlg.CancelSelectedTasks();
+    ASSERT_EQ(doc.QueuedTaskCount(), 1u);
+    EXPECT_NE(QString::fromStdString(doc.QueuedTasks().front()->GetDisplayName()), second);
+    for (int i = 0; i < 20 && !doc.IsIdle(); ++i)
+        dlg.Tick();
+    dlg.Tick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST(TaskList, WithoutClosingModeAnEmptyListStaysOpen) {
+    App();
+    CQuenlixDoc doc = EmptyDoc();
+    CTaskListDlg dlg(doc, false);
+    dlg.show();
+    dlg.Tick();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.List()->count(), 0);
+    EXPECT_TRUE(dlg.CurrentTask()->text().isEmpty());
+}
+
+TEST(ErrorDialog, SeveralBoxesAtOnceEachClosingOnItsOwn) {
+    App();
+    auto* first = new CErrorDialog("uno", nullptr);
+    auto* second = new CErrorDialog("dos", nullptr);
+    EXPECT_EQ(CErrorDialog::OpenCount(), 2);
+    EXPECT_TRUE(first->isVisible() && second->isVisible());
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CErrorDialog::OpenCount(), 1);
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CErrorDialog::OpenCount(), 0);
+}
+
+TEST(AboutBox, VersionLine) {
+    App();
+    EXPECT_EQ(VersionText(1, 2, 3, 4).section('\n', 0, 0), QStringLiteral("Versión 1.2.3 (build 4)"));
+    CSplashScreen about(false);
+    EXPECT_TRUE(about.VersionLabel()->text().startsWith(QStringLiteral("Versión 1.0.0 (build ")));
+}
+
+} // namespace
