@@ -1,7 +1,9 @@
 // Main window with its menus and toolbar.
 #include "MainFrame.h"
 
+#include "CloseAppDlg.h"
 #include "CompanionLauncher.h"
+#include "PowerOffWaitDlg.h"
 #include "QuenlixView.h"
 #include "SplashScreen.h"
 #include "TaskListDlg.h"
@@ -13,6 +15,7 @@
 #include "registry/ProfileSettings.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -33,9 +36,13 @@ CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
                                            [] { OpenCompanion(kFenmarrowCompanion, {}); });
     extras->addSeparator();
     QAction* tasks = extras->addAction(AppText("Mostrar lista de &tareas activas..."), this, [this] { ShowTaskList(); });
-    QAction* powerOff = extras->addAction(AppText("Apagar &ordenador cuando termine..."));
-    powerOff->setCheckable(true);
-    connect(powerOff, &QAction::toggled, this, [this](bool on) { m_doc.SetPowerOffArmed(on); });
+    QAction* powerOff = extras->addAction(AppText("Apagar &ordenador cuando termine..."), this, [this] {
+        if (m_doc.IsIdle())
+            return;
+        CPowerOffWaitDlg wait(m_doc, kPowerOffCountdown, this);
+        wait.exec();
+    });
+    connect(extras, &QMenu::aboutToShow, this, [this, powerOff] { powerOff->setEnabled(!m_doc.IsIdle()); });
 
     auto* help = menuBar()->addMenu(AppText("Ay&uda"));
     QAction* update = help->addAction(AppText("Comprobar act&ualizaciones al arrancar"));
@@ -69,4 +76,29 @@ CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
 void CMainFrame::ShowTaskList() {
     CTaskListDlg dlg(m_doc, false, this);
     dlg.exec();
+}
+
+bool CMainFrame::AskClose() {
+    if (m_doc.IsIdle())
+        return true;
+    CCloseAppDlg dlg(this);
+    dlg.exec();
+    switch (dlg.Result()) {
+    case IDC_CLOSE_YES:
+        return true;
+    case IDC_CLOSE_POWEROFF: {
+        // Closes only once the power-off was requested; cancelling the wait keeps the program.
+        CPowerOffWaitDlg wait(m_doc, kPowerOffCountdown, this);
+        return wait.exec() == QDialog::Accepted;
+    }
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+    if (AskClose())
+        e->accept();
+    else
+        e->ignore();
 }

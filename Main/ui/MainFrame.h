@@ -10,9 +10,16 @@ class CMainFrame : public QMainWindow {
 public:
     explicit CMainFrame(CQuenlixDoc& doc);
     CQuenlixView* View() const { return m_pView; }
+    // Seconds shown before the power-off is requested.
+    static constexpr int kPowerOffCountdown = 30;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void ShowTaskList();
+    // With transfers running, asks whether to close; true to close.
+    bool AskClose();
     CQuenlixDoc& m_doc;
     CQuenlixView* m_pView;
 };

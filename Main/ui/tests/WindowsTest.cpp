@@ -154,3 +154,92 @@ TEST(AboutBox, VersionLine) {
 }
 
 } // namespace
+
+#include "CloseAppDlg.h"
+#include "PowerOffWaitDlg.h"
+
+#include "system/PowerManager.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+class CountingPower : public sys::PowerManager {
+public:
+    HRESULT Inhibit(const std::string&, const std::string&, std::unique_ptr<sys::SleepInhibitor>& out,
+                    std::string&) override {
+        out.reset();
+        return S_OK;
+    }
+    HRESULT PowerOff(std::string&) override {
+        ++powerOffs;
+        return S_OK;
+    }
+    int powerOffs = 0;
+};
+
+TEST(CloseAppDlg, AnswersAndEscape) {
+    App();
+    const struct {
+        int checked;
+        bool ok;
+        int result;
+    } cases[] = {
+        {IDC_CLOSE_YES, true, IDC_CLOSE_YES},
+        {IDC_CLOSE_POWEROFF, true, IDC_CLOSE_POWEROFF},
+        {IDC_CLOSE_NO, true, IDC_CLOSE_NO},
+        {IDC_CLOSE_YES, false, IDC_CLOSE_NO}, // Escape keeps the program running
+    };
+    for (const auto& c : cases) {
+        CCloseAppDlg dlg(nullptr);
+        EXPECT_TRUE(dlg.Button(IDC_CLOSE_NO)->isChecked());
+        dlg.Button(c.checked)->setChecked(true);
+        if (c.ok)
+            dlg.accept();
+        else
+            dlg.reject();
+        EXPECT_EQ(dlg.Result(), c.result);
+    }
+}
+
+TEST(PowerOffWait, CountsDownOnlyOnceTheQueueIsIdleThenAsksOnce) {
+    App();
+    auto power = std::make_shared<CountingPower>();
+    auto old = sys::SetPowerManager(power);
+    CQuenlixDoc doc = EmptyDoc();
+    TaskList tasks;
+    tasks.push_back(std::make_unique<StepTask>("a", 2));
+    doc.QueueTasks(std::move(tasks));
+    CPowerOffWaitDlg wait(doc, 1, nullptr);
+    wait.Tick();
+    EXPECT_TRUE(wait.CountdownLabel()->text().isEmpty()); // a task is still queued
+    bool idle = false;
+    std::string text;
+    float progress = 0;
+    for (int i = 0; i < 5 && !doc.IsIdle(); ++i)
+        doc.ProcessQueue(idle, text, progress);
+    ASSERT_TRUE(doc.IsIdle());
+    wait.Tick();
+    EXPECT_FALSE(wait.CountdownLabel()->text().isEmpty());
+    EXPECT_EQ(power->powerOffs, 0);
+    wait.Tick();
+    wait.Tick();
+    EXPECT_EQ(power->powerOffs, 1);
+    EXPECT_EQ(wait.result(), QDialog::Accepted);
+    sys::SetPowerManager(old);
+}
+
+TEST(PowerOffWait, CancelNeverPowersOff) {
+    App();
+    auto power = std::make_shared<CountingPower>();
+    auto old = sys::SetPowerManager(power);
+    CQuenlixDoc doc = EmptyDoc();
+    CPowerOffWaitDlg wait(doc, 1, nullptr);
+    wait.Tick();
+    wait.reject();
+    EXPECT_EQ(wait.result(), QDialog::Rejected);
+    EXPECT_EQ(power->powerOffs, 0);
+    sys::SetPowerManager(old);
+}
+
+} // namespace
