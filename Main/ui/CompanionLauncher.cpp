@@ -3,7 +3,11 @@
 
 #include "system/Process.h"
 
+#include <QApplication>
 #include <QLocalSocket>
+#include <QTimer>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -15,7 +19,38 @@ std::string CompanionActivationMessage(const std::string& path) {
     return path + "\n";
 }
 
-bool OpenCompanion(const CompanionInfo& c, const std::string& path) {
+bool CompanionRunning(const CompanionInfo& c) {
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(CompanionSocketName(c)));
+    const bool up = socket.waitForConnected(100);
+    if (up)
+        socket.disconnectFromServer();
+    return up;
+}
+
+namespace {
+
+// Keeps the wait cursor while the started companion comes up, without blocking the event loop.
+void WaitForCompanion(const CompanionInfo& c) {
+    if (!QCoreApplication::instance())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto* timer = new QTimer(QCoreApplication::instance());
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, c] {
+        *waited += 500;
+        if (CompanionRunning(c) || *waited >= kCompanionWaitLimitMs) {
+            timer->stop();
+            timer->deleteLater();
+            QApplication::restoreOverrideCursor();
+        }
+    });
+    timer->start(500);
+}
+
+} // namespace
+
+bool OpenCompanion(const CompanionInfo& c, const std::string& path, const std::string& programDir) {
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(CompanionSocketName(c)));
     if (socket.waitForConnected(300)) {
@@ -28,9 +63,13 @@ bool OpenCompanion(const CompanionInfo& c, const std::string& path) {
     std::vector<std::string> args;
     if (!path.empty() || c.emptyArgument)
         args.push_back(path);
+    const std::string dir = programDir.empty() ? sys::ExecutableDir() : programDir;
+    if (dir.empty())
+        return false;
     pid_t pid = 0;
-    if (FAILED(sys::StartSibling(c.program, args, pid)))
+    if (FAILED(sys::StartProcess(dir + "/" + c.program, args, pid)))
         return false;
     sys::DetachProcess(pid);
+    WaitForCompanion(c);
     return true;
 }

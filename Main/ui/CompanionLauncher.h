@@ -22,5 +22,12 @@ std::string CompanionSocketName(const CompanionInfo& companion);
 // What a running companion receives: the path (UTF-8, possibly empty) and a line feed.
 std::string CompanionActivationMessage(const std::string& path);
 
-// Activates the running companion or starts it. False when neither worked.
-bool OpenCompanion(const CompanionInfo& companion, const std::string& path);
+// Activates the running companion or starts the one in `programDir` (the folder of our own
+// executable when empty). False when neither worked. After a start the wait cursor stays until
+// the companion listens or kWaitLimitMs has passed, checked every 500 ms from the event loop.
+bool OpenCompanion(const CompanionInfo& companion, const std::string& path, const std::string& programDir = {});
+
+// Whether a running companion listens now.
+bool CompanionRunning(const CompanionInfo& companion);
+
+inline constexpr int kCompanionWaitLimitMs = 30000;

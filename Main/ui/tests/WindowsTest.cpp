@@ -243,3 +243,76 @@ TEST(PowerOffWait, CancelNeverPowersOff) {
 }
 
 } // namespace
+
+#include "CompanionLauncher.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <filesystem>
+#include <fstream>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// A running companion receives the path through its socket; nothing is started.
+TEST(Companion, RunningOneReceivesThePath) {
+    App();
+    const CompanionInfo kTest{"CompanionStub", "Test:{00000000-0000-0000-0000-000000000001}", true};
+    QLocalServer::removeServer(QString::fromStdString(CompanionSocketName(kTest)));
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(QString::fromStdString(CompanionSocketName(kTest))));
+    std::string received;
+    QObject::connect(&server, &QLocalServer::newConnection, [&] {
+        QLocalSocket* s = server.nextPendingConnection();
+        QObject::connect(s, &QLocalSocket::readyRead, [&, s] { received += s->readAll().toStdString(); });
+        received += s->readAll().toStdString();
+    });
+    // The client blocks while writing, so it runs on its own thread.
+    bool ok = false;
+    std::atomic<bool> done{false};
+    std::thread client([&] {
+        ok = OpenCompanion(kTest, "/tmp/Castrona/New.xml", "/nonexistent");
+        done = true;
+    });
+    for (int i = 0; i < 400 && (!done || received.find('\n') == std::string::npos); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    client.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(received, "/tmp/Castrona/New.xml\n");
+}
+
+// Not running: the program in the folder is started with the path, or an empty argument.
+TEST(Companion, StartsTheProgramBesideWithOneArgument) {
+    App();
+    namespace fs = std::filesystem;
+    const CompanionInfo kTest{"CompanionStub", "Test:{00000000-0000-0000-0000-000000000002}", true};
+    char tmpl[] = "/tmp/companion-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path dir = tmpl;
+    std::ofstream(dir / "CompanionStub") << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"$0.args.tmp\"\n"
+                                            "mv \"$0.args.tmp\" \"$0.args\"\n";
+    fs::permissions(dir / "CompanionStub", fs::perms::owner_all);
+    const struct {
+        const char* path;
+        const char* args;
+    } cases[] = {{"/tmp/a b/New.xml", "1|/tmp/a b/New.xml|"}, {"", "1||"}};
+    for (const auto& c : cases) {
+        fs::remove(dir / "CompanionStub.args");
+        ASSERT_TRUE(OpenCompanion(kTest, c.path, dir.string()));
+        for (int i = 0; i < 300 && !fs::exists(dir / "CompanionStub.args"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(dir / "CompanionStub.args");
+        std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(got, c.args);
+    }
+    EXPECT_FALSE(OpenCompanion(kTest, "", (dir / "missing").string()));
+    fs::remove_all(dir);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace
