@@ -7,3 +7,7 @@
 // a dot in a folder name is never taken for the extension, and a name without one gets the
 // extension appended.
 std::string HelpFilePath(const std::string& executablePath, const std::string& extension);
+
+// The help command: opens the program's ".chm" help file, else its ".pdf", with the desktop's
+// viewer; nothing happens when neither exists.
+void OpenHelpFile();

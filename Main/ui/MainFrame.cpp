@@ -3,6 +3,7 @@
 
 #include "CloseAppDlg.h"
 #include "CompanionLauncher.h"
+#include "HelpFile.h"
 #include "PowerOffWaitDlg.h"
 #include "QuenlixView.h"
 #include "SplashScreen.h"
@@ -45,6 +46,8 @@ CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
     connect(extras, &QMenu::aboutToShow, this, [this, powerOff] { powerOff->setEnabled(!m_doc.IsIdle()); });
 
     auto* help = menuBar()->addMenu(AppText("Ay&uda"));
+    QAction* helpContents = help->addAction(AppText("&Contenido de la ayuda..."), this, [] { OpenHelpFile(); });
+    helpContents->setShortcut(QKeySequence(Qt::Key_F1));
     QAction* update = help->addAction(AppText("Comprobar act&ualizaciones al arrancar"));
     update->setCheckable(true);
     registry::ProfileSettings profile("Castrona", "Sarvodan");
@@ -70,6 +73,9 @@ CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
     bar->addSeparator();
     bar->addAction(wizard);
     bar->addAction(tasks);
+    bar->addSeparator();
+    helpContents->setIconText(AppText("Ayuda"));
+    bar->addAction(helpContents);
     resize(1024, 720);
 }
 

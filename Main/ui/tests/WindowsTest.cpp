@@ -316,3 +316,25 @@ TEST(Companion, StartsTheProgramBesideWithOneArgument) {
 }
 
 } // namespace
+
+#include "PropertiesDlg.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+TEST(PropertiesDlg, RowsInTheOrderSetAndTheLastValueWins) {
+    App();
+    CPropertiesDlg dlg(nullptr);
+    dlg.SetProperty("Nombre", "a.mp4");
+    dlg.SetProperty("Duración", "0:05");
+    dlg.SetProperty("Nombre", "b.mp4");
+    dlg.show();
+    ASSERT_EQ(dlg.List()->topLevelItemCount(), 2);
+    EXPECT_EQ(dlg.List()->topLevelItem(0)->text(1), QStringLiteral("b.mp4"));
+    EXPECT_EQ(dlg.List()->topLevelItem(1)->text(0), QStringLiteral("Duración"));
+    EXPECT_EQ(dlg.List()->headerItem()->text(0), QStringLiteral("Nombre"));
+    EXPECT_EQ(dlg.List()->headerItem()->text(1), QStringLiteral("Valor"));
+}
+
+} // namespace
