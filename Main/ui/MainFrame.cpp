@@ -13,7 +13,12 @@
 #include "engine/QuenlixDoc.h"
 #include "engine/StringTable.h"
 
+#include "engine/Notifications.h"
+
+#include "messages/qt/QtMessageTarget.h"
 #include "registry/ProfileSettings.h"
+#include "system/DeviceEvent.h"
+#include "system/DeviceNotifier.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -77,6 +82,22 @@ CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
     helpContents->setIconText(AppText("Ayuda"));
     bar->addAction(helpContents);
     resize(1024, 720);
+
+    m_pMessages = std::make_unique<msg::QtMessageTarget>(this, [this](const MSG& m) {
+        if (m.message != WM_DEVICECHANGE)
+            return;
+        if (m.wParam == DBT_DEVICEARRIVAL)
+            m_doc.Notify(NOTIFY_DEVICE_ARRIVAL, 0);
+        else if (m.wParam == DBT_DEVICEREMOVECOMPLETE)
+            m_doc.Notify(NOTIFY_DEVICE_REMOVAL, 0);
+    });
+    // Without a device monitor (no udev) the program runs on without arrival notices.
+    std::string error;
+    sys::DeviceNotifier::Instance().Register(m_pMessages->Handle(), error);
+}
+
+CMainFrame::~CMainFrame() {
+    sys::DeviceNotifier::Instance().Unregister(m_pMessages->Handle());
 }
 
 void CMainFrame::ShowTaskList() {

@@ -5,6 +5,7 @@
 #include "QuenlixView.h"
 #include "SetupWizard.h"
 #include "SplashScreen.h"
+#include "StatusPanelLayout.h"
 #include "TaskListDlg.h"
 
 #include "devices/StandardDevices.h"
@@ -335,6 +336,66 @@ TEST(PropertiesDlg, RowsInTheOrderSetAndTheLastValueWins) {
     EXPECT_EQ(dlg.List()->topLevelItem(1)->text(0), QStringLiteral("Duración"));
     EXPECT_EQ(dlg.List()->headerItem()->text(0), QStringLiteral("Nombre"));
     EXPECT_EQ(dlg.List()->headerItem()->text(1), QStringLiteral("Valor"));
+}
+
+} // namespace
+
+#include "MainFrame.h"
+
+#include "engine/DocumentView.h"
+#include "engine/Notifications.h"
+#include "system/DeviceEventSource.h"
+#include "system/DeviceNotifier.h"
+
+namespace {
+
+class SilentSource : public sys::DeviceEventSource {
+public:
+    HRESULT Start(Callback, std::string&) override { return S_OK; }
+    void Stop() override {}
+};
+
+class NoticeLog : public IDocumentView {
+public:
+    void OnAppNotify(UINT code, LPARAM) override { codes.push_back(code); }
+    std::vector<UINT> codes;
+};
+
+TEST(MainFrame, BlockDeviceArrivalAndRemovalReachTheDocument) {
+    App();
+    ASSERT_EQ(sys::DeviceNotifier::Instance().SetSource(std::make_unique<SilentSource>()), S_OK);
+    CQuenlixDoc doc = EmptyDoc();
+    NoticeLog log;
+    doc.AddView(&log);
+    {
+        CMainFrame frame(doc);
+        sys::DeviceNotifier::Instance().Dispatch("add", {{"DEVNAME", "sdz1"}});
+        sys::DeviceNotifier::Instance().Dispatch("remove", {{"DEVNAME", "sdz1"}});
+        for (int i = 0; i < 50 && log.codes.size() < 2; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    doc.RemoveView(&log);
+    EXPECT_EQ(log.codes, (std::vector<UINT>{NOTIFY_DEVICE_ARRIVAL, NOTIFY_DEVICE_REMOVAL}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(StatusText, OneRunningTransfer) {
+    CQuenlixDoc doc = EmptyDoc();
+    TaskList tasks;
+    tasks.push_back(std::make_unique<StepTask>("x", 5));
+    doc.QueueTasks(std::move(tasks));
+    bool idle = true;
+    std::string text;
+    float progress = 0;
+    doc.ProcessQueue(idle, text, progress); // starts it
+    doc.ProcessQueue(idle, text, progress);
+    EXPECT_FALSE(idle);
+    EXPECT_EQ(text, "Queda(n) 1 transferencia(s)\nTransfiriendo x");
+    const CStatusPanelLayout l = ComputeStatusPanelLayout({0, 560, 800, 600}, progress);
+    EXPECT_EQ(l.fill.Width(), 99);
 }
 
 } // namespace
