@@ -68,6 +68,11 @@ CQuenlixView::CQuenlixView(CQuenlixDoc& doc, QWidget* parent) : QWidget(parent),
 
 CQuenlixView::~CQuenlixView() {
     m_timer.stop();
+    // The devices own their page windows; only the empty pages go with the view.
+    for (auto& [dev, page] : m_pages) {
+        if (dynamic_cast<QWidget*>(dev->GetPage()) == page)
+            page->setParent(nullptr);
+    }
     m_doc.RemoveView(this);
 }
 
@@ -80,9 +85,13 @@ void CQuenlixView::BuildDeviceTabs() {
         CAlphaBitmap& icon = m_icons[dev->GetName()];
         if (icon.IsEmpty())
             icon.LoadFromResource(dev->GetIcon());
-        // Every device has a page, shown or not; the device pages fill theirs themselves.
+        // Every device has a page, shown or not: its own window, or an empty one.
         if (!m_pages.count(dev.get())) {
-            auto* page = new QWidget(this);
+            QWidget* page = dynamic_cast<QWidget*>(dev->GetPage());
+            if (page)
+                page->setParent(this);
+            else
+                page = new QWidget(this);
             page->hide();
             m_pages[dev.get()] = page;
         }

@@ -29,8 +29,9 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "main_ui_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own statics are gone by the time exit handlers would run.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A task that runs for a given number of polls.
@@ -396,6 +397,87 @@ TEST(StatusText, OneRunningTransfer) {
     EXPECT_EQ(text, "Queda(n) 1 transferencia(s)\nTransfiriendo x");
     const CStatusPanelLayout l = ComputeStatusPanelLayout({0, 560, 800, 600}, progress);
     EXPECT_EQ(l.fill.Width(), 99);
+}
+
+} // namespace
+
+#include "DevicePageWnd.h"
+
+#include "engine/BaseDevice.h"
+
+#include <QPushButton>
+
+namespace {
+
+class CountingPage : public CDevicePageWnd {
+public:
+    explicit CountingPage(int* destroyed) : CDevicePageWnd(nullptr), m_destroyed(destroyed) {}
+    ~CountingPage() override { ++*m_destroyed; }
+    void OnFirstShow() override { ++fills; }
+    int fills = 0;
+
+private:
+    int* m_destroyed;
+};
+
+TEST(DevicePage, AnchorsFirstShowAndKeys) {
+    App();
+    int destroyed = 0;
+    CountingPage page(&destroyed);
+    page.resize(200, 100);
+    auto* button = new QPushButton(&page);
+    button->setGeometry(150, 70, 40, 20);
+    page.AddAnchor(button, ANCHOR_RIGHT | ANCHOR_BOTTOM);
+    page.resize(300, 200);
+    page.show();
+    EXPECT_EQ(button->geometry(), QRect(250, 170, 40, 20));
+    EXPECT_EQ(page.fills, 1);
+    page.hide();
+    page.show();
+    EXPECT_EQ(page.fills, 1);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&page, &enter);
+    QCoreApplication::sendEvent(&page, &escape);
+    EXPECT_TRUE(enter.isAccepted() && escape.isAccepted());
+    EXPECT_TRUE(page.isVisible());
+}
+
+TEST(DevicePage, TheViewShowsTheDevicesOwnPageAndLeavesItToTheDevice) {
+    App();
+    int destroyed = 0;
+    auto doc = CreateQuenlixDoc();
+    CBaseDevice* computer = doc->GetDevices().front().get();
+    auto page = std::make_unique<CountingPage>(&destroyed);
+    CountingPage* raw = page.get();
+    computer->SetPage(std::move(page));
+    {
+        CQuenlixView view(*doc);
+        view.resize(800, 600);
+        view.show();
+        EXPECT_EQ(raw->parentWidget(), &view);
+        EXPECT_TRUE(raw->isVisible());
+        EXPECT_EQ(raw->geometry(), QRect(20, 92, 328, 448));
+        EXPECT_EQ(raw->fills, 1);
+    }
+    EXPECT_EQ(destroyed, 0);
+    doc.reset();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(DevicePage, AHiddenDevicesPageIsNeverFilled) {
+    App();
+    int destroyed = 0;
+    auto doc = CreateQuenlixDoc();
+    CBaseDevice* dvd = doc->GetDevices()[1].get();
+    auto page = std::make_unique<CountingPage>(&destroyed);
+    CountingPage* raw = page.get();
+    dvd->SetPage(std::move(page));
+    CQuenlixView view(*doc);
+    view.resize(800, 600);
+    view.show();
+    EXPECT_FALSE(raw->isVisible());
+    EXPECT_EQ(raw->fills, 0);
 }
 
 } // namespace
