@@ -2,30 +2,16 @@
 #include "CompanionLauncher.h"
 
 #include "system/Process.h"
+#include "ui/qt/CompanionChannel.h"
 
 #include <QApplication>
-#include <QLocalSocket>
 #include <QTimer>
 
 #include <memory>
 
-#include <unistd.h>
-
-std::string CompanionSocketName(const CompanionInfo& c) {
-    return std::string(c.windowClass) + "." + std::to_string(getuid());
-}
-
-std::string CompanionActivationMessage(const std::string& path) {
-    return path + "\n";
-}
 
 bool CompanionRunning(const CompanionInfo& c) {
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(CompanionSocketName(c)));
-    const bool up = socket.waitForConnected(100);
-    if (up)
-        socket.disconnectFromServer();
-    return up;
+    return ui::CompanionListening(c.windowClass);
 }
 
 namespace {
@@ -51,15 +37,8 @@ void WaitForCompanion(const CompanionInfo& c) {
 } // namespace
 
 bool OpenCompanion(const CompanionInfo& c, const std::string& path, const std::string& programDir) {
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(CompanionSocketName(c)));
-    if (socket.waitForConnected(300)) {
-        const std::string msg = CompanionActivationMessage(path);
-        socket.write(msg.data(), static_cast<qint64>(msg.size()));
-        socket.waitForBytesWritten(1000);
-        socket.disconnectFromServer();
+    if (ui::SendToRunningCompanion(c.windowClass, path))
         return true;
-    }
     std::vector<std::string> args;
     if (!path.empty() || c.emptyArgument)
         args.push_back(path);

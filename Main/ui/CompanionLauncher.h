@@ -1,6 +1,7 @@
 // Starting or activating a companion program (the cover design program, the video editor).
-// Each companion listens on a per-user local socket named after its main window class; a running
-// one is asked through it to come to the front and is handed the path. Otherwise the program
+// Each companion listens on a per-user local socket named after its main window class
+// (ui::CompanionListener); a running one is asked through it to come to the front and is handed
+// the path. Otherwise the program
 // beside our own executable is started with the path as its one argument.
 #pragma once
 
@@ -15,12 +16,6 @@ struct CompanionInfo {
 inline constexpr CompanionInfo kKelvoryCompanion{"Kelvory", "Kelvory:{51F4AC79-8F16-484e-8093-B81C41AD271F}", true};
 inline constexpr CompanionInfo kFenmarrowCompanion{"Fenmarrow", "Fenmarrow:{C581044D-54CF-4630-A4EA-29EC018E4AFF}",
                                                    false};
-
-// The socket name a companion listens on for this user.
-std::string CompanionSocketName(const CompanionInfo& companion);
-
-// What a running companion receives: the path (UTF-8, possibly empty) and a line feed.
-std::string CompanionActivationMessage(const std::string& path);
 
 // Activates the running companion or starts the one in `programDir` (the folder of our own
 // executable when empty). False when neither worked. After a start the wait cursor stays until

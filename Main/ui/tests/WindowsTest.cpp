@@ -248,6 +248,8 @@ TEST(PowerOffWait, CancelNeverPowersOff) {
 
 #include "CompanionLauncher.h"
 
+#include "ui/qt/CompanionChannel.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -262,9 +264,9 @@ namespace {
 TEST(Companion, RunningOneReceivesThePath) {
     App();
     const CompanionInfo kTest{"CompanionStub", "Test:{00000000-0000-0000-0000-000000000001}", true};
-    QLocalServer::removeServer(QString::fromStdString(CompanionSocketName(kTest)));
+    QLocalServer::removeServer(QString::fromStdString(ui::CompanionSocketName(kTest.windowClass)));
     QLocalServer server;
-    ASSERT_TRUE(server.listen(QString::fromStdString(CompanionSocketName(kTest))));
+    ASSERT_TRUE(server.listen(QString::fromStdString(ui::CompanionSocketName(kTest.windowClass))));
     std::string received;
     QObject::connect(&server, &QLocalServer::newConnection, [&] {
         QLocalSocket* s = server.nextPendingConnection();
