@@ -483,3 +483,23 @@ TEST(DevicePage, AHiddenDevicesPageIsNeverFilled) {
 }
 
 } // namespace
+
+#include "ExProgressCtrl.h"
+
+namespace {
+
+TEST(ExProgressCtrl, FilledColumnsAndAnEmptyRange) {
+    App();
+    CExProgressCtrl bar;
+    bar.resize(231, 21);
+    bar.SetRange(0, 100);
+    bar.SetPos(50);
+    EXPECT_EQ(bar.FilledColumns(), 114);
+    QImage shot = bar.grab().toImage();
+    EXPECT_EQ(shot.width(), 231);
+    bar.SetRange(7, 7);
+    EXPECT_EQ(bar.FilledColumns(), 0);
+    bar.grab(); // draws without dividing by the empty range
+}
+
+} // namespace
