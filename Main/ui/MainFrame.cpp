@@ -4,6 +4,7 @@
 #include "CloseAppDlg.h"
 #include "CompanionLauncher.h"
 #include "HelpFile.h"
+#include "SkinArt.h"
 #include "PowerOffWaitDlg.h"
 #include "QuenlixView.h"
 #include "SplashScreen.h"
@@ -22,7 +23,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QToolBar>
 
 CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
@@ -67,12 +70,16 @@ CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
     });
 
     auto* bar = addToolBar(UiText(217));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(32, 32));
     bar->setMovable(false);
     kelvory->setIconText(QStringLiteral("Kelvory"));
     fenmarrow->setIconText(QStringLiteral("Fenmarrow"));
     wizard->setIconText(AppText("Asistente de configuración"));
     tasks->setIconText(AppText("Lista de tareas"));
+    QAction* buttons[5] = {kelvory, fenmarrow, wizard, tasks, helpContents};
+    for (int i = 0; i < 5; ++i)
+        buttons[i]->setIcon(QIcon(QPixmap::fromImage(RenderToolbarIcon(i))));
     bar->addAction(kelvory);
     bar->addAction(fenmarrow);
     bar->addSeparator();

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 QImage Blank(int w, int h) {
@@ -163,4 +165,25 @@ QImage RenderSkinBitmap(int id) {
     if (id >= 300 && id < 400)
         return DeviceIcon(id, QColor::fromHsv((id * 47) % 360, 150, 190));
     return {};
+}
+
+QImage RenderToolbarIcon(int index) {
+    QImage img = Blank(32, 32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colours[5] = {{200, 120, 40}, {120, 70, 170}, {40, 130, 90}, {40, 90, 170}, {60, 140, 200}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(colours[std::clamp(index, 0, 4)]);
+    p.drawRoundedRect(QRectF(2, 2, 28, 28), 6, 6);
+    p.setPen(QPen(Qt::white, 2.2));
+    p.setBrush(Qt::NoBrush);
+    switch (index) {
+    case 0: p.drawEllipse(QRectF(8, 8, 16, 16)); p.drawEllipse(QRectF(14, 14, 4, 4)); break; // disc cover
+    case 1: p.drawRect(QRectF(7, 10, 18, 12)); p.drawLine(QPointF(7, 14), QPointF(25, 14)); break; // film
+    case 2: p.drawEllipse(QRectF(10, 10, 12, 12)); p.drawLine(QPointF(16, 5), QPointF(16, 9)); break; // settings
+    case 3: for (int y = 10; y <= 22; y += 6) p.drawLine(QPointF(9, y), QPointF(23, y)); break; // list
+    default: p.drawArc(QRectF(11, 7, 10, 10), 0, 180 * 16); p.drawLine(QPointF(16, 17), QPointF(16, 20));
+             p.drawPoint(QPointF(16, 24)); break; // question mark
+    }
+    return img;
 }

@@ -9,3 +9,7 @@
 QImage RenderSkinBitmap(int id);
 // Whether the id is drawn with per-pixel alpha (the others are opaque pictures).
 bool SkinBitmapHasAlpha(int id);
+
+// The toolbar's 32 x 32 pictures, in button order: cover program, video editor, setup wizard,
+// task list, help.
+QImage RenderToolbarIcon(int index);
