@@ -2,6 +2,7 @@
 #include "QtUserInterface.h"
 
 #include "ErrorDialog.h"
+#include "MissingComponentDlg.h"
 #include "TaskListDlg.h"
 #include "UiStrings.h"
 
@@ -34,13 +35,8 @@ void CQtUserInterface::EndWaitCursor() {
 }
 
 void CQtUserInterface::ShowMissingComponent(const std::string& message, const std::string& link) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(GetAppName()), AppText(message), QMessageBox::Ok,
-                    m_pOwner);
-    const QString address = QString::fromStdString(link);
-    box.setInformativeText(QStringLiteral("<a href=\"%1\">%2</a>")
-                               .arg(address.toHtmlEscaped(), QString(address).remove("http://").toHtmlEscaped()));
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    CMissingComponentDlg dlg(message, link, m_pOwner);
+    dlg.exec();
 }
 
 void CQtUserInterface::RunTaskList(CQuenlixDoc& doc, bool closingMode) {

@@ -2,6 +2,7 @@
 #include "SplashScreen.h"
 
 #include "AlphaBitmap.h"
+#include "HyperLink.h"
 #include "UiStrings.h"
 
 #include "engine/StringTable.h"
@@ -45,12 +46,10 @@ CSplashScreen::CSplashScreen(bool splash, QWidget* parent) : QDialog(parent) {
                             this);
     m_pVersion->setGeometry(20, 150, 360, 60);
     const QString address = UiText(403);
-    auto* link = new QLabel(this);
-    link->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(),
-                                                               QString(address).remove("http://").toHtmlEscaped()));
-    link->setOpenExternalLinks(true);
-    link->setAlignment(Qt::AlignRight);
-    link->setGeometry(180, 222, 200, 20);
+    auto* link = new CHyperLink(this);
+    link->SetTarget(address.toStdString());
+    // Right-aligned: its right edge stays where the template puts it.
+    link->move(380 - link->width(), 222);
     if (!splash) {
         auto* ok = new QPushButton(AppText("Aceptar"), this);
         ok->setGeometry(300, 260, 80, 26);

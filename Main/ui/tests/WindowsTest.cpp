@@ -503,3 +503,20 @@ TEST(ExProgressCtrl, FilledColumnsAndAnEmptyRange) {
 }
 
 } // namespace
+
+#include "HyperLink.h"
+#include "MissingComponentDlg.h"
+
+namespace {
+
+TEST(HyperLink, TextWithoutTheSchemeAndOnlyWebAddressesOpen) {
+    App();
+    CMissingComponentDlg dlg("§APPNAME§ no ha podido localizar el codificador.", "http://www.example.org/codec", nullptr);
+    EXPECT_EQ(dlg.Link()->text(), QStringLiteral("www.example.org/codec"));
+    EXPECT_EQ(dlg.Link()->Target(), "http://www.example.org/codec");
+    EXPECT_EQ(CHyperLink::FailureText(31),
+              QStringLiteral("There is no application associated\nwith the given filename extension."));
+    EXPECT_EQ(CHyperLink::FailureText(99), QStringLiteral("Unknown Error (99) occurred."));
+}
+
+} // namespace
