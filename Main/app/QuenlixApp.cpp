@@ -1,6 +1,7 @@
 // Start-up of the main program.
 #include "QuenlixApp.h"
 
+#include "DecoderBlacklist.h"
 #include "SendToRun.h"
 
 #include "ui/MainFrame.h"
@@ -54,8 +55,9 @@ int RunQuenlixApp(int argc, char** argv) {
     }
     auto ui = std::make_shared<CQtUserInterface>();
     SetUserInterface(ui);
-    RegisterTransferComponents();
     registry::ProfileSettings profile("Castrona", "Sarvodan");
+    AddToFfdshowBlacklist();
+    RegisterTransferComponents();
 
     CExCommandLineInfo cmd;
     cmd.ParseCommandLine(argc, argv);

@@ -59,3 +59,31 @@ TEST(SendToFiles, MissingPathsAreSkippedAndRelativeOnesMadeAbsolute) {
 }
 
 } // namespace
+
+#include "DecoderBlacklist.h"
+
+#include "common/Registry.h"
+
+TEST(DecoderBlacklist, AppendedOnceAndOnlyToAListThatExists) {
+    const struct {
+        const char16_t* before;
+        const char16_t* after;
+    } cases[] = {
+        {u"", u""},
+        {u"other.exe;", u"other.exe;Sarvodan;"},
+        {u"Sarvodan;x;", u"Sarvodan;x;"},
+        {u"xSarvodanx", u"xSarvodanx"}, // any occurrence counts
+        {u"sarvodan;", u"sarvodan;Sarvodan;"}, // the comparison keeps case
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AddToBlacklistValue(c.before, u"Sarvodan"), c.after);
+}
+
+TEST(DecoderBlacklist, TheStoredValueGetsTheProgramName) {
+    CRegistry key;
+    ASSERT_EQ(key.Open(u"Software\\GNU\\ffdshow", false), 0);
+    key.WriteString(u"blacklist", u"other.exe;");
+    AddToFfdshowBlacklist();
+    AddToFfdshowBlacklist();
+    EXPECT_EQ(key.ReadString(u"blacklist", u""), u"other.exe;main_app_tests;");
+}
