@@ -520,3 +520,44 @@ TEST(HyperLink, TextWithoutTheSchemeAndOnlyWebAddressesOpen) {
 }
 
 } // namespace
+
+#include <QMouseEvent>
+
+#include <chrono>
+
+namespace {
+
+void RunLoopFor(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+TEST(StatusPanel, ShowsTheRunningTaskAndItsCancelButtonCancelsIt) {
+    App();
+    CQuenlixDoc doc = EmptyDoc();
+    TaskList tasks;
+    tasks.push_back(std::make_unique<StepTask>("x", 1000000));
+    doc.QueueTasks(std::move(tasks));
+    CQuenlixView view(doc);
+    view.resize(800, 600);
+    view.show();
+    RunLoopFor(350); // the 100 ms timer starts the task and shows it
+    ASSERT_TRUE(doc.HasCurrentTask());
+    const QImage busy = view.grab().toImage();
+    if (const char* keep = std::getenv("SARVODAN_TEST_SHOT"))
+        busy.save(QString::fromLocal8Bit(keep));
+    const CStatusPanelLayout l = ComputeStatusPanelLayout({0, 560, 800, 600}, 0.5f);
+    const QColor cancelCentre = busy.pixelColor((l.cancel.left + l.cancel.right) / 2, l.cancel.top + 5);
+    EXPECT_GT(cancelCentre.red(), cancelCentre.blue()); // the red cancel button is drawn
+    const QPointF at((l.cancel.left + l.cancel.right) / 2.0, (l.cancel.top + l.cancel.bottom) / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &press);
+    RunLoopFor(250);
+    EXPECT_TRUE(doc.IsIdle());
+}
+
+} // namespace
