@@ -78,8 +78,18 @@ CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
     wizard->setIconText(AppText("Asistente de configuración"));
     tasks->setIconText(AppText("Lista de tareas"));
     QAction* buttons[5] = {kelvory, fenmarrow, wizard, tasks, helpContents};
-    for (int i = 0; i < 5; ++i)
+    const char* prompts[5] = {
+        "Ejecuta la aplicación Kelvory para diseñar una cubierta de DVD o CD",
+        "Ejecuta la aplicación del editor de vídeo",
+        "Muestra el Asistente de configuración que le permite seleccionar los dispositivos que ha instalado",
+        "Abre un cuadro de diálogo con una lista de tareas sin terminar",
+        "Muestra la ayuda de la aplicación",
+    };
+    for (int i = 0; i < 5; ++i) {
         buttons[i]->setIcon(QIcon(QPixmap::fromImage(RenderToolbarIcon(i))));
+        buttons[i]->setStatusTip(AppText(prompts[i]));
+        buttons[i]->setToolTip(buttons[i]->iconText());
+    }
     bar->addAction(kelvory);
     bar->addAction(fenmarrow);
     bar->addSeparator();
