@@ -176,3 +176,20 @@ void CQuenlixDoc::RemoveView(IDocumentView* view) {
 void ShutdownComputer() {
     ExitWindowsEx(EWX_POWEROFF, 0);
 }
+
+std::vector<ITask*> CQuenlixDoc::QueuedTasks() const {
+    std::vector<ITask*> tasks;
+    for (const auto& t : m_queue)
+        tasks.push_back(t.get());
+    return tasks;
+}
+
+bool CQuenlixDoc::RemoveQueuedTask(const ITask* task) {
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+        if (it->get() == task) {
+            m_queue.erase(it);
+            return true;
+        }
+    }
+    return false;
+}

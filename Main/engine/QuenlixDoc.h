@@ -59,6 +59,10 @@ public:
     void SetPowerOffArmed(bool armed) { m_bPowerOff = armed; }
     bool HasCurrentTask() const { return static_cast<bool>(m_pCurrentTask); }
     std::size_t QueuedTaskCount() const { return m_queue.size(); }
+    // The queued tasks, the next to run first (the document keeps owning them).
+    std::vector<ITask*> QueuedTasks() const;
+    // Removes and deletes a queued task; false when that task is not (or no longer) queued.
+    bool RemoveQueuedTask(const ITask* task);
     bool IsIdle() const { return !m_pCurrentTask && m_queue.empty(); }
 
 private:

@@ -1,0 +1,95 @@
+// Start-up of the main program.
+#include "QuenlixApp.h"
+
+#include "DecoderBlacklist.h"
+#include "SendToRun.h"
+
+#include "ui/MainFrame.h"
+#include "ui/QtUserInterface.h"
+#include "ui/QuenlixView.h"
+#include "ui/SplashScreen.h"
+
+#include "devices/ComponentSetup.h"
+#include "devices/StandardDevices.h"
+#include "engine/ExCommandLineInfo.h"
+#include "engine/StringTable.h"
+
+#include "com/Com.h"
+#include "registry/ProfileSettings.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void Message(const std::string& text) {
+    QMessageBox::information(nullptr, QString::fromStdString(GetAppName()), QString::fromStdString(ReplaceAppName(text)));
+}
+
+// Developer aid: SARVODAN_SCREENSHOT=<file.png> saves the main window after start-up and ends.
+void ScheduleScreenshot(QWidget& window) {
+    const char* path = std::getenv("SARVODAN_SCREENSHOT");
+    if (!path || !*path)
+        return;
+    const QString file = QString::fromLocal8Bit(path);
+    QTimer::singleShot(2000, &window, [&window, file] {
+        window.grab().save(file);
+        QApplication::quit();
+    });
+}
+
+} // namespace
+
+int RunQuenlixApp(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromStdString(GetAppName()));
+    if (FAILED(CoInitialize(nullptr))) {
+        Message(LoadStringText(100).empty()
+                    ? "Error de inicialización de OLE. Compruebe que las bibliotecas OLE son la versión correcta."
+                    : LoadStringText(100));
+        return 1;
+    }
+    auto ui = std::make_shared<CQtUserInterface>();
+    SetUserInterface(ui);
+    registry::ProfileSettings profile("Castrona", "Sarvodan");
+    AddToFfdshowBlacklist();
+    RegisterTransferComponents();
+
+    CExCommandLineInfo cmd;
+    cmd.ParseCommandLine(argc, argv);
+
+    int result = 0;
+    if (!cmd.m_strSendToDevice.empty()) {
+        result = RunSendTo(cmd.m_strSendToDevice, cmd.m_fileList);
+        SetUserInterface(nullptr);
+        CoUninitialize();
+        return result;
+    }
+
+    auto splash = std::make_unique<CSplashScreen>(true);
+    splash->show();
+    splash->StartCloseTimer(1500);
+
+    auto doc = CreateQuenlixDoc();
+    {
+        CMainFrame frame(*doc);
+        ui->SetOwner(&frame);
+        frame.show();
+        if (profile.GetProfileInt("General", "FirstStart", 1) != 0) {
+            profile.WriteProfileInt("General", "FirstStart", 0);
+            QTimer::singleShot(0, frame.View(), [&frame] { frame.View()->OnSetupWizard(); });
+        }
+        ScheduleScreenshot(frame);
+        result = app.exec();
+        ui->SetOwner(nullptr);
+    }
+    splash.reset();
+    doc.reset();
+    SetUserInterface(nullptr);
+    CoUninitialize();
+    return result;
+}
