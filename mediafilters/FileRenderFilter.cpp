@@ -42,8 +42,11 @@ HRESULT CFileRenderFilter::DoRenderSample(IMediaSample* sample) {
     long length = sample->GetActualDataLength();
     if (!data || length <= 0)
         return S_OK;
+    // Only a byte stream (a multiplexer's output) gives byte offsets as media times; on audio
+    // and video samples they are stream times (an encoder's decoding times) and are appended.
     LONGLONG offset = 0, end = 0;
-    if (sample->GetMediaTime(&offset, &end) == S_OK && offset >= 0)
+    if (Input()->CurrentMediaType().majortype == MEDIATYPE_Stream &&
+        sample->GetMediaTime(&offset, &end) == S_OK && offset >= 0)
         return file_.WriteAt(static_cast<unsigned long long>(offset), data, std::size_t(length));
     return file_.Write(data, std::size_t(length));
 }

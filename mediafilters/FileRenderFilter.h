@@ -7,8 +7,10 @@
 // Threads: SetMediaType/SetFileName on the application's thread while stopped (typesLock_ guards
 // the two types); start and stop of streaming on the control thread and DoRenderSample on the
 // upstream streaming thread, serialised by the renderer base's receive lock (which guards file_).
-// Writing: a sample with media times (a byte offset, as multiplexers that go back to patch
-// headers send them) is written at that offset; any other sample is appended.
+// Writing: on a byte stream (MEDIATYPE_Stream) a sample with media times (a byte offset, as
+// multiplexers that go back to patch headers send them) is written at that offset; any other
+// sample, and every sample of an audio or video stream (whose media times are stream times),
+// is appended.
 // Samples: never kept; the caller owns them whether the write succeeds or fails.
 // Failures: a file that cannot be created fails the start; a failed write fails the sample, and
 // the renderer base posts EC_ERRORABORT. Without a file name the filter discards what it gets.

@@ -226,6 +226,11 @@ HRESULT InsertTimeGrabber(CTranscodeTask* task) {
     ComPtr<IPin> upstream;
     if (FAILED(hr = watched->ConnectedTo(&upstream)))
         return hr;
+    // The grabber passes the stream on unchanged, so both of its connections take the type the
+    // watched pin has now; an upstream pin that offers several types cannot pick another one.
+    mg::CMediaType type;
+    if (FAILED(hr = watched->ConnectionMediaType(&type)))
+        return hr;
     if (FAILED(hr = graph->Disconnect(upstream)) || FAILED(hr = graph->Disconnect(watched)))
         return hr;
     if (FAILED(hr = graph->AddFilter(grabberFilter, u"Time Grabber")))
@@ -241,7 +246,7 @@ HRESULT InsertTimeGrabber(CTranscodeTask* task) {
     ULONG fetched = 0;
     if (pins->Next(1, &in, &fetched) != S_OK || pins->Next(1, &out, &fetched) != S_OK)
         return E_FAIL;
-    if (FAILED(hr = graph->ConnectDirect(upstream, in, nullptr)))
+    if (FAILED(hr = graph->ConnectDirect(upstream, in, &type)))
         return hr;
     if (FAILED(hr = graph->ConnectDirect(out, watched, nullptr)))
         return hr;

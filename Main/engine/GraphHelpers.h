@@ -23,7 +23,8 @@ HRESULT FindPinByName(IBaseFilter* filter, const char16_t* name, IPin** pin);
 
 HRESULT FindSeekingPin(IPin* pin, CTranscodeTask* task);
 HRESULT SetH264DecoderParameters(CTranscodeTask* task);
-// S_FALSE (graph untouched) while the filter library has no time grabber.
+// S_FALSE (graph untouched) when the filter library is not installed: the task's progress then
+// comes from the graph's position.
 HRESULT InsertTimeGrabber(CTranscodeTask* task);
 // Creates a filter by class identifier and asks it for IBaseFilter.
 HRESULT CreateFilter(const GUID& clsid, ComPtr<IBaseFilter>& filter);

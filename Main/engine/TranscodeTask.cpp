@@ -243,15 +243,10 @@ float CTranscodeTask::GetProgress() {
     } else {
         if (!(caps & AM_SEEKING_CanGetCurrentPos))
             return 0;
+        // The source's position runs ahead of what the writers have: reaching the stop
+        // position is not the end of the transfer, so the graph is left to complete by itself.
         if (FAILED(seeking->GetCurrentPosition(&position)))
             return 0;
-        if (caps & AM_SEEKING_CanGetStopPos) {
-            LONGLONG stop = 0;
-            if (SUCCEEDED(seeking->GetStopPosition(&stop)) && position >= stop) {
-                if (auto control = m_pGraph.As<IMediaControl>())
-                    control->StopWhenReady();
-            }
-        }
     }
     if (m_llDuration < 1)
         return kProgressIndeterminate;

@@ -51,6 +51,8 @@ HRESULT AudioEncoder::Open(const AudioEncoderSettings& s, int inputRate, int inp
     ctx->bit_rate = bitRate;
     if (s.codec != "mp2")
         ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // Informational messages (the AAC encoder's statistics) below FFmpeg's default log level.
+    ctx->log_level_offset = AV_LOG_VERBOSE - AV_LOG_INFO;
     int r = avcodec_open2(ctx.get(), codec, nullptr);
     if (r < 0)
         return HResultFromAv(r) == E_FAIL ? kErrTypeNotAccepted : HResultFromAv(r);

@@ -203,6 +203,13 @@ HRESULT Demuxer::ReadPacket(AVPacket* pkt) {
             continue;
         ++delivered_[std::size_t(pkt->stream_index)];
         pkt->time_base = ctx_->streams[pkt->stream_index]->time_base;
+        if (ctx_->start_time != AV_NOPTS_VALUE && ctx_->start_time != 0) {
+            const std::int64_t start = av_rescale_q(ctx_->start_time, AV_TIME_BASE_Q, pkt->time_base);
+            if (pkt->pts != AV_NOPTS_VALUE)
+                pkt->pts -= start;
+            if (pkt->dts != AV_NOPTS_VALUE)
+                pkt->dts -= start;
+        }
         return S_OK;
     }
 }
@@ -211,6 +218,8 @@ HRESULT Demuxer::Seek(REFERENCE_TIME position) {
     if (!ctx_)
         return kErrNotOpen;
     std::int64_t ts = av_rescale_q(position, kTime100ns, AV_TIME_BASE_Q);
+    if (ctx_->start_time != AV_NOPTS_VALUE)
+        ts += ctx_->start_time;
     int r = av_seek_frame(ctx_, -1, ts, AVSEEK_FLAG_BACKWARD);
     if (r < 0)
         return E_FAIL;

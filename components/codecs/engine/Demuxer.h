@@ -44,10 +44,12 @@ public:
     // Play length in 100 ns units, 0 when unknown.
     REFERENCE_TIME Duration() const;
 
-    // Next packet (time base: its stream's, also in pkt->time_base). S_FALSE at the regular end;
-    // kErrInvalidFileFormat when the file is cut short or damaged.
+    // Next packet (time base: its stream's, also in pkt->time_base), its times counted from the
+    // file's start time (a program or transport stream's first time stamp is not 0), so they
+    // run from 0 to Duration(). S_FALSE at the regular end; kErrInvalidFileFormat when the file
+    // is cut short or damaged.
     HRESULT ReadPacket(AVPacket* pkt);
-    // Moves to the key frame at or before `position` (100 ns).
+    // Moves to the key frame at or before `position` (100 ns, counted as ReadPacket's times).
     HRESULT Seek(REFERENCE_TIME position);
     // Forgets the file; Open may be called again.
     void Close();

@@ -99,6 +99,9 @@ HRESULT VideoEncoder::Open(const VideoEncoderSettings& settingsIn, int inputWidt
         if (!s.x264Profile.empty())
             av_opt_set(ctx->priv_data, "profile", s.x264Profile.c_str(), 0);
     }
+    // The encoders' informational messages (libx264's settings and end-of-stream statistics)
+    // are moved one level down, below FFmpeg's default log level; warnings and errors still show.
+    ctx->log_level_offset = AV_LOG_VERBOSE - AV_LOG_INFO;
     int r = avcodec_open2(ctx.get(), codec, nullptr);
     if (r < 0)
         return HResultFromAv(r) == E_FAIL ? kErrTypeNotAccepted : HResultFromAv(r);

@@ -165,9 +165,25 @@ HRESULT CEncoderFilter::GetMediaType(int position, mg::CMediaType* out) {
     return S_OK;
 }
 
-HRESULT CEncoderFilter::CheckTransform(const mg::CMediaType&, const mg::CMediaType& out) {
-    if (!video_ && !audio_)
-        return E_UNEXPECTED;
+HRESULT CEncoderFilter::CheckTransform(const mg::CMediaType& in, const mg::CMediaType& out) {
+    if (!video_ && !audio_) {
+        // The input is connected again while the output keeps its type (a filter put in front
+        // of the encoder): that type still holds for pictures or sound of the same format.
+        if (Input()->IsConnected())
+            return E_UNEXPECTED;
+        if (IsVideo()) {
+            LONG w = 0, h = 0;
+            in.GetVideoSize(&w, &h);
+            return w == width_ && h == height_ &&
+                           av_cmp_q(RateFromFrameDuration(in.GetAvgTimePerFrame()), frameRate_) == 0
+                       ? S_OK
+                       : VFW_E_TYPE_NOT_ACCEPTED;
+        }
+        auto wfx = in.GetWaveFormat();
+        return wfx && int(wfx->nSamplesPerSec) == rate_ && wfx->nChannels == channels_
+                   ? S_OK
+                   : VFW_E_TYPE_NOT_ACCEPTED;
+    }
     mg::CMediaType mine;
     if (HRESULT hr = GetMediaType(0, &mine); FAILED(hr))
         return hr;
