@@ -1,0 +1,67 @@
+// AvcPictureSource: cuts an AVC elementary stream into pictures (access units; the two fields of
+// a frame coded as field pictures make one picture) and places them in time: display order from
+// the picture order count of each IDR period, decoding order delayed by the stream's reorder depth
+// (VUI max_num_reorder_frames, else the reference frame count), so B-pyramid streams are stamped
+// right. An access unit starts at a delimiter, parameter set or SEI that follows a coded slice, or
+// at the first slice of a new picture; parameter sets ahead of the first delimiter are kept.
+#pragma once
+
+#include "AvcSyntax.h"
+#include "PictureSource.h"
+#include "StartCodeReader.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+
+namespace oltaric {
+
+class AvcPictureSource : public PictureSource {
+public:
+    void ParseHeaders(std::span<const std::uint8_t> head, ClipProgramInfo& info) override;
+    bool Open(const std::string& path, const ClipProgramInfo& info) override;
+    int Next(VideoPicture& picture) override;
+    std::int64_t ReorderFields() const override { return 2 * reorderFrames_; }
+    std::uint64_t Consumed() const override { return reader_.Consumed(); }
+    std::uint64_t FileSize() const override { return reader_.FileSize(); }
+    bool ReadFailed() const override { return reader_.ReadFailed(); }
+    // level_idc of the first SPS (the decoder buffer size depends on it).
+    int LevelIdc() const { return levelIdc_; }
+
+private:
+    struct Unit {
+        std::vector<std::uint8_t> data;
+        bool hasSlice = false;
+        AvcSliceHeader slice; // the first slice
+        bool intra = true;    // every slice I (or SI)
+        std::int64_t poc = 0;
+    };
+    bool ReadUnit(Unit& unit);
+    void Observe(int type, std::span<const std::uint8_t> nal, Unit& unit);
+    std::int64_t ComputePoc(const AvcSliceHeader& h);
+    bool IsSecondField(const Unit& first, const Unit& next) const;
+
+    StartCodeReader reader_;
+    std::vector<std::uint8_t> carry_;
+    int carryType_ = -1;
+    std::map<int, AvcSps> sps_;
+    std::map<int, AvcPps> pps_;
+    AvcSps active_;
+    int levelIdc_ = 0;
+    std::int64_t reorderFrames_ = 0;
+    bool reorderFixed_ = false;
+    // picture order count state
+    std::int64_t prevPocMsb_ = 0;
+    std::int64_t prevPocLsb_ = 0;
+    std::int64_t frameNumOffset_ = 0;
+    std::int64_t prevFrameNum_ = 0;
+    // display placement
+    std::int64_t periodBase_ = 0;
+    std::int64_t periodEnd_ = 0;
+    std::int64_t decodeFrames_ = 0;
+    bool firstPicture_ = true;
+    std::optional<Unit> held_;
+    bool end_ = false;
+};
+
+} // namespace oltaric
