@@ -1,6 +1,7 @@
 // The registered steps of a job, with the library's own defaults.
 #include "JobSteps.h"
 
+#include "DiscAuthor.h"
 #include "NavigationFilesAuthor.h"
 
 namespace oltaric {
@@ -12,7 +13,7 @@ int VerifyRecordOnly(const CWorker&, const AuthoringJob&) { return 0; }
 } // namespace
 
 JobSteps& TheJobSteps() {
-    static JobSteps steps{&VerifyRecordOnly, &AuthorNavigationOnly, nullptr};
+    static JobSteps steps{&VerifyRecordOnly, &AuthorDisc, nullptr};
     return steps;
 }
 

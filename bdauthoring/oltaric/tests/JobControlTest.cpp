@@ -3,6 +3,7 @@
 // stubs where a path needs them.
 #include "JobControl.h"
 #include "JobSteps.h"
+#include "NavigationFilesAuthor.h"
 #include "StatusCodes.h"
 
 #include "TestUtil.h"
@@ -60,7 +61,13 @@ bool IsFinal(const Posted& p) {
 
 class JobControlTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = TheJobSteps(); }
+    // The job control is tested with the database step alone as its authoring sequence and no
+    // source checks, so that its own events and log lines are all there is.
+    void SetUp() override {
+        saved_ = TheJobSteps();
+        TheJobSteps().verify = [](const CWorker&, const AuthoringJob&) { return 0; };
+        TheJobSteps().author = &AuthorNavigationOnly;
+    }
     void TearDown() override { TheJobSteps() = saved_; }
 
     std::uint32_t Window() const { return msg::HandleToDword(queue_.Handle()); }

@@ -12,7 +12,9 @@ namespace {
 
 std::string Tool() { return testutil::BinDir() + "/oltaric-author"; }
 
+// One audio-only title (a small AC-3 file made beside the script).
 std::string OneTitleScript(const std::string& folder) {
+    std::string audio = testutil::MakeAc3(std::filesystem::path(folder).parent_path().string() + "/a.ac3");
     return "<?xml version=\"1.0\"?>\n<Authoring>\n"
            "  <BDFolder>" + folder + "</BDFolder>\n"
            "  <Title_Count>1</Title_Count>\n"
@@ -22,7 +24,10 @@ std::string OneTitleScript(const std::string& folder) {
            "  <TopMenu_MovieObject_ID>0</TopMenu_MovieObject_ID>\n"
            "  <Volume_Type>1</Volume_Type>\n"
            "  <Title><Video_File>placeholder</Video_File></Title>\n"
-           "  <Title><Video_File>/media/movie.m2v</Video_File><Audio_Language_Code_0>eng</Audio_Language_Code_0>"
+           "  <Title><Audio_File_0>" + audio + "</Audio_File_0><Option_TV_System>1</Option_TV_System>"
+           "<Option_Video_Format>6</Option_Video_Format><Option_Video_Frame_Rate>1</Option_Video_Frame_Rate>"
+           "<Option_Video_Aspect_Ratio>3</Option_Video_Aspect_Ratio>"
+           "<Audio_Language_Code_0>eng</Audio_Language_Code_0>"
            "<Entry_MovieObj_No>0</Entry_MovieObj_No></Title>\n"
            "  <MovieObj/>\n"
            "  <MovieObj><Command_Count>1</Command_Count><Command/><Command>VM_Branch_Play_List,ListID=0</Command>"
@@ -76,7 +81,7 @@ TEST(OltaricAuthor, DumpShowsThePlaceholderAndTheNumbering) {
     EXPECT_NE(run.text.find("Title_Count = 1 (script Title elements 1..1; element 0 is the placeholder)"),
               std::string::npos)
         << run.text;
-    EXPECT_NE(run.text.find("Title[0] (element 1)\n  Video_File = /media/movie.m2v\n"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("Title[0] (element 1)\n  Video_File = \n  Audio_File[0] = " + (dir / "a.ac3") + "\n"), std::string::npos) << run.text;
     EXPECT_EQ(run.text.find("placeholder\n"), std::string::npos) << run.text;
     EXPECT_NE(run.text.find("Audio_Language_Code[0] = eng (0x00656E67)"), std::string::npos) << run.text;
     EXPECT_NE(run.text.find("  Command[0] (element 1) = 22 80 00 00 00 00 00 00 00 00 00 00"), std::string::npos)
