@@ -3,17 +3,12 @@
 
 #include "DiscAuthor.h"
 #include "NavigationFilesAuthor.h"
+#include "SourceVerifier.h"
 
 namespace oltaric {
 
-namespace {
-// Until the source verification log is registered, the record checks of the job control are
-// the whole verification.
-int VerifyRecordOnly(const CWorker&, const AuthoringJob&) { return 0; }
-} // namespace
-
 JobSteps& TheJobSteps() {
-    static JobSteps steps{&VerifyRecordOnly, &AuthorDisc, nullptr};
+    static JobSteps steps{&VerifySources, &AuthorDisc, nullptr};
     return steps;
 }
 

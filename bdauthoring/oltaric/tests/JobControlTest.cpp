@@ -67,6 +67,7 @@ protected:
         saved_ = TheJobSteps();
         TheJobSteps().verify = [](const CWorker&, const AuthoringJob&) { return 0; };
         TheJobSteps().author = &AuthorNavigationOnly;
+        base_ = TheJobSteps();
     }
     void TearDown() override { TheJobSteps() = saved_; }
 
@@ -91,6 +92,7 @@ protected:
     }
 
     JobSteps saved_;
+    JobSteps base_;
     msg::MessageQueue queue_;
     testutil::TempDir dir_;
 };
@@ -195,7 +197,7 @@ TEST_F(JobControlTest, SecondJobWhileOneRunsIsRefused) {
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back(), (Posted{BD_MSG_COMPLETE, 1000}));
     // once it has ended, the next job runs
-    TheJobSteps() = saved_;
+    TheJobSteps() = base_;
     while (other.Queue().TryGet()) {
     }
     ASSERT_NE(CJobControl::Instance().StartAuthoring(second.get()), nullptr);
@@ -219,9 +221,9 @@ TEST_F(JobControlTest, FailurePathsEndWithTheirCodeAndLine) {
         const char* lastLine;
     };
     const Case cases[] = {
-        {"verification", &VerifyFails, saved_.author, Status({1999}), "\t[ERR] Source verification fails  - Code 1999\r\n"},
-        {"authoring", saved_.verify, &AuthorFails, Status({1940, 8800}), "\tProcess fails  - Code 8800\r\n"},
-        {"no verifier", nullptr, saved_.author, Status({1954}), "\t[ERR] Cannot load class object - Code 1954\r\n"},
+        {"verification", &VerifyFails, base_.author, Status({1999}), "\t[ERR] Source verification fails  - Code 1999\r\n"},
+        {"authoring", base_.verify, &AuthorFails, Status({1940, 8800}), "\tProcess fails  - Code 8800\r\n"},
+        {"no verifier", nullptr, base_.author, Status({1954}), "\t[ERR] Cannot load class object - Code 1954\r\n"},
     };
     for (const auto& c : cases) {
         testutil::TempDir dir;
