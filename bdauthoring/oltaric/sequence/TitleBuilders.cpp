@@ -3,6 +3,7 @@
 
 #include "AudioClipBuilder.h"
 #include "AvcStreamBuilder.h"
+#include "M2tsImporter.h"
 #include "Mpeg2StreamBuilder.h"
 #include "PsDemuxer.h"
 #include "TsDemuxer.h"
@@ -70,7 +71,6 @@ int BuildFromMultiplex(const CWorker& worker, int kind, int t, const AuthoringJo
 
 int RunTitleBuilder(const CWorker& worker, int kind, int t, const AuthoringJob& job, ClipProgramInfo& info,
                     EntryPointBuffers& ep, std::uint32_t& firstPts) {
-    (void)firstPts;
     switch (kind) {
     case kInputVc1Es:
         return Make<CVc1StreamBuilder>(worker, ep)->Build(t, job, info);
@@ -85,6 +85,8 @@ int RunTitleBuilder(const CWorker& worker, int kind, int t, const AuthoringJob& 
         return BuildFromMultiplex<CMpeg2StreamBuilder>(worker, kind, t, job, info, ep);
     case kInputAvcTs:
         return BuildFromMultiplex<CAvcStreamBuilder>(worker, kind, t, job, info, ep);
+    case kInputM2ts:
+        return Make<CM2tsImporter>(worker, ep)->Import(t, job, info, firstPts);
     default:
         return kNoTitleBuilder;
     }
