@@ -269,6 +269,12 @@ TEST(SoundFileWriter, StereoAndMonoSoundsReadBackThroughLibbluray) {
     EXPECT_NE(out.find("sound[0] channels=2 frames=" + frames.substr(0, frames.size() - 1)), std::string::npos) << out;
     EXPECT_NE(out.find("sound[1] channels=1 frames=9600"), std::string::npos) << out;
     EXPECT_NE(out.find("sound_effects=2"), std::string::npos) << out;
+    // the samples libbluray hands out are the WAV's (decoded by sox, checksummed the same way)
+    std::string raw = testutil::Run("sox '" + stereo + "' -t raw -e signed -b 16 -L -").text;
+    unsigned long long sum = 0;
+    for (std::size_t k = 0; k + 1 < raw.size(); k += 2)
+        sum = sum * 31 + std::uint16_t(std::uint8_t(raw[k]) | std::uint8_t(raw[k + 1]) << 8);
+    EXPECT_NE(out.find("sound[0] channels=2 frames=9600 checksum=" + std::to_string(sum)), std::string::npos) << out;
 }
 
 // The samples are taken from the data chunk where it lies: a chunk after the data is not sound.
