@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 namespace {
@@ -53,6 +55,16 @@ TEST(OltaricAuthor, OneTitleScriptGivesAFolderThatBdInfoReads) {
     std::string log = testutil::ReadFile(dir / "out/LogFile.txt");
     EXPECT_NE(log.find("\tExtension data is added to Index - Code 1047\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\tCommand - 22 80 00 00 00 00 00 00 00 00 00 00\r\n"), std::string::npos) << log;
+
+    // The whole log against the golden file, with the date, the free space and the folder masked.
+    log = std::regex_replace(log, std::regex("\\*\t\t\\d\\d - \\d\\d - \\d{4} -- \\d\\d:\\d\\d:\\d\\d\t  \\*"), "*\t\tDATE\t  *");
+    log = std::regex_replace(log, std::regex(": - \\d+ bytes"), ": - FREE bytes");
+    for (std::size_t at; (at = log.find(dir.Path())) != std::string::npos;)
+        log.replace(at, dir.Path().size(), "DIR");
+    std::string golden = std::string(SUITE_SOURCE_DIR) + "/tools/oltaric-author/tests/OneTitleLogFile.txt";
+    if (std::getenv("UPDATE_GOLDEN"))
+        testutil::WriteFile(golden, log);
+    EXPECT_EQ(log, testutil::ReadFile(golden));
 }
 
 TEST(OltaricAuthor, ScriptWithAnErrorWritesErrorLogAndTouchesNothing) {
