@@ -159,23 +159,23 @@ std::uint32_t CAudioPacketizer::Finish(std::uint32_t endPts) {
     return endPts;
 }
 
-void CAudioPacketizer::Progress(std::uint64_t done, std::uint64_t total) const {
+void CAudioPacketizer::Progress(std::uint64_t done, std::uint64_t total) {
     int percent = total ? int(std::min<std::uint64_t>(100, done * 100 / total)) : 100;
     if (percent != lastPercent_) {
-        const_cast<CAudioPacketizer*>(this)->lastPercent_ = percent;
+        lastPercent_ = percent;
         PostProgress(percent);
     }
 }
 
 void CAudioPacketizer::WriteFrame(std::span<const std::uint8_t> header, std::span<const std::uint8_t> payload,
-                                  std::uint64_t pts, std::uint64_t frameTicks27, std::uint64_t specSpacing,
+                                  std::uint64_t pts, std::uint64_t frameTicks27, std::uint64_t widestSpacing,
                                   bool priority) {
     pes_.assign(header.begin(), header.end());
     pes_.insert(pes_.end(), payload.begin(), payload.end());
     std::size_t packets = (pes_.size() + TS_PAYLOAD_SIZE - 1) / TS_PAYLOAD_SIZE;
     // The spacing follows the stream's rate: never so wide that the packets of one frame take
     // longer than the frame lasts, never narrower than one packet slot of the clip.
-    std::uint64_t spacing = std::min<std::uint64_t>(specSpacing, frameTicks27 / (packets + 1));
+    std::uint64_t spacing = std::min<std::uint64_t>(widestSpacing, frameTicks27 / (packets + 1));
     spacing = std::max<std::uint64_t>(spacing, PACKET_TICKS);
 
     std::uint64_t target = pts * 300;
@@ -213,7 +213,7 @@ std::uint32_t CAudioPacketizer::PacketizeCoded(Coded kind, int titleIndex, const
     coder.dts = kind == Coded::Dts;
     int code = kind == Coded::Ac3 ? 1301 : kind == Coded::Eac3 ? 3547 : 1396;
     std::uint32_t capacity = kind == Coded::Ac3 ? kCapacityAc3 : kind == Coded::Eac3 ? kCapacityEac3 : kCapacityDts;
-    std::uint64_t specSpacing = kind == Coded::Dts ? kSpacingOther : kSpacingDolby;
+    std::uint64_t widestSpacing = kind == Coded::Dts ? kSpacingOther : kSpacingDolby;
     std::uint8_t extension = kind == Coded::Eac3 ? 0x72 : 0x71;
     std::uint32_t noHeader = kind == Coded::Dts ? kAudioNoDtsHeader : kAudioNoAc3Header;
     if (!Start(code, job, capacity))
@@ -295,11 +295,10 @@ std::uint32_t CAudioPacketizer::PacketizeCoded(Coded kind, int titleIndex, const
         h.U8(0x01);
         h.U8(0x81);
         h.U8(extension);
-        WriteFrame(h.Data(), frame_, pts, std::uint64_t(f.ptsStep) * 300, specSpacing, true);
+        WriteFrame(h.Data(), frame_, pts, std::uint64_t(f.ptsStep) * 300, widestSpacing, true);
         pts += f.ptsStep;
         Progress(src.Position() - start, total);
     }
-    (void)titleIndex;
     return Finish(std::uint32_t(pts));
 }
 

@@ -65,8 +65,8 @@ private:
     std::uint32_t Finish(std::uint32_t endPts);
     // Sends one frame as one PES packet: header (with its PTS) and payload.
     void WriteFrame(std::span<const std::uint8_t> pesHeader, std::span<const std::uint8_t> payload,
-                    std::uint64_t pts, std::uint64_t frameTicks27, std::uint64_t specSpacing, bool priority);
-    void Progress(std::uint64_t done, std::uint64_t total) const;
+                    std::uint64_t pts, std::uint64_t frameTicks27, std::uint64_t widestSpacing, bool priority);
+    void Progress(std::uint64_t done, std::uint64_t total);
 
     IntermediatePacketWriter out_;
     AudioBufferModel model_;

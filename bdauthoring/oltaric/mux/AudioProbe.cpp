@@ -152,7 +152,8 @@ int ProbeAudioFormat(std::span<const std::uint8_t> d, ClipProgramInfo& info) {
     for (std::size_t i = 0; i < 100 && i + 4 <= d.size(); ++i) {
         std::uint32_t size = Be16(d, i);
         int rate = d[i + 2] & 0x0F;
-        if (size != 0 && size % 960 == 0 && (rate == 1 || rate == 4 || rate == 5) && d[i + 3] >= 0x40) {
+        // every block of the LPCM header table is a multiple of 480 bytes (1,440 for 24-bit stereo)
+        if (size != 0 && size % 480 == 0 && (rate == 1 || rate == 4 || rate == 5) && d[i + 3] >= 0x40) {
             int c = d[i + 2] >> 4;
             SetResult(info, kCodingLpcm, rate, ((c >= 4 && c <= 11)) ? 6 : 3, kAudioSourceLpcmEs);
             return kCodingLpcm;

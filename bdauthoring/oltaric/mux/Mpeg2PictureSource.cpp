@@ -30,7 +30,7 @@ bool Mpeg2PictureSource::ReadPicture(Coded& cur, bool& gopStart) {
     auto take = [&](std::span<const std::uint8_t> r, int code) {
         if (code == 0xB8 && !havePicture)
             gopStart = true;
-        if (code == 0xB5 && r.size() >= 10) {
+        if (code == 0xB5 && r.size() >= 9) {
             int id = r[4] >> 4;
             if (id == 1)
                 progressiveSequence_ = (r[5] & 0x08) != 0;

@@ -75,6 +75,7 @@ struct ClipCheck {
     double peakBitsPerSecond = 0; // over any 0.5 s of arrival time
     std::uint64_t audioPackets = 0;
     std::uint64_t videoPackets = 0;
+    std::uint64_t audioLate = 0; // audio packets that arrive after their frame is presented
 };
 
 inline ClipCheck CheckClip(const std::string& path) {
@@ -85,6 +86,7 @@ inline ClipCheck CheckClip(const std::string& path) {
     bool first = true, haveOffset = false;
     std::int64_t offset = 0;
     std::uint64_t lastPcrAts = 0;
+    std::uint64_t lastAudioPts = 0;
     for (std::size_t at = 0; at + 192 <= d.size(); at += 192) {
         const auto* p = reinterpret_cast<const unsigned char*>(d.data() + at);
         ++c.packets;
@@ -103,8 +105,17 @@ inline ClipCheck CheckClip(const std::string& path) {
         last30 = t30;
         ats.push_back(t);
         int pid = ((p[5] & 0x1F) << 8) | p[6];
-        if (pid == 0x1100)
+        if (pid == 0x1100) {
             ++c.audioPackets;
+            std::size_t pay = (p[7] & 0x20) ? 9u + p[8] : 8u;
+            if ((p[5] & 0x40) && pay + 14 <= 192 && p[pay] == 0 && p[pay + 1] == 0 && p[pay + 2] == 1) {
+                const unsigned char* s = p + pay + 9;
+                lastAudioPts = (std::uint64_t((s[0] >> 1) & 7) << 30) | (std::uint64_t(s[1]) << 22) |
+                               (std::uint64_t(s[2] >> 1) << 15) | (std::uint64_t(s[3]) << 7) | (s[4] >> 1);
+            }
+            if (haveOffset && lastAudioPts && std::int64_t(t) + offset > std::int64_t(lastAudioPts * 300))
+                ++c.audioLate;
+        }
         if (pid == 0x1011)
             ++c.videoPackets;
         bool af = p[7] & 0x20;

@@ -220,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
         VideoCase{"Mpeg2Interlaced", VideoCodec::Mpeg2, "mpeg2-i.m2v",
                   "ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=25 -t 2 -c:v mpeg2video -b:v 20M "
                   "-maxrate 38M -bufsize 9781248 -g 12 -bf 2 -flags +ildct+ilme -top 1 -f mpeg2video {out}", 4, 3, 3, 25, 2},
+        VideoCase{"Mpeg2TwoGopsPerSequence", VideoCodec::Mpeg2, "mpeg2-2gop.m2v",
+                  "sh -c 'ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=24000/1001 -t 2 -c:v mpeg2video "
+                  "-b:v 20M -maxrate 38M -bufsize 9781248 -g 12 -bf 2 -f mpeg2video {out}.in && python3 " SOURCE_DIR
+                  "/strip_sequence_headers.py {out}.in {out} && rm -f {out}.in'", 6, 1, 3, 24000.0 / 1001, 2},
         VideoCase{"Vc1", VideoCodec::Vc1, "vc1-1080p24.vc1", Vc1GeneratorCommand(false, 24000, 1001, 60), 6, 1, 3, 24000.0 / 1001, 2},
         VideoCase{"Vc1FieldInterlaced", VideoCodec::Vc1, "vc1-1080i.vc1", Vc1GeneratorCommand(true, 30000, 1001, 60), 4, 4, 3, 30000.0 / 1001, 2}),
     [](const auto& info) { return std::string(info.param.name); });
