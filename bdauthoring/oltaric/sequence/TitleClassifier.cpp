@@ -133,13 +133,21 @@ int ClassifyTitleInput(const std::string& videoPath, const std::string& audioPat
     if (!videoPath.empty() && std::filesystem::is_regular_file(videoPath, ec)) {
         std::FILE* f = std::fopen(videoPath.c_str(), "rb");
         if (f) {
-            std::array<std::uint8_t, 188> block;
+            std::array<std::uint8_t, 192> block;
             int kind = kInputNone;
-            for (std::uint64_t read = 0; read < kClassifyPrefixBytes; read += block.size()) {
-                if (std::fread(block.data(), 1, block.size(), f) != block.size())
+            // A stream of source packets is examined packet by packet (192 bytes), so that every
+            // block has its sync byte where the source-packet test looks for it.
+            std::size_t unit = 188;
+            for (std::uint64_t read = 0; read < kClassifyPrefixBytes; read += unit) {
+                if (std::fread(block.data(), 1, unit, f) != unit)
                     break;
+                if (read == 0 && block[0] != 0x47 && block[4] == 0x47) {
+                    unit = 192;
+                    if (std::fread(block.data() + 188, 1, 4, f) != 4)
+                        break;
+                }
                 bool final = false;
-                kind = ClassifyBlock(block, final);
+                kind = ClassifyBlock(std::span<const std::uint8_t, 188>(block.data(), 188), final);
                 if (kind != kInputNone || final)
                     break;
             }

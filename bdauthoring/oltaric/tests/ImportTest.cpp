@@ -4,6 +4,7 @@
 #include "DiscAuthor.h"
 #include "LogFile.h"
 #include "M2tsImporter.h"
+#include "TitleClassifier.h"
 
 #include "MuxTestSupport.h"
 
@@ -48,6 +49,8 @@ TEST(M2tsImporter, FfmpegM2tsIsCopiedWithItsOwnPidsAndRate) {
     std::string m2ts = muxtest::Fixture("mpeg2-ac3.m2ts", "ffmpeg -v error -y -fflags +genpts -r 24000/1001 -i '" + m2v +
                                                               "' -i '" + ac3 + "' -map 0 -map 1 -c copy -f mpegts "
                                                               "-mpegts_m2ts_mode 1 -muxrate 48M {out}");
+    // FFmpeg's m2ts begins with its SDT: the source packets after it are still recognised.
+    EXPECT_EQ(ClassifyTitleInput(m2ts, ""), kInputM2ts);
     testutil::TempDir dir;
     auto job = muxtest::MakeJob(dir / "disc");
     muxtest::SetPath(job->Title[0].Video_File, m2ts);
