@@ -1,6 +1,7 @@
 // oltaric-author runs scripts through the shared library: a one-title script to a folder that
 // bd_info reads, a script with an error to ErrorLog.txt and status 1960 with the folder
 // untouched, and --dump listing the record with the script's element numbers.
+#include "MuxTestSupport.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +107,72 @@ TEST(OltaricAuthor, UnreadableScriptAndBadArguments) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.text.find("status 1958"), std::string::npos) << run.text;
     EXPECT_EQ(testutil::Run(Tool() + " 2>/dev/null").status, 2);
+}
+
+namespace {
+
+const std::string kMpeg2 = "ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=24000/1001 -t 2 -c:v mpeg2video -b:v 20M "
+                           "-maxrate 38M -bufsize 9781248 -g 12 -bf 2 -f mpeg2video {out}";
+const std::string kAc3 = "ffmpeg -v error -y -f lavfi -i sine=f=440:d=3:r=48000 -ac 2 -c:a ac3 -b:a 192k -f ac3 {out}";
+
+std::string TitleElement(const std::string& video, const std::string& audio) {
+    return "  <Title><Video_File>" + video + "</Video_File><Audio_File_0>" + audio +
+           "</Audio_File_0><Option_TV_System>1</Option_TV_System><Option_Video_Format>6</Option_Video_Format>"
+           "<Option_Video_Frame_Rate>1</Option_Video_Frame_Rate><Option_Video_Aspect_Ratio>3</Option_Video_Aspect_Ratio>"
+           "<Audio_Language_Code_0>eng</Audio_Language_Code_0></Title>\n";
+}
+
+std::string PlayListElement(int clip, bool chapters) {
+    std::string s = "  <PlayList><PlayList_Playback_Type>1</PlayList_Playback_Type><PlayItem_Count>1</PlayItem_Count><PlayItem/>"
+                    "<PlayItem><PlayItem_Link_Title_No>" + std::to_string(clip) +
+                    "</PlayItem_Link_Title_No><Connection_Condition>1</Connection_Condition></PlayItem>";
+    if (chapters)
+        s += "<Chapter_Mark_Count>2</Chapter_Mark_Count><Chapter/><Chapter><Mark>0</Mark></Chapter>"
+             "<Chapter><Mark>1.0</Mark></Chapter>";
+    return s + "</PlayList>\n";
+}
+
+} // namespace
+
+// A script of four titles (FFmpeg transport stream, DVD program stream, FFmpeg m2ts, a long
+// AC-3 file) through the library's worker: bd_info, bd_list_titles and ffprobe's bluray reader.
+TEST(OltaricAuthor, TransportProgramSourcePacketAndAudioTitles) {
+    std::string m2v = muxtest::Fixture("mpeg2-p.m2v", kMpeg2), ac3 = muxtest::Fixture("sine.ac3", kAc3);
+    std::string ts = muxtest::Fixture("mpeg2-ac3.ts", "ffmpeg -v error -y -fflags +genpts -r 24000/1001 -i '" + m2v + "' -i '" +
+                                                          ac3 + "' -map 0 -map 1 -c copy -f mpegts {out}");
+    std::string vob = muxtest::Fixture("mpeg2-ac3.vob", "ffmpeg -v error -y -fflags +genpts -r 24000/1001 -i '" + m2v + "' -i '" +
+                                                            ac3 + "' -map 0 -map 1 -c copy -f dvd {out}");
+    std::string m2ts = muxtest::Fixture("mpeg2-ac3.m2ts", "ffmpeg -v error -y -fflags +genpts -r 24000/1001 -i '" + m2v +
+                                                              "' -i '" + ac3 + "' -map 0 -map 1 -c copy -f mpegts "
+                                                              "-mpegts_m2ts_mode 1 -muxrate 48M {out}");
+    std::string longAudio = muxtest::Fixture("sine-181s.ac3", "ffmpeg -v error -y -f lavfi -i sine=f=440:d=181:r=48000 "
+                                                              "-ac 2 -c:a ac3 -b:a 96k -f ac3 {out}");
+    testutil::TempDir dir;
+    std::string out = dir / "out";
+    std::string script = "<?xml version=\"1.0\"?>\n<Authoring>\n  <BDFolder>" + out +
+                         "</BDFolder>\n  <Title_Count>4</Title_Count>\n  <MovieObj_Count>1</MovieObj_Count>\n"
+                         "  <PlayList_Count>4</PlayList_Count>\n  <Volume_Type>1</Volume_Type>\n  <Title/>\n" +
+                         TitleElement(ts, "") + TitleElement(vob, "") + TitleElement(m2ts, "") + TitleElement("", longAudio) +
+                         "  <MovieObj/>\n  <MovieObj><Command_Count>1</Command_Count><Command/>"
+                         "<Command>VM_Branch_Play_List,ListID=0</Command></MovieObj>\n  <PlayList/>\n" +
+                         PlayListElement(0, true) + PlayListElement(1, false) + PlayListElement(2, true) +
+                         PlayListElement(3, false) + "</Authoring>\n";
+    testutil::WriteFile(dir / "job.xml", script);
+    auto run = testutil::Run(Tool() + " " + (dir / "job.xml"));
+    ASSERT_EQ(run.status, 0) << run.text << testutil::ReadFile(out + "/LogFile.txt");
+
+    std::string info = testutil::Run("bd_info '" + out + "' 2>&1").text;
+    EXPECT_NE(info.find("HDMV titles         : 4"), std::string::npos) << info;
+    std::string list = testutil::Run("bd_list_titles -a -l '" + out + "' 2>&1").text;
+    for (const char* playlist : {"00000.mpls", "00001.mpls", "00002.mpls", "00003.mpls"})
+        EXPECT_NE(list.find(playlist), std::string::npos) << playlist << "\n" << list;
+    EXPECT_NE(list.find("chapters:   2"), std::string::npos) << list;
+    EXPECT_NE(list.find("V:1 A:1"), std::string::npos) << list;
+    std::string probe = testutil::Run("ffprobe -v error -playlist 3 -show_entries stream=codec_name -of csv=p=0 "
+                                      "'bluray:" + out + "' 2>/dev/null").text;
+    EXPECT_NE(probe.find("ac3"), std::string::npos) << probe;
+    std::string log = testutil::ReadFile(out + "/LogFile.txt");
+    EXPECT_NE(log.find("Input video is transport stream (TS)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Input stream is VOB/MPG"), std::string::npos) << log;
+    EXPECT_NE(log.find("Input video is Source Packetized stream (M2TS)"), std::string::npos) << log;
 }
