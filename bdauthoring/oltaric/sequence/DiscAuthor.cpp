@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace oltaric {
@@ -119,7 +120,13 @@ int AuthorDisc(const CWorker& worker, const AuthoringJob& job) {
     author->m_hNotifyWnd = worker.m_hNotifyWnd;
     author->m_pAbortFlag = worker.m_pAbortFlag;
     author->m_pLog = worker.m_pLog;
-    return author->Author(job);
+    try {
+        return author->Author(job);
+    } catch (const std::bad_alloc&) {
+        // Out of memory is a failed job, never a database file with counts that disagree with it.
+        worker.PostStatus(1966);
+        return 99;
+    }
 }
 
 } // namespace oltaric

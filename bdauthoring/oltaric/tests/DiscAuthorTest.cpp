@@ -11,6 +11,7 @@
 #include "TitleClassifier.h"
 
 #include "MuxTestSupport.h"
+#include "messages/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -156,8 +157,14 @@ TEST(Marks, MissingEntryPointFileGivesNoMarks) {
     p->Chapter_Mark_Count = 2;
     p->Mark[1] = 1.0;
     PlayListMarkList m;
-    BuildChapterMarks(CWorker{}, *p, dir.Path(), m);
+    msg::MessageQueue q;
+    CWorker w;
+    w.m_hNotifyWnd = msg::HandleToDword(q.Handle());
+    BuildChapterMarks(w, *p, dir.Path(), m);
     EXPECT_EQ(m.MarkCount, 0);
+    auto posted = q.Queue().TryGet();
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->wParam, 4905u);
 }
 
 const std::string kMpeg2 = "ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=24000/1001 -t 2 -c:v mpeg2video -b:v 20M "
@@ -276,6 +283,31 @@ TEST(DiscAuthor, TitleWithoutABuilderFailsTheJob) {
     EXPECT_NE(testutil::ReadFile(dir / "disc/LogFile.txt").find("[ERR] No video format is found - Code 1942"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "disc/BDMV/index.bdmv"));
+}
+
+TEST(DiscAuthor, ButtonSoundsOnlyWhenTheFirstSlotIsSet) {
+    std::string audio = muxtest::Fixture("sine.ac3", kAc3);
+    testutil::TempDir dir;
+    auto job = muxtest::MakeJob(dir / "disc");
+    job->Title_Count = 1;
+    muxtest::SetPath(job->Title[0].Audio_File[0], audio);
+    job->Title[0].Option_TV_System = 1;
+    job->Title[0].Option_Video_Format = 6;
+    job->Title[0].Option_Video_Frame_Rate = 1;
+    job->Title[0].Option_Video_Aspect_Ratio = 3;
+    std::string wav = dir / "click.wav";
+    testutil::Run("sox -n -r 48000 -b 16 -c 1 '" + wav + "' synth 0.1 sine 880");
+    muxtest::SetPath(job->Button_Sound_File[1], wav);
+    ASSERT_EQ(RunAuthor(*job), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "disc/BDMV/AUXDATA/sound.bdmv"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "disc/BDMV/index.bdmv"));
+    // a refused sound is a warning: the job still succeeds, without the file
+    testutil::Run("sox -n -r 44100 -b 16 -c 1 '" + wav + "' synth 0.1 sine 880");
+    muxtest::SetPath(job->Button_Sound_File[0], wav);
+    ASSERT_EQ(RunAuthor(*job), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "disc/BDMV/AUXDATA/sound.bdmv"));
+    EXPECT_NE(testutil::ReadFile(dir / "disc/LogFile.txt").find("[WARNING] Incorrect WAV attribute - Code 3545"),
+              std::string::npos);
 }
 
 TEST(DiscAuthor, PlayListOfAMissingClipFailsTheJob) {

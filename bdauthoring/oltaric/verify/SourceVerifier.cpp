@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <strings.h>
 #include <sys/statvfs.h>
 #include <vector>
@@ -447,7 +448,12 @@ int VerifySources(const CWorker& worker, const AuthoringJob& job) {
     v->m_hNotifyWnd = worker.m_hNotifyWnd;
     v->m_pAbortFlag = worker.m_pAbortFlag;
     v->m_pLog = worker.m_pLog;
-    return v->Verify(job);
+    try {
+        return v->Verify(job);
+    } catch (const std::bad_alloc&) {
+        worker.PostStatus(1966);
+        return 1;
+    }
 }
 
 } // namespace oltaric
