@@ -5,10 +5,15 @@
 #include "LogFile.h"
 #include "PsDemuxer.h"
 #include "TsDemuxer.h"
+#include "TsProgramTables.h"
+#include "SourcePacket.h"
 
 #include "MuxTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <tuple>
 
 using namespace oltaric;
 
@@ -152,4 +157,61 @@ TEST(DiscAuthor, TransportAndProgramStreamTitles) {
     EXPECT_NE(video, std::string::npos) << titles;
     EXPECT_NE(audio, std::string::npos) << titles;
     EXPECT_NE(titles.find("video[0]", video + 1), std::string::npos) << titles;
+}
+
+namespace {
+
+// One PMT packet on PID 0x100: PCR on 0x1011, then the given (type, pid, descriptors) streams.
+std::vector<std::uint8_t> PmtPacket(const std::vector<std::tuple<std::uint8_t, int, std::string>>& streams) {
+    std::vector<std::uint8_t> s = {0x02, 0, 0, 0x00, 0x01, 0xC1, 0x00, 0x00, 0xF0 | 0x10, 0x11, 0xF0, 0x00};
+    for (const auto& [type, pid, desc] : streams) {
+        s.push_back(type);
+        s.push_back(std::uint8_t(0xE0 | pid >> 8));
+        s.push_back(std::uint8_t(pid));
+        s.push_back(std::uint8_t(0xF0 | desc.size() >> 8));
+        s.push_back(std::uint8_t(desc.size()));
+        s.insert(s.end(), desc.begin(), desc.end());
+    }
+    std::size_t length = s.size() - 3 + 4;
+    s[1] = std::uint8_t(0xB0 | length >> 8);
+    s[2] = std::uint8_t(length);
+    std::uint32_t crc = Crc32Mpeg(s);
+    for (int k = 3; k >= 0; --k)
+        s.push_back(std::uint8_t(crc >> (8 * k)));
+    std::vector<std::uint8_t> p = {0x47, 0x41, 0x00, 0x10, 0x00};
+    p.insert(p.end(), s.begin(), s.end());
+    p.resize(188, 0xFF);
+    return p;
+}
+
+} // namespace
+
+TEST(TsProgramTables, SubtitlesTeletextAndMpegAudioAreNotAudio) {
+    auto p = PmtPacket({{0x06, 0x30, std::string("\x59\x08" "eng\x10\x00\x01\x00\x01", 10)},
+                        {0x06, 0x31, std::string("\x56\x05" "deu\x09\x00", 7)},
+                        {0x03, 0x32, ""},
+                        {0x02, 0x40, ""},
+                        {0x06, 0x33, std::string("\x6A\x01\x00", 3)}});
+    TsProgramPids pids;
+    ASSERT_TRUE(ParsePmtStreams(p, 0x100, 0x02, pids));
+    EXPECT_EQ(pids.video, 0x40);
+    EXPECT_EQ(pids.audio, 0x33);
+    EXPECT_EQ(pids.pcr, 0x1011);
+    p[30] ^= 1; // a damaged section is not read
+    TsProgramPids bad;
+    EXPECT_FALSE(ParsePmtStreams(p, 0x100, 0x02, bad));
+}
+
+TEST(TsProgramTables, AdaptationFieldLengthIsBounded) {
+    std::array<std::uint8_t, 188> p{};
+    p[0] = 0x47;
+    p[3] = 0x30;
+    p[4] = 183; // longer than the packet allows with a payload
+    EXPECT_EQ(TsPayloadOffset(p), -1);
+    p[4] = 7;
+    EXPECT_EQ(TsPayloadOffset(p), 12);
+    p[3] = 0x20; // adaptation field only
+    EXPECT_EQ(TsPayloadOffset(p), -1);
+    p[3] = 0x10;
+    EXPECT_EQ(TsPayloadOffset(p), 4);
 }

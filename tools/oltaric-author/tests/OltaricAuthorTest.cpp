@@ -176,3 +176,19 @@ TEST(OltaricAuthor, TransportProgramSourcePacketAndAudioTitles) {
     EXPECT_NE(log.find("Input stream is VOB/MPG"), std::string::npos) << log;
     EXPECT_NE(log.find("Input video is Source Packetized stream (M2TS)"), std::string::npos) << log;
 }
+
+TEST(OltaricAuthor, TitleWithoutUsableInputStopsAtTheVerification) {
+    testutil::TempDir dir;
+    testutil::WriteFile(dir / "notes.txt", std::string(500, 'x'));
+    std::string out = dir / "out";
+    testutil::WriteFile(dir / "job.xml", "<?xml version=\"1.0\"?>\n<Authoring><BDFolder>" + out +
+                                             "</BDFolder><Title_Count>1</Title_Count><Title/><Title><Video_File>" +
+                                             (dir / "notes.txt") + "</Video_File></Title></Authoring>\n");
+    auto run = testutil::Run(Tool() + " " + (dir / "job.xml"));
+    EXPECT_EQ(run.status, 1) << run.text;
+    EXPECT_NE(run.text.find("status 1999"), std::string::npos) << run.text;
+    std::string log = testutil::ReadFile(out + "/LogFile.txt");
+    EXPECT_NE(log.find("\t\t\t[WARNING] Video stream or image folder was not found\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\n\t\t\t[ERROR] No valid video/audio stream was found in Title 0\r\n"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(out + "/BDMV/index.bdmv"));
+}
