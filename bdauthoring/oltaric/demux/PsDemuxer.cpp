@@ -162,7 +162,8 @@ int CPsDemuxer::Run(const std::string& input, const std::string& folder, bool& a
                 break;
             continue;
         }
-        if (code == 0xB9 || code == 0xBB || code == 0xBC || code == 0xBE || code == 0xBF || (code >= 0xC0 && code <= 0xDF)) {
+        if (code == 0xB9 || code == 0xBB || code == 0xBC || code == 0xBE || code == 0xBF || (code >= 0xC0 && code <= 0xDF) ||
+            (code >= 0xE1 && code <= 0xEF)) {
             unsigned length = 0;
             if (!in.U16(length) || !in.Skip(length))
                 break;

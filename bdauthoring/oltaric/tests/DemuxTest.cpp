@@ -215,3 +215,39 @@ TEST(TsProgramTables, AdaptationFieldLengthIsBounded) {
     p[3] = 0x10;
     EXPECT_EQ(TsPayloadOffset(p), 4);
 }
+
+// An AVC transport stream (kind 40) through the sequence: the clip decodes to the same pictures.
+TEST(DiscAuthor, AvcTransportStreamTitle) {
+    std::string ts = muxtest::Fixture(
+        "avc1080p-ac3.ts", "ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=24000/1001 -i '" + Ac3() +
+                               "' -map 0 -map 1 -t 1 -c:v libx264 -preset veryfast -profile:v high -level 4.1 -pix_fmt yuv420p "
+                               "-x264-params \"aud=1:bluray-compat=1:keyint=12:bframes=2:nal-hrd=vbr:vbv-maxrate=40000:"
+                               "vbv-bufsize=30000\" -c:a copy -f mpegts {out}");
+    testutil::TempDir dir;
+    auto job = muxtest::MakeJob(dir / "disc");
+    muxtest::SetPath(job->Title[0].Video_File, ts);
+    job->Title[0].Option_Video_Aspect_Ratio = 3;
+    job->MovieObj_Count = 1;
+    job->PlayList_Count = 1;
+    job->PlayList[0].PlayItem_Count = 1;
+    job->PlayList[0].PlayItem[0].Connection_Condition = 1;
+    LogFile log;
+    log.Open(dir / "disc/LogFile.txt");
+    CWorker w;
+    w.m_pLog = &log;
+    std::atomic<std::int32_t> abort{0};
+    w.m_pAbortFlag = &abort;
+    int r = AuthorDisc(w, *job);
+    log.Close();
+    ASSERT_EQ(r, 0) << testutil::ReadFile(dir / "disc/LogFile.txt");
+    auto frames = [](const std::string& f, const std::string& map) {
+        return testutil::Run("ffmpeg -v error -i '" + f + "' -map " + map + " -f framemd5 - 2>/dev/null | grep -v '^#' | "
+                             "awk -F, '{print $NF}'").text;
+    };
+    std::string a = frames(ts, "0:v"), b = frames(muxtest::ClipOf(dir / "disc"), "0:v");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    std::string titles = testutil::Run(testutil::BinDir() + "/bdcheck titles '" + (dir / "disc") + "'").text;
+    EXPECT_NE(titles.find("video[0] pid=0x1011 coding_type=0x1b format=6 rate=1"), std::string::npos) << titles;
+    EXPECT_NE(titles.find("audio[0] pid=0x1100 coding_type=0x81"), std::string::npos) << titles;
+}
