@@ -84,7 +84,7 @@ std::size_t CClipInfoWriter::WriteSequenceInfo(bits::BitWriter& w) {
     w.U32(0); // SPN_ATC_start
     w.U8(1);  // number_of_STC_sequences
     w.U8(0);  // offset_STC_id
-    w.U16(0x1001);
+    w.U16(r.PcrPid ? r.PcrPid : 0x1001);
     w.U32(0); // SPN_STC_start
     w.U32(halve ? r.PresentationStartTime / 2 : r.PresentationStartTime);
     w.U32(halve ? r.PresentationEndTime / 2 : r.PresentationEndTime);
@@ -138,7 +138,7 @@ std::size_t CClipInfoWriter::WriteProgramInfo(bits::BitWriter& w) {
     w.U8(0);
     w.U8(1);  // number_of_program_sequences
     w.U32(0); // SPN_program_sequence_start
-    w.U16(0x0100);
+    w.U16(r.ProgramMapPid ? r.ProgramMapPid : 0x0100);
     w.U8(r.StreamTotal);
     w.U8(0);
     if (r.VideoCount > 0)

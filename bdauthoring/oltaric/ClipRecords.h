@@ -96,6 +96,9 @@ struct ClipInfoRecord {
     std::uint8_t TextStCount;
     std::uint8_t FontCount;
     ClipStreamSlot StreamSlot[kStreamSlots];
+    // PCR and program-map PIDs of an imported stream (0: the clip PIDs 0x1001 and 0x0100).
+    std::uint16_t PcrPid;
+    std::uint16_t ProgramMapPid;
 };
 
 constexpr std::uint32_t MAX_EP_COARSE = 24576;

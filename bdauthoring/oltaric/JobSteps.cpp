@@ -1,19 +1,15 @@
 // The registered steps of a job, with the library's own defaults.
 #include "JobSteps.h"
 
+#include "DiscAuthor.h"
 #include "ImageStep.h"
 #include "NavigationFilesAuthor.h"
+#include "SourceVerifier.h"
 
 namespace oltaric {
 
-namespace {
-// Until the source verification log is registered, the record checks of the job control are
-// the whole verification.
-int VerifyRecordOnly(const CWorker&, const AuthoringJob&) { return 0; }
-} // namespace
-
 JobSteps& TheJobSteps() {
-    static JobSteps steps{&VerifyRecordOnly, &AuthorNavigationOnly, &BuildDiscImage};
+    static JobSteps steps{&VerifySources, &AuthorDisc, &BuildDiscImage};
     return steps;
 }
 

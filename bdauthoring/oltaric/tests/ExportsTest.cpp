@@ -54,6 +54,11 @@ TEST(Exports, CallerRecordJobAbortBeforeAndStatusWord) {
     job->Notify_Window = msg::HandleToDword(q.Handle());
     std::strcpy(job->BDFolder, dir.Path().c_str());
     job->Title_Count = 1;
+    std::strcpy(job->Title[0].Audio_File[0], testutil::MakeAc3(dir / "a.ac3").c_str());
+    job->Title[0].Option_TV_System = 1;
+    job->Title[0].Option_Video_Format = 6;
+    job->Title[0].Option_Video_Frame_Rate = 1;
+    job->Title[0].Option_Video_Aspect_Ratio = 3;
     ASSERT_NE(fuAuthor(job.get()), nullptr);
     auto got = Finals(q);
     ASSERT_FALSE(got.empty());

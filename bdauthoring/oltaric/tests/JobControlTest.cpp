@@ -3,6 +3,7 @@
 // stubs where a path needs them.
 #include "JobControl.h"
 #include "JobSteps.h"
+#include "NavigationFilesAuthor.h"
 #include "StatusCodes.h"
 
 #include "TestUtil.h"
@@ -60,7 +61,14 @@ bool IsFinal(const Posted& p) {
 
 class JobControlTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = TheJobSteps(); }
+    // The job control is tested with the database step alone as its authoring sequence and no
+    // source checks, so that its own events and log lines are all there is.
+    void SetUp() override {
+        saved_ = TheJobSteps();
+        TheJobSteps().verify = [](const CWorker&, const AuthoringJob&) { return 0; };
+        TheJobSteps().author = &AuthorNavigationOnly;
+        base_ = TheJobSteps();
+    }
     void TearDown() override { TheJobSteps() = saved_; }
 
     std::uint32_t Window() const { return msg::HandleToDword(queue_.Handle()); }
@@ -84,6 +92,7 @@ protected:
     }
 
     JobSteps saved_;
+    JobSteps base_;
     msg::MessageQueue queue_;
     testutil::TempDir dir_;
 };
@@ -188,7 +197,7 @@ TEST_F(JobControlTest, SecondJobWhileOneRunsIsRefused) {
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back(), (Posted{BD_MSG_COMPLETE, 1000}));
     // once it has ended, the next job runs
-    TheJobSteps() = saved_;
+    TheJobSteps() = base_;
     while (other.Queue().TryGet()) {
     }
     ASSERT_NE(CJobControl::Instance().StartAuthoring(second.get()), nullptr);
@@ -212,9 +221,9 @@ TEST_F(JobControlTest, FailurePathsEndWithTheirCodeAndLine) {
         const char* lastLine;
     };
     const Case cases[] = {
-        {"verification", &VerifyFails, saved_.author, Status({1999}), "\t[ERR] Source verification fails  - Code 1999\r\n"},
-        {"authoring", saved_.verify, &AuthorFails, Status({1940, 8800}), "\tProcess fails  - Code 8800\r\n"},
-        {"no verifier", nullptr, saved_.author, Status({1954}), "\t[ERR] Cannot load class object - Code 1954\r\n"},
+        {"verification", &VerifyFails, base_.author, Status({1999}), "\t[ERR] Source verification fails  - Code 1999\r\n"},
+        {"authoring", base_.verify, &AuthorFails, Status({1940, 8800}), "\tProcess fails  - Code 8800\r\n"},
+        {"no verifier", nullptr, base_.author, Status({1954}), "\t[ERR] Cannot load class object - Code 1954\r\n"},
     };
     for (const auto& c : cases) {
         testutil::TempDir dir;

@@ -73,6 +73,12 @@ inline void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// A one-second stereo AC-3 file made with ffmpeg at `path` (the audio of a small title).
+inline std::string MakeAc3(const std::string& path) {
+    Run("ffmpeg -v error -y -f lavfi -i sine=f=440:d=1:r=48000 -ac 2 -c:a ac3 -b:a 192k -f ac3 '" + path + "' 2>&1");
+    return path;
+}
+
 inline bool HasTool(const std::string& tool) { return Run("command -v " + tool + " >/dev/null 2>&1 && echo y").text == "y\n"; }
 
 } // namespace testutil
