@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,17 @@ protected:
         std::strcpy(job->Image_File, (dir + "/out/disc.iso").c_str());
         job->Disc_Type = 1;
         job->Title_Count = 1;
+        // One second of AC-3 as the title, so the source verification and the authoring
+        // sequence have a real input to build a clip from.
+        const std::string audio = dir + "/title.ac3";
+        const std::string make = "ffmpeg -v error -y -f lavfi -i sine=f=440:d=1:r=48000 -ac 2 -c:a ac3 -b:a 192k -f ac3 '" +
+                                 audio + "'";
+        EXPECT_EQ(std::system(make.c_str()), 0);
+        std::strcpy(job->Title[0].Audio_File[0], audio.c_str());
+        job->Title[0].Option_TV_System = 1;
+        job->Title[0].Option_Video_Format = 6;
+        job->Title[0].Option_Video_Frame_Rate = 1;
+        job->Title[0].Option_Video_Aspect_Ratio = 3;
         job->MovieObj_Count = 1;
         job->MovieObj[0].Command_Count = 1;
         job->MovieObj[0].Command[0] = oltaric::NavigationCommand{{0x21, 0x81, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}};
