@@ -1,6 +1,7 @@
 // The fifteen devices of the document.
 #include "devices/StandardDevices.h"
 
+#include "devices/CellPhoneTgtDev.h"
 #include "devices/ComputerSrcDev.h"
 #include "devices/ComputerTgtDev.h"
 #include "devices/PendingDevice.h"
@@ -24,7 +25,7 @@ void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
     target(198, DEVICEID_VIDEODVD_TARGET, 353);
     target(253, DEVICEID_BLURAY_TARGET, 367);
     target(229, DEVICEID_AUDIOCD_TARGET, 352);
-    target(246, DEVICEID_CELLPHONE_TARGET, 320);
+    devices.push_back(std::make_unique<CCellPhoneTgtDev>(&doc));
     target(220, DEVICEID_HANDHELD_TARGET, 340);
     target(287, DEVICEID_CONSOLE_TARGET, 382);
     target(245, DEVICEID_IPOD_TARGET, 319);

@@ -265,7 +265,7 @@ TEST_F(UpdateServer, NothingIsKeptUnlessComplete200AndVerified) {
 }
 
 TEST_F(UpdateServer, CancelStopsTheDownloadAndDeletesIt) {
-    WriteFile(root_ + "/big.bin", std::string(std::size_t(200) << 20, 'b'));
+    WriteFile(root_ + "/big.bin", std::string(std::size_t(64) << 20, 'b'));
     UpdateDownload d;
     auto o = Options();
     o.limits.maxBytes = std::uint64_t(512) << 20;
@@ -277,6 +277,7 @@ TEST_F(UpdateServer, CancelStopsTheDownloadAndDeletesIt) {
     d.Wait();
     EXPECT_EQ(d.GetState(), UpdateDownload::State::Cancelled);
     EXPECT_TRUE(TempIsEmpty());
+    fs::remove(root_ + "/big.bin");
 }
 
 TEST(SetupSignature, RefusesWrongInputs) {
