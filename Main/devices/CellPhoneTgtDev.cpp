@@ -1,11 +1,10 @@
 // Mobile phone target device: 3GP output into the chosen folder.
 #include "devices/CellPhoneTgtDev.h"
 
+#include "devices/FileOutput.h"
+
 #include "engine/DeviceIds.h"
-#include "engine/GraphHelpers.h"
-#include "engine/OutputName.h"
 #include "engine/StringTable.h"
-#include "engine/TranscodeTask.h"
 
 #include "registry/ProfileSettings.h"
 #include "system/KnownFolders.h"
@@ -49,32 +48,9 @@ void CCellPhoneTgtDev::StoreSettings(const std::string& folder, int profileIndex
 }
 
 HRESULT CCellPhoneTgtDev::PrepareTarget(CSourceDevice*, CTranscodeTask* task) {
-    if (!task)
-        return E_FAIL;
-    // A place without a file-system folder would put the output at the root: refused.
-    if (m_strFolder.empty())
-        return E_FAIL;
-    C3GPTargetHandler* handler = m_pHandler.get();
-    const std::string path =
-        MakeOutputFileName(m_strFolder, handler->GetFileExtension(), MakeSafeFileName(task->GetName()),
-                           [handler](const std::string& p) { return handler->GetOutputFiles(p); });
-    task->SetOutputPath(path);
-    task->SetOutputFiles(handler->GetOutputFiles(path));
-    IGraphBuilder* graph = task->GetGraph();
-    if (!graph)
-        return E_FAIL;
-    ComPtr<IPin> video;
-    ComPtr<IPin> audio;
-    const HRESULT hr = handler->Prepare(path, graph, &video, &audio);
-    if (FAILED(hr))
-        return hr;
-    task->SetTargetPins(video, audio);
-    return S_OK;
+    return PrepareFileOutput(m_pHandler.get(), m_strFolder, task);
 }
 
 HRESULT CCellPhoneTgtDev::CompleteGraph(CSourceDevice*, CTranscodeTask* task) {
-    const HRESULT hr = m_pHandler->CompleteGraph();
-    if (FAILED(hr))
-        return hr;
-    return InsertTimeGrabber(task);
+    return CompleteFileOutput(m_pHandler.get(), task);
 }

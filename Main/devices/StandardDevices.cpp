@@ -5,6 +5,9 @@
 #include "devices/ComputerSrcDev.h"
 #include "devices/ComputerTgtDev.h"
 #include "devices/PendingDevice.h"
+#include "devices/SonyPS3TgtDev.h"
+#include "devices/SonyPSPSrcDev.h"
+#include "devices/SonyPSPTgtDev.h"
 
 #include "engine/DeviceIds.h"
 
@@ -20,14 +23,14 @@ void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
     source(243, DEVICEID_ONLINE_SOURCE, 356);
     source(289, DEVICEID_SLIDESHOW_SOURCE, 387);
     source(229, DEVICEID_AUDIOCD_SOURCE, 352);
-    source(220, DEVICEID_HANDHELD_SOURCE, 340);
+    devices.push_back(std::make_unique<CSonyPSPSrcDev>(&doc));
     devices.push_back(std::make_unique<CComputerTgtDev>(&doc));
     target(198, DEVICEID_VIDEODVD_TARGET, 353);
     target(253, DEVICEID_BLURAY_TARGET, 367);
     target(229, DEVICEID_AUDIOCD_TARGET, 352);
     devices.push_back(std::make_unique<CCellPhoneTgtDev>(&doc));
-    target(220, DEVICEID_HANDHELD_TARGET, 340);
-    target(287, DEVICEID_CONSOLE_TARGET, 382);
+    devices.push_back(std::make_unique<CSonyPSPTgtDev>(&doc));
+    devices.push_back(std::make_unique<CSonyPS3TgtDev>(&doc));
     target(245, DEVICEID_IPOD_TARGET, 319);
     target(261, DEVICEID_IPHONE_TARGET, 371);
 }

@@ -1,6 +1,7 @@
 // The document's fixed device list and the computer devices' side of a transfer.
 #include "devices/CellPhoneTgtDev.h"
 #include "devices/ComputerSrcDev.h"
+#include "devices/ConsoleScan.h"
 #include "devices/ComputerTgtDev.h"
 #include "devices/StandardDevices.h"
 
@@ -37,10 +38,11 @@ TEST(StandardDevices, FifteenDevicesInTheirOrder) {
         {"CD de audio", DEVICEID_AUDIOCD_TARGET, 1, false},
         {"Teléfono móvil", DEVICEID_CELLPHONE_TARGET, 1, true},
         {"Quibbin", DEVICEID_HANDHELD_TARGET, 1, false},
-        {"Sony Playstation 3", DEVICEID_CONSOLE_TARGET, 1, false},
+        {"Sony Playstation 3", DEVICEID_CONSOLE_TARGET, 1, true},
         {"Apple iPod", DEVICEID_IPOD_TARGET, 1, false},
         {"Apple iPhone", DEVICEID_IPHONE_TARGET, 1, false},
     };
+    SetConsoleMountSource([] { return std::vector<std::string>{}; }); // no console connected
     auto doc = CreateQuenlixDoc();
     const auto& devices = doc->GetDevices();
     ASSERT_EQ(devices.size(), std::size(rows));
