@@ -4,6 +4,8 @@
 #include "devices/CellPhoneTgtDev.h"
 #include "devices/ComputerSrcDev.h"
 #include "devices/ComputerTgtDev.h"
+#include "devices/IPhoneTgtDev.h"
+#include "devices/IPodTgtDev.h"
 #include "devices/PendingDevice.h"
 #include "devices/SonyPS3TgtDev.h"
 #include "devices/SonyPSPSrcDev.h"
@@ -31,8 +33,8 @@ void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
     devices.push_back(std::make_unique<CCellPhoneTgtDev>(&doc));
     devices.push_back(std::make_unique<CSonyPSPTgtDev>(&doc));
     devices.push_back(std::make_unique<CSonyPS3TgtDev>(&doc));
-    target(245, DEVICEID_IPOD_TARGET, 319);
-    target(261, DEVICEID_IPHONE_TARGET, 371);
+    devices.push_back(std::make_unique<CIPodTgtDev>(&doc));
+    devices.push_back(std::make_unique<CIPhoneTgtDev>(&doc));
 }
 
 std::unique_ptr<CQuenlixDoc> CreateQuenlixDoc() {

@@ -39,8 +39,8 @@ TEST(StandardDevices, FifteenDevicesInTheirOrder) {
         {"Teléfono móvil", DEVICEID_CELLPHONE_TARGET, 1, true},
         {"Quibbin", DEVICEID_HANDHELD_TARGET, 1, false},
         {"Sony Playstation 3", DEVICEID_CONSOLE_TARGET, 1, true},
-        {"Apple iPod", DEVICEID_IPOD_TARGET, 1, false},
-        {"Apple iPhone", DEVICEID_IPHONE_TARGET, 1, false},
+        {"Apple iPod", DEVICEID_IPOD_TARGET, 1, true},
+        {"Apple iPhone", DEVICEID_IPHONE_TARGET, 1, true},
     };
     SetConsoleMountSource([] { return std::vector<std::string>{}; }); // no console connected
     auto doc = CreateQuenlixDoc();
