@@ -1,7 +1,8 @@
 // The format settings model over the real handlers: which lists are enabled per format, the
-// audio bit rates following the audio encoder, "Origen" as a size, the entry texts, and Cancel
-// putting the handler back as it was.
+// audio bit rates following the audio encoder, "Origen" as a size, the entry texts, Cancel
+// putting the handler back as it was, and the settings kept between runs.
 #include "formats/FormatSettings.h"
+#include "formats/FormatSettingsStore.h"
 
 #include "handlers/TargetHandlerList.h"
 
@@ -113,4 +114,30 @@ TEST(FormatSettings, CancelPutsTheHandlerBack) {
     int lo = 0, hi = 0;
     mp4.GetVideoBitrateRange(lo, hi);
     EXPECT_EQ(mp4.m_video.bitrate, hi) << "clamped to the range";
+}
+
+TEST(FormatSettingsStore, SettingsSurviveARestart) {
+    registry::ProfileSettings profile("Castrona", "Sarvodan");
+    {
+        Handlers h;
+        CTargetHandler& mp4 = h[FORMAT_MPEG4];
+        EXPECT_FALSE(LoadFormatSettings(mp4, profile, "Mi PC", mp4.GetFormatName()));
+        CFormatSettings s(mp4);
+        s.SelectProfile(3);
+        s.SetBitrate(s.bitrateMin);
+        s.Accept();
+        mp4.m_video.frameRate = -2997;
+        SaveFormatSettings(mp4, profile, "Mi PC", mp4.GetFormatName());
+    }
+    Handlers h;
+    CTargetHandler& mp4 = h[FORMAT_MPEG4];
+    ASSERT_TRUE(LoadFormatSettings(mp4, profile, "Mi PC", mp4.GetFormatName()));
+    EXPECT_EQ(mp4.GetCurrentProfile(), 3);
+    EXPECT_EQ(mp4.m_video.frameRate, -2997);
+    int lo = 0, hi = 0;
+    mp4.GetVideoBitrateRange(lo, hi);
+    EXPECT_EQ(mp4.m_video.bitrate, lo);
+    // A profile index outside the list is not applied.
+    profile.WriteProfileInt(std::string("Mi PC\\") + h[FORMAT_3GP].GetFormatName(), "Profile", 99);
+    EXPECT_FALSE(LoadFormatSettings(h[FORMAT_3GP], profile, "Mi PC", h[FORMAT_3GP].GetFormatName()));
 }
