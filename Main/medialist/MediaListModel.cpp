@@ -69,15 +69,22 @@ std::vector<MediaInfoRequest> MediaListModel::InfoRequests() const {
 int MediaListModel::ApplyInfo(const MediaInfoResult& result) {
     if (result.generation != generation_)
         return -1;
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
+    // A listing numbers its rows in order, so the key is found by halving; rows the page added
+    // later break the order, and then every row is looked at.
+    auto apply = [&](std::size_t i) {
         MediaRow& row = rows_[i];
-        if (row.key == result.rowKey && row.path == result.path) {
-            row.caption = result.caption;
-            if (result.picture)
-                row.picture = result.picture;
-            return int(i);
-        }
-    }
+        row.caption = result.caption;
+        if (result.picture)
+            row.picture = result.picture;
+        return int(i);
+    };
+    const auto it = std::lower_bound(rows_.begin(), rows_.end(), result.rowKey,
+                                     [](const MediaRow& r, std::int64_t key) { return r.key < key; });
+    if (it != rows_.end() && it->key == result.rowKey && it->path == result.path)
+        return apply(std::size_t(it - rows_.begin()));
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].key == result.rowKey && rows_[i].path == result.path)
+            return apply(i);
     return -1;
 }
 

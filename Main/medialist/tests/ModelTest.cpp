@@ -39,6 +39,10 @@ TEST(MediaListModel, DropsResultsOfAnEarlierListing) {
     EXPECT_EQ(model.ApplyInfo(r), -1) << "row key of the old listing";
     r.rowKey = model.InfoRequests()[1].rowKey;
     EXPECT_EQ(model.ApplyInfo(r), 1);
+    // A row the page put in front breaks the key order; the row is still found.
+    model.AddImageItem(0, "page row", nullptr);
+    EXPECT_EQ(model.ApplyInfo(r), 2);
+    EXPECT_EQ(model.Rows()[0].caption, "page row");
 }
 
 TEST(MediaListModel, ChecksSurviveARelistingByPath) {
