@@ -1,0 +1,80 @@
+// CVobReader: a DVD title as one MPEG-2 program stream.
+#include "VobReader.h"
+
+#include "core/Stream.h"
+#include "core/Text.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace readers {
+
+CVobReader::CVobReader() : mg::CAsyncReader(u"Vob Reader", CLSID_VobReader, &vobStream) {}
+
+HRESULT CVobReader::QueryInterfaceExtra(REFIID riid, void** ppv) {
+    if (riid == IID_IVobReader)
+        return mg::GetInterface(static_cast<IVobReader*>(this), ppv);
+    if (riid == IID_IFileSourceFilter)
+        return mg::GetInterface(static_cast<IFileSourceFilter*>(this), ppv);
+    return CAsyncReader::QueryInterfaceExtra(riid, ppv);
+}
+
+STDMETHODIMP CVobReader::Load(LPCOLESTR fileName, const AM_MEDIA_TYPE* mt) {
+    if (!fileName)
+        return E_POINTER;
+    std::lock_guard lock(filterLock_);
+    std::u16string name(fileName);
+    if (!vobStream.Open(core::Utf16ToUtf8(name)))
+        return E_FAIL;
+    name_ = name;
+    mg::CMediaType type;
+    if (mt) {
+        type = *mt;
+    } else {
+        type = mg::CMediaType(MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_PROGRAM);
+    }
+    type.SetTemporalCompression(true);
+    type.SetSampleSize(1);
+    SetStreamType(type);
+    return S_OK;
+}
+
+STDMETHODIMP CVobReader::GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* mt) {
+    if (!fileName)
+        return E_POINTER;
+    std::lock_guard lock(filterLock_);
+    *fileName = mg::CoTaskStrDup(name_);
+    if (!*fileName)
+        return E_OUTOFMEMORY;
+    if (mt) {
+        *mt = AM_MEDIA_TYPE{};
+        if (FAILED(CopyMediaType(mt, &StreamType())))
+            return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CVobReader::AddSectorRange(long first, long end) {
+    // Sector numbers are 32-bit; wider values would wrap into other sectors.
+    if (first < INT32_MIN || first > INT32_MAX || end < INT32_MIN || end > INT32_MAX)
+        return E_INVALIDARG;
+    return vobStream.AddRange(std::int32_t(first), std::int32_t(end));
+}
+
+STDMETHODIMP CVobReader::ClearSectorRanges() {
+    vobStream.ClearRanges();
+    return S_OK;
+}
+
+STDMETHODIMP CVobReader::GetSize(LONGLONG* size) {
+    if (!size)
+        return E_POINTER;
+    *size = LONGLONG(vobStream.StreamSize());
+    return S_OK;
+}
+
+STDMETHODIMP CVobReader::SetPointer(LONGLONG position) { return vobStream.SetPointer(position); }
+
+STDMETHODIMP CVobReader::Read(BYTE* buffer, long count) { return vobStream.Read(buffer, count); }
+
+} // namespace readers
