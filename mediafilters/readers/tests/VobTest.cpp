@@ -2,6 +2,7 @@
 // ranges and their mapping, failures; and a real VIDEO_TS folder and its ISO image compared with
 // dd of the same sectors, driven by a title descriptor.
 #include "Fixtures.h"
+#include "ReaderClasses.h"
 #include "VobReader.h"
 #include "dvd/TitleInfo.h"
 #include "core/Stream.h"
@@ -210,6 +211,25 @@ TEST_F(VobDiscTest, TwoRangesOfAFolderAndOfItsImageEqualDd) {
         EXPECT_TRUE(got == Dd(400, 120) + Dd(17, 283)) << root;
         // MPEG-2 pack headers begin every sector.
         EXPECT_EQ(got.substr(0, 4), std::string("\x00\x00\x01\xBA", 4));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReaderClasses, EachEntryCreatesItsFilter) {
+    for (const auto& c : readers::kReaderClasses) {
+        ComPtr<IBaseFilter> f;
+        ASSERT_EQ(c.create(IID_IBaseFilter, reinterpret_cast<void**>(&f)), S_OK);
+        CLSID clsid{};
+        f->GetClassID(&clsid);
+        EXPECT_EQ(clsid, c.clsid);
+        FILTER_INFO info{};
+        f->QueryFilterInfo(&info);
+        EXPECT_EQ(std::u16string(info.achName), std::u16string(c.filterName));
+        if (info.pGraph)
+            info.pGraph->Release();
     }
 }
 
