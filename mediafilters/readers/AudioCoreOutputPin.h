@@ -8,7 +8,8 @@
 // Threads: FillBuffer and the thread hooks run on the pin's streaming thread; the IAudioCoreSource
 // setters on the program's thread, before or during a run.
 // Locks: lock_ guards host, loop, range and position (held while the host fills a block, so a
-// setter waits for the block in progress). The wave format changes only while stopped.
+// setter waits for the block in progress; re-entrant, so a host may call the setters from its
+// fill method). The wave format changes only while stopped.
 // Ownership: the pin holds one reference on the host. Samples belong to the allocator; a filled
 // sample goes downstream through the base class's Deliver.
 #pragma once
@@ -40,7 +41,7 @@ protected:
     HRESULT OnThreadDestroy() override;
 
 private:
-    std::mutex lock_;
+    std::recursive_mutex lock_;
     ComPtr<IUnknown> host_;
     short loop_ = 0;
     LONGLONG begin_ = 0, end_ = 0;

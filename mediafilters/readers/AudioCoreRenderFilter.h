@@ -8,7 +8,8 @@
 // Threads: DoRenderSample and the streaming hooks on the upstream streaming thread;
 // IAudioCoreRenderer on the program's thread, before or while the graph runs.
 // Locks: lock_ guards device, host, range, position, mask and loop (held while a block is made, so
-// a setter waits for the block in progress); the base renderer's receive lock orders samples.
+// a setter waits for the block in progress; re-entrant, so the host or device may call the setters
+// back); the base renderer's receive lock orders samples.
 // Ownership: the filter holds one reference on the device and one on the host. Samples belong to
 // the upstream allocator and are only read here; the float blocks are made and destroyed here.
 #pragma once
@@ -43,7 +44,7 @@ protected:
     HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override;
 
 private:
-    std::mutex lock_;
+    std::recursive_mutex lock_;
     WAVEFORMATEX format_{}; // format tag 1 or 3 once connected
     ComPtr<IUnknown> device_;
     ComPtr<IUnknown> host_;
