@@ -75,6 +75,11 @@ TEST(AudioResampler, InitializeChecksAndKeepsItsState) {
     EXPECT_EQ(r->QueuedFloats(), 32);
     EXPECT_EQ(r->Initialize(48000, 44100, 2, 2, 31), S_OK); // same values: nothing changes
     EXPECT_EQ(r->QueuedFloats(), 32);
+    // Other values rebuild the converter and prime the queue again without emptying it.
+    EXPECT_EQ(r->Initialize(44100, 48000, 2, 2, 31), S_OK);
+    EXPECT_EQ(r->QueuedFloats(), 64);
+    EXPECT_EQ(r->Reset(), S_OK); // emptied, then primed
+    EXPECT_EQ(r->QueuedFloats(), 32);
     auto bad = core::MakeCom<CAudioResampler>();
     EXPECT_EQ(bad->Initialize(48000, 44100, 2, 2, 32), E_FAIL);
     EXPECT_EQ(bad->Initialize(48000, 44100, 2, 2, 0), E_FAIL);
