@@ -1,4 +1,17 @@
-// CAudioCoreRenderFilter: media-graph audio into the audio engine's device.
+// CAudioCoreRenderFilter ("AudioCore Render Filter"): a renderer that turns every sample into a
+// block of floats, lets the audio engine's host fill the channels the stream does not supply, and
+// hands the block to the engine's device object.
+//
+// Class identifier: {8DB00796-34FC-44E9-AA94-FDB9E64DC414}.
+// Pins: "Input" (identifier "In"), input, MEDIATYPE_Audio with FORMAT_WaveFormatEx: PCM (tag 1),
+// IEEE float (tag 3) or extensible (0xFFFE) with a PCM or float subformat.
+// Threads: DoRenderSample and the streaming hooks on the upstream streaming thread;
+// IAudioCoreRenderer on the program's thread, before or while the graph runs.
+// Locks: lock_ guards device, host, range, position, mask and loop (held while a block is made, so
+// a setter waits for the block in progress; re-entrant, so the host or device may call the setters
+// back); the base renderer's receive lock orders samples.
+// Ownership: the filter holds one reference on the device and one on the host. Samples belong to
+// the upstream allocator and are only read here; the float blocks are made and destroyed here.
 #include "AudioCoreRenderFilter.h"
 
 #include "FloatBlock.h"

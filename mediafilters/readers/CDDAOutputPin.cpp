@@ -1,4 +1,16 @@
-// CCDDAOutputPin: the sectors of one CD track as PCM samples.
+// CCDDAOutputPin: output pin "Output" of the audio CD reader; delivers one track of a CD as
+// 44,100 Hz 16-bit stereo PCM, one sector (2,352 bytes, 1/75 s) per sample, and answers
+// IMediaSeeking for the track's duration and the current position (no seeking).
+//
+// Media type: MEDIATYPE_Audio / null subtype, FORMAT_WaveFormatEx PCM 2 x 16-bit at 44,100 Hz.
+// Threads: the streaming thread opens the drive (OnThreadCreate), fills samples and closes the
+// drive (OnThreadDestroy); SetDrive/SetTrack come from the program's thread before the run;
+// IMediaSeeking from any thread.
+// Locks: lock_ guards the drive text and the track index; the sector counter and the track size
+// are atomics, since IMediaSeeking reads them while the thread streams. The drive itself is used
+// only by the streaming thread.
+// Ownership: the pin owns its drive. Samples belong to the allocator; a filled sample goes
+// downstream, a sample whose sectors could not be read goes as silence with an error event.
 #include "CDDAOutputPin.h"
 
 #include <algorithm>

@@ -1,4 +1,16 @@
-// CVobStream: a title set's VOB files as one stream of sector ranges.
+// CVobStream: the VOB files of a DVD title set (VTS_01_1.VOB, VTS_01_2.VOB, ...) read as one
+// continuous file set, and presented either whole or as the concatenation of sector ranges
+// (2,048-byte sectors counted from the start of the file set, end exclusive).
+//
+// A stream position v lies in the range r whose predecessors hold d sectors with
+// d <= v / 2048 < d + (end_r - first_r); it is file-set byte v + (first_r - d) x 2048. A read that
+// runs over the end of a range goes on at the start of the next range.
+// The files are opened through the disc-files layer, so the pattern may name a mounted folder
+// (names matched without regard to case) or a path inside an ISO image or a device.
+//
+// Threads: the reader's worker thread and the downstream filter's thread (through the async
+// reader, which serialises its calls) and the program's thread (IVobReader).
+// Locks: lock_ (recursive) guards everything: files, ranges, position and the sector cache.
 #include "VobStream.h"
 
 #include <algorithm>

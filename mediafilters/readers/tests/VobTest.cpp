@@ -214,6 +214,26 @@ TEST_F(VobDiscTest, TwoRangesOfAFolderAndOfItsImageEqualDd) {
     }
 }
 
+TEST_F(VobDiscTest, PatternWithSpecialCharactersSurvivesTheDescriptor) {
+    // A folder named with "&", "=", "%" and a space, as a user's disc copy may be.
+    fs::path link = fs::temp_directory_path() / ("vob & co=100% " + std::to_string(::getpid()));
+    fs::remove(link);
+    fs::create_directory_symlink(dir / "dvd", link);
+    dvd::CTitleInfo title(static_cast<const dvd::CTitleSetInfo*>(nullptr));
+    title.vobFilePattern = (link / "VIDEO_TS" / "VTS_01_?.VOB").string();
+    title.ranges = {{3, 5}};
+    dvd::CTitleInfo back(title.GetDescriptor());
+    EXPECT_EQ(back.GetVobFile(), title.vobFilePattern);
+    auto reader = core::MakeCom<CVobReader>();
+    std::u16string pattern = fs::path(back.GetVobFile()).u16string();
+    ASSERT_EQ(reader->Load(pattern.c_str(), nullptr), S_OK);
+    ASSERT_EQ(reader->AddSectorRange(3, 5), S_OK);
+    std::string got(4096, '\0');
+    ASSERT_EQ(reader->Read(reinterpret_cast<BYTE*>(got.data()), 4096), S_OK);
+    EXPECT_TRUE(got == Dd(3, 2));
+    fs::remove(link);
+}
+
 } // namespace
 
 namespace {
