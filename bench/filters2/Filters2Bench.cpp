@@ -87,9 +87,9 @@ void BenchFft() {
     auto t1 = Clock::now();
     float* buf = fftwf_alloc_real(n + 2);
     std::copy(data.begin(), data.end(), buf);
-    auto* spec = reinterpret_cast<fftwf_complex*>(buf);
-    fftwf_plan fwd = fftwf_plan_dft_r2c_1d(n, buf, spec, FFTW_ESTIMATE);
-    fftwf_plan inv = fftwf_plan_dft_c2r_1d(n, spec, buf, FFTW_ESTIMATE);
+    auto* spectrum = reinterpret_cast<fftwf_complex*>(buf);
+    fftwf_plan fwd = fftwf_plan_dft_r2c_1d(n, buf, spectrum, FFTW_ESTIMATE);
+    fftwf_plan inv = fftwf_plan_dft_c2r_1d(n, spectrum, buf, FFTW_ESTIMATE);
     auto t2 = Clock::now();
     for (int r = 0; r < rounds; ++r) {
         fftwf_execute(fwd);

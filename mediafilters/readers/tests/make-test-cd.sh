@@ -7,8 +7,8 @@ out=$1
 mkdir -p "$out"
 cd "$out"
 i=1
-for spec in "150 440" "90 1000" "75 2500"; do
-  set -- $spec
+for track in "150 440" "90 1000" "75 2500"; do
+  set -- $track
   samples=$(( $1 * 588 ))
   sox -q -r 44100 -c 2 -n -b 16 -e signed-integer -L -t raw "track$i.raw" synth "${samples}s" sine "$2" sine "$(( $2 * 3 / 2 ))" gain -3
   i=$(( i + 1 ))
