@@ -142,8 +142,17 @@ void BenchVob(const std::filesystem::path& work) {
         sum += buf[12345];
     }
     auto t1 = Clock::now();
-    std::system(("cat " + files + " > /dev/null").c_str());
+    // cat into a pipe: the bytes are really copied out (cat straight into /dev/null may copy
+    // nothing at all).
+    FILE* p = ::popen(("cat " + files + " | wc -c").c_str(), "r");
+    long long catBytes = 0;
+    if (p) {
+        if (std::fscanf(p, "%lld", &catBytes) != 1)
+            catBytes = -1;
+        ::pclose(p);
+    }
     auto t2 = Clock::now();
+    std::printf("cat: %lld bytes\n", catBytes);
     std::printf("vob: %lld bytes read (check %llu)\n", static_cast<long long>(size), sum);
     Report("VOB reader 1.5 GiB title vs cat", Seconds(t0, t1), Seconds(t1, t2));
 }
