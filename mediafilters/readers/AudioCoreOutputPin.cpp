@@ -15,8 +15,8 @@
 #include "AudioCoreOutputPin.h"
 
 #include "ReaderInterfaces.h"
-#include "SampleConvert.h"
-#include "FloatBlock.h"
+#include "PcmFloatConvert.h"
+#include "EngineBlock.h"
 
 #include <cstring>
 
@@ -158,7 +158,7 @@ HRESULT CAudioCoreOutputPin::FillBuffer(IMediaSample* sample) {
     LONGLONG frames = sample->GetSize() / blockAlign;
     if (position_ + frames > end_)
         frames = end_ - position_;
-    FloatBlock block(std::size_t(frames * channels));
+    EngineBlock block(std::size_t(frames * channels));
     if (!block.Array())
         return E_OUTOFMEMORY;
     if (host_)

@@ -14,8 +14,8 @@
 // the upstream allocator and are only read here; the float blocks are made and destroyed here.
 #include "AudioCoreRenderFilter.h"
 
-#include "FloatBlock.h"
-#include "SampleConvert.h"
+#include "EngineBlock.h"
+#include "PcmFloatConvert.h"
 
 #include <algorithm>
 #include <cstring>
@@ -164,7 +164,7 @@ HRESULT CAudioCoreRenderFilter::DoRenderSample(IMediaSample* sample) {
     const bool rangeEmpty = end_ <= begin_;
     if ((mask_ != 0 || rangeEmpty) && length <= 0)
         return S_OK; // a sample without data
-    FloatBlock block(std::size_t(frames) * std::size_t(channels));
+    EngineBlock block(std::size_t(frames) * std::size_t(channels));
     if (!block.Array())
         return E_OUTOFMEMORY;
     if (mask_ != 0 || rangeEmpty) {
@@ -184,7 +184,7 @@ HRESULT CAudioCoreRenderFilter::DoRenderSample(IMediaSample* sample) {
                 allFromStream = false;
         if (!allFromStream) {
             LONGLONG count = std::min<LONGLONG>(frames, std::max<LONGLONG>(0, end_ - position_));
-            FloatBlock hostBlock(std::size_t(count) * std::size_t(channels));
+            EngineBlock hostBlock(std::size_t(count) * std::size_t(channels));
             if (!hostBlock.Array())
                 return E_OUTOFMEMORY;
             Host(host_.Get())->Fill(position_, hostBlock.Array());

@@ -1,5 +1,5 @@
 // Integer PCM <-> float conversions of the audio-engine filters.
-#include "SampleConvert.h"
+#include "PcmFloatConvert.h"
 
 #include <algorithm>
 #include <cmath>

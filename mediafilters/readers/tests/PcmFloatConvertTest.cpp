@@ -1,5 +1,5 @@
 // The PCM <-> float converters: widths chosen by bits per sample and the edge values.
-#include "SampleConvert.h"
+#include "PcmFloatConvert.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::uint32_t Le(const std::vector<BYTE>& b, int n) {
 }
 } // namespace
 
-TEST(SampleConvert, FloatToPcmEdgeValues) {
+TEST(PcmFloatConvert, FloatToPcmEdgeValues) {
     struct Case {
         float v;
         int bits, bytes;
@@ -44,7 +44,7 @@ TEST(SampleConvert, FloatToPcmEdgeValues) {
     }
 }
 
-TEST(SampleConvert, PcmToFloatWidths) {
+TEST(PcmFloatConvert, PcmToFloatWidths) {
     BYTE u8[] = {128, 255, 1};
     float f[3];
     PcmToFloat(u8, f, 3, 8);

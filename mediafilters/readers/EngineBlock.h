@@ -1,4 +1,4 @@
-// FloatBlock: an owned one-dimensional VT_R4 SAFEARRAY of interleaved samples, the block that
+// EngineBlock: an owned one-dimensional VT_R4 SAFEARRAY of interleaved samples, the block that
 // crosses to the audio engine's host and device objects. One thread uses a block at a time.
 #pragma once
 
@@ -8,13 +8,13 @@
 
 namespace readers {
 
-class FloatBlock {
+class EngineBlock {
 public:
     // count floats, all 0; Array() is null when it could not be created.
-    explicit FloatBlock(std::size_t count);
-    ~FloatBlock();
-    FloatBlock(const FloatBlock&) = delete;
-    FloatBlock& operator=(const FloatBlock&) = delete;
+    explicit EngineBlock(std::size_t count);
+    ~EngineBlock();
+    EngineBlock(const EngineBlock&) = delete;
+    EngineBlock& operator=(const EngineBlock&) = delete;
 
     SAFEARRAY* Array() const { return array_; }
     // The elements (the array stays locked while the block lives; callers may lock it again).

@@ -1,11 +1,11 @@
-// FloatBlock: a VT_R4 vector kept locked for direct access.
-#include "FloatBlock.h"
+// EngineBlock: a VT_R4 vector kept locked for direct access.
+#include "EngineBlock.h"
 
 #include <cstring>
 
 namespace readers {
 
-FloatBlock::FloatBlock(std::size_t count) {
+EngineBlock::EngineBlock(std::size_t count) {
     array_ = SafeArrayCreateVector(VT_R4, 0, ULONG(count));
     if (!array_)
         return;
@@ -21,7 +21,7 @@ FloatBlock::FloatBlock(std::size_t count) {
         std::memset(data_, 0, count * sizeof(float));
 }
 
-FloatBlock::~FloatBlock() {
+EngineBlock::~EngineBlock() {
     if (array_) {
         SafeArrayUnaccessData(array_);
         SafeArrayDestroy(array_);
