@@ -12,7 +12,7 @@
 
 namespace {
 
-class ServerTest : public ::testing::Test {
+class SundralServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string bin = std::getenv("SUITE_BIN_DIR");
@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(ServerTest, ClassesByIdentifierAndProgId) {
+TEST_F(SundralServerTest, ClassesByIdentifierAndProgId) {
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(u"Sundral.AudioResampler", &clsid), S_OK);
     EXPECT_EQ(clsid, CLSID_AudioResampler);

@@ -25,7 +25,7 @@ template <typename Pred> bool WaitFor(Pred pred, int ms = 5000) {
     return pred();
 }
 
-class SourceTest : public ::testing::Test {
+class AudioCoreSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         src = core::MakeCom<CAudioCoreSourceFilter>();
@@ -44,7 +44,7 @@ protected:
     ComPtr<IAudioCoreSource> control;
 };
 
-TEST_F(SourceTest, RangeOnceDeliversFullBuffersThenTheRestThenEnds) {
+TEST_F(AudioCoreSourceTest, RangeOnceDeliversFullBuffersThenTheRestThenEnds) {
     control->SetCallback(host.Get());
     control->SetRange(0, 100000);
     ASSERT_EQ(Pin(src.Get(), u"Output")->Connect(Pin(sink.Get(), u"In"), nullptr), S_OK);
@@ -70,7 +70,7 @@ TEST_F(SourceTest, RangeOnceDeliversFullBuffersThenTheRestThenEnds) {
     EXPECT_EQ(host->starts, 1);
 }
 
-TEST_F(SourceTest, LoopReturnsToTheRangeBeginAfterTheShortBuffer) {
+TEST_F(AudioCoreSourceTest, LoopReturnsToTheRangeBeginAfterTheShortBuffer) {
     control->SetCallback(host.Get());
     control->SetRange(0, 100000);
     control->SetLoop(1);
@@ -88,7 +88,7 @@ TEST_F(SourceTest, LoopReturnsToTheRangeBeginAfterTheShortBuffer) {
     EXPECT_GE(host->stops, 1);
 }
 
-TEST_F(SourceTest, SetPositionWrapsIntoTheRangeKeepingPositionsBeforeIt) {
+TEST_F(AudioCoreSourceTest, SetPositionWrapsIntoTheRangeKeepingPositionsBeforeIt) {
     struct Case {
         LONGLONG begin, end, set, expect;
     } cases[] = {
@@ -104,7 +104,7 @@ TEST_F(SourceTest, SetPositionWrapsIntoTheRangeKeepingPositionsBeforeIt) {
     }
 }
 
-TEST_F(SourceTest, MediaTypesFollowTheHostFormat) {
+TEST_F(AudioCoreSourceTest, MediaTypesFollowTheHostFormat) {
     control->SetCallback(host.Get());
     ComPtr<IEnumMediaTypes> types;
     ComPtr<IPin> out = Pin(src.Get(), u"Output");
@@ -141,7 +141,7 @@ TEST_F(SourceTest, MediaTypesFollowTheHostFormat) {
     EXPECT_EQ(t.GetWaveFormat()->nChannels, 6);
 }
 
-TEST_F(SourceTest, SixteenBitConnectionConvertsTheHostFloats) {
+TEST_F(AudioCoreSourceTest, SixteenBitConnectionConvertsTheHostFloats) {
     control->SetCallback(host.Get());
     control->SetRange(10, 3000);
     mg::CMediaType pcm = mg::MakePcmAudioType(44100, 2, 16);
@@ -158,7 +158,7 @@ TEST_F(SourceTest, SixteenBitConnectionConvertsTheHostFloats) {
     }
 }
 
-class RenderTest : public ::testing::Test {
+class AudioCoreRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rend = core::MakeCom<CAudioCoreRenderFilter>();
@@ -196,7 +196,7 @@ mg::CMediaType FloatType(DWORD rate, WORD channels) {
     return mt;
 }
 
-TEST_F(RenderTest, MaskOneTakesChannelZeroFromTheStreamAndChannelOneFromTheHost) {
+TEST_F(AudioCoreRenderTest, MaskOneTakesChannelZeroFromTheStreamAndChannelOneFromTheHost) {
     Connect(mg::MakePcmAudioType(44100, 2, 16));
     EXPECT_EQ(device->rate, 44100);
     EXPECT_EQ(device->channels, 2);
@@ -219,7 +219,7 @@ TEST_F(RenderTest, MaskOneTakesChannelZeroFromTheStreamAndChannelOneFromTheHost)
     EXPECT_EQ(b[9], 0.0f);
 }
 
-TEST_F(RenderTest, MaskAllOnesDoesNotAskTheHostButAdvancesItsPosition) {
+TEST_F(AudioCoreRenderTest, MaskAllOnesDoesNotAskTheHostButAdvancesItsPosition) {
     Connect(FloatType(48000, 2));
     rend->SetHost(host.Get(), 0, 100, 1);
     float f[2 * 60];
@@ -236,7 +236,7 @@ TEST_F(RenderTest, MaskAllOnesDoesNotAskTheHostButAdvancesItsPosition) {
     EXPECT_EQ(host->fills[0].first, 20);
 }
 
-TEST_F(RenderTest, MaskZeroSendsOnlyTheHostsAudio) {
+TEST_F(AudioCoreRenderTest, MaskZeroSendsOnlyTheHostsAudio) {
     Connect(FloatType(44100, 2));
     rend->SetHost(host.Get(), 0, 1000, 0);
     rend->SetChannelMask(0);
@@ -247,7 +247,7 @@ TEST_F(RenderTest, MaskZeroSendsOnlyTheHostsAudio) {
         EXPECT_EQ(device->blocks[0][std::size_t(i)], HostValue(i / 2, i % 2));
 }
 
-TEST_F(RenderTest, InputTypes) {
+TEST_F(AudioCoreRenderTest, InputTypes) {
     auto ext = [](const GUID& sub, WORD bits) {
         WAVEFORMATEXTENSIBLE x{};
         x.Format.wFormatTag = WAVE_FORMAT_EXTENSIBLE;
