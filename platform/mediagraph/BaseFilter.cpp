@@ -99,6 +99,7 @@ STDMETHODIMP CBaseFilter::GetState(DWORD, FILTER_STATE* state) {
 
 STDMETHODIMP CBaseFilter::SetSyncSource(IReferenceClock* clock) {
     std::lock_guard lock(filterLock_);
+    std::lock_guard cl(clockLock_);
     clock_ = clock;
     return S_OK;
 }
@@ -106,12 +107,12 @@ STDMETHODIMP CBaseFilter::SetSyncSource(IReferenceClock* clock) {
 STDMETHODIMP CBaseFilter::GetSyncSource(IReferenceClock** clock) {
     if (!clock)
         return E_POINTER;
-    std::lock_guard lock(filterLock_);
+    std::lock_guard cl(clockLock_);
     return clock_.CopyTo(clock);
 }
 
 ComPtr<IReferenceClock> CBaseFilter::Clock() {
-    std::lock_guard lock(filterLock_);
+    std::lock_guard cl(clockLock_);
     return clock_;
 }
 

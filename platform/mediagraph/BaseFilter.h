@@ -3,7 +3,8 @@
 //
 // Threads: the IMediaFilter/IBaseFilter calls come from the graph's control thread (or a test);
 // streaming threads call NotifyEvent, IsStopped, State and StreamTime.
-// Locks: filterLock_ (recursive) guards state changes, connections, the clock and the name. A
+// Locks: filterLock_ (recursive) guards state changes, connections and the name; clockLock_ (a
+// leaf lock, also taken by streaming threads) guards the clock. A
 // streaming thread never takes a filter lock; a filter that waits for its streaming work to finish
 // (a receive lock in the derived class) takes that lock *after* the filter lock. Order: filter
 // lock -> the filter's receive lock -> allocator/queue locks.
@@ -83,7 +84,8 @@ protected:
     std::recursive_mutex filterLock_;
     std::atomic<FILTER_STATE> state_{State_Stopped};
     std::atomic<REFERENCE_TIME> start_{0};
-    ComPtr<IReferenceClock> clock_;
+    std::mutex clockLock_;
+    ComPtr<IReferenceClock> clock_; // under clockLock_
 
 private:
     CLSID clsid_;

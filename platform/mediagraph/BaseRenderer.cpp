@@ -28,6 +28,13 @@ HRESULT CRendererInputPin::BreakConnect() {
     return CBaseInputPin::BreakConnect();
 }
 
+HRESULT CRendererInputPin::QueryInterfaceExtra(REFIID riid, void** ppv) {
+    HRESULT hr = renderer_->PinQueryInterface(riid, ppv);
+    if (SUCCEEDED(hr) && *ppv)
+        return hr;
+    return CBaseInputPin::QueryInterfaceExtra(riid, ppv);
+}
+
 STDMETHODIMP CRendererInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES* props) {
     return renderer_->GetAllocatorRequirements(props);
 }
@@ -176,6 +183,7 @@ HRESULT CBaseRenderer::StreamingError(HRESULT hr) {
 }
 
 bool CBaseRenderer::WaitForRenderTime(IMediaSample* sample) {
+    ComPtr<IReferenceClock> clock = UsesClock() ? Clock() : nullptr;
     std::unique_lock wl(waitLock_);
     // Paused: hold the sample until Run.
     while (State() == State_Paused) {
@@ -186,7 +194,6 @@ bool CBaseRenderer::WaitForRenderTime(IMediaSample* sample) {
     }
     if (State() != State_Running || input_->IsFlushing())
         return false;
-    ComPtr<IReferenceClock> clock = UsesClock() ? Clock() : nullptr;
     if (!clock)
         return true;
     REFERENCE_TIME start = 0, end = 0;
@@ -212,8 +219,9 @@ HRESULT CBaseRenderer::ReceiveSample(IMediaSample* sample) {
     HRESULT hr = DoRenderSample(sample);
     if (FAILED(hr))
         return StreamingError(hr);
+    // Stream samples (to a file writer) carry byte offsets, not times.
     REFERENCE_TIME s = 0, e = 0;
-    if (SUCCEEDED(sample->GetTime(&s, &e)))
+    if (input_->CurrentMediaType().majortype != MEDIATYPE_Stream && SUCCEEDED(sample->GetTime(&s, &e)))
         seeking_->SetRenderedPosition(e + input_->SegmentStart());
     return S_OK;
 }

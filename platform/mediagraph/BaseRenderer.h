@@ -41,6 +41,9 @@ public:
     STDMETHODIMP EndFlush() override;
     STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES* props) override;
 
+protected:
+    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override;
+
 private:
     CBaseRenderer* renderer_;
 };
@@ -71,6 +74,8 @@ public:
     // Finish what the end of stream needs (flush buffers); failure: EC_ERRORABORT.
     virtual HRESULT OnEndOfStream() { return S_OK; }
     virtual HRESULT GetAllocatorRequirements(ALLOCATOR_PROPERTIES*) { return E_NOTIMPL; }
+    // Further interfaces of the input pin (must AddRef what it returns).
+    virtual HRESULT PinQueryInterface(REFIID, void**) { return E_NOINTERFACE; }
     // False (default true): samples are rendered at once even with a clock.
     virtual bool UsesClock() { return true; }
 

@@ -3,6 +3,7 @@
 // QueryVendorInfo, GetCurFile) are CoTaskMemAlloc'd and freed by the caller with CoTaskMemFree.
 #pragma once
 
+#include "com/Persist.h"
 #include "mediagraph/Errors.h"
 #include "mediagraph/FormatBlocks.h"
 
@@ -36,12 +37,6 @@ struct ALLOCATOR_PROPERTIES {
     long cbAlign;
     long cbPrefix;
 };
-
-struct IPersist : IUnknown {
-    static constexpr IID kIID = MakeGuid("0000010C-0000-0000-C000-000000000046");
-    STDMETHOD(GetClassID)(CLSID* clsid) PURE;
-};
-SUITE_DEFINE_IID(IPersist);
 
 // A clock in 100 ns units. AdviseTime/AdvisePeriodic are not offered by our clocks (E_NOTIMPL):
 // renderers wait on the clock themselves, abortably.

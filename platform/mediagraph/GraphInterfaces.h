@@ -82,8 +82,8 @@ SUITE_DEFINE_IID(IMediaEvent);
 
 struct IMediaEventEx : IMediaEvent {
     static constexpr IID kIID = MakeGuid("56A868C0-0AD4-11CE-B03A-0020AF0BA770");
-    // Posts `message` (wParam 0, lParam instance) to the window (an HWND of the message layer)
-    // whenever an event is queued; 0 stops the notifications.
+    // Posts `message` (wParam 0, lParam instance) to the window (an HWND of the message layer,
+    // cast to OAHWND) whenever an event is queued; 0 stops the notifications.
     STDMETHOD(SetNotifyWindow)(OAHWND hwnd, long message, LONG_PTR instance) PURE;
     STDMETHOD(SetNotifyFlags)(long flags) PURE;
     STDMETHOD(GetNotifyFlags)(long* flags) PURE;

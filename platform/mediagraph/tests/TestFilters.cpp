@@ -61,12 +61,17 @@ CTestTransform::CTestTransform() : CTransformFilter(u"Test Transform", CLSID_Tes
 
 HRESULT CTestTransform::CheckInputType(const mg::CMediaType&) { return S_OK; }
 HRESULT CTestTransform::CheckTransform(const mg::CMediaType& in, const mg::CMediaType& out) {
-    return in == out ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    mg::CMediaType want = in;
+    if (outSubtype != GUID_NULL)
+        want.subtype = outSubtype;
+    return want == out ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 HRESULT CTestTransform::GetMediaType(int position, mg::CMediaType* out) {
     if (position != 0)
         return VFW_S_NO_MORE_ITEMS;
     *out = Input()->CurrentMediaType();
+    if (outSubtype != GUID_NULL)
+        out->subtype = outSubtype;
     return S_OK;
 }
 HRESULT CTestTransform::DecideBufferSize(IMemAllocator* a, ALLOCATOR_PROPERTIES*) {
@@ -85,10 +90,13 @@ HRESULT CTestTransform::Transform(IMediaSample* in, IMediaSample* out) {
     return S_OK;
 }
 
-CTestRenderer::CTestRenderer(const GUID& major) : CBaseRenderer(u"Test Renderer", CLSID_TestRenderer), major_(major) {}
+CTestRenderer::CTestRenderer(const GUID& major, const GUID& sub)
+    : CBaseRenderer(u"Test Renderer", CLSID_TestRenderer), major_(major), sub_(sub) {}
 
 HRESULT CTestRenderer::CheckMediaType(const mg::CMediaType& mt) {
-    return major_ == GUID_NULL || mt.majortype == major_ ? S_OK : S_FALSE;
+    if (major_ != GUID_NULL && mt.majortype != major_)
+        return S_FALSE;
+    return sub_ == GUID_NULL || mt.subtype == sub_ ? S_OK : S_FALSE;
 }
 
 HRESULT CTestRenderer::DoRenderSample(IMediaSample* s) {

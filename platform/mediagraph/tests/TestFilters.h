@@ -30,19 +30,20 @@ public:
     HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
     HRESULT Transform(IMediaSample* in, IMediaSample* out) override;
     std::atomic<long> dropEvery{0}; // S_FALSE for every n-th sample
+    GUID outSubtype = GUID_NULL;    // when set, the output is the input retyped to this subtype
     std::atomic<long> seen{0};
 };
 
 // Accepts `major` (GUID_NULL: anything); counts samples and bytes.
 class CTestRenderer : public mg::CBaseRenderer {
 public:
-    explicit CTestRenderer(const GUID& major = GUID_NULL);
+    explicit CTestRenderer(const GUID& major = GUID_NULL, const GUID& sub = GUID_NULL);
     HRESULT CheckMediaType(const mg::CMediaType& mt) override;
     HRESULT DoRenderSample(IMediaSample* sample) override;
     std::atomic<long> samples{0};
     std::atomic<long long> bytes{0};
     std::atomic<long> failAt{-1};
-    GUID major_;
+    GUID major_, sub_;
 };
 
 mg::CMediaType TestVideoType();

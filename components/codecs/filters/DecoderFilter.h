@@ -1,0 +1,81 @@
+// CDecoderFilter: the MPEG-2 video, AVC, DivX/MPEG-4, AAC and MPEG audio decoders ("In" -> "Out") over
+// libavcodec. Pictures leave as I420 at the stream's size, sound as interleaved 16-bit PCM.
+// When the only downstream filter is the discarding file sink, nothing is decoded.
+//
+// Threads: Receive/EndOfStream/flushes on the upstream streaming thread, under the base's receive
+// lock; connection and state changes on the control thread.
+// Ownership: the decoder, scaler and resampler belong to the filter and live from
+// StartStreaming to StopStreaming.
+#pragma once
+
+#include "AudioResampler.h"
+#include "Decoder.h"
+#include "ModuleConfigFilter.h"
+#include "VideoScaler.h"
+
+#include "mediagraph/TransformFilter.h"
+
+#include <memory>
+
+namespace codecs {
+
+inline constexpr CLSID CLSID_Mpeg2VideoDecoder = MakeGuid("{BC4EB321-771F-4E9F-AF67-37C631ECA106}");
+inline constexpr CLSID CLSID_AvcDecoder = MakeGuid("{96B9D0ED-8D13-4171-A983-B84D88D627BE}");
+inline constexpr CLSID CLSID_DivxDecoder = MakeGuid("{FC86AD6C-894A-44E9-A283-4B5A9DD6CA65}");
+inline constexpr CLSID CLSID_AacDecoder = MakeGuid("{19987CEE-DEE8-49DC-98EC-F21380AA9E68}");
+// The platform's stock MPEG audio decoder (Layer 1/2/3), for the audio of MPEG files.
+inline constexpr CLSID CLSID_MpegAudioDecoder = MakeGuid("{4A2286E0-7BEF-11CE-9BD9-0000E202599C}");
+// The filter library's file sink; as a decoder's only downstream it discards what it gets.
+inline constexpr CLSID CLSID_FileRenderFilter = MakeGuid("{D54CE642-6ABA-4C17-AA17-D712E9AE8036}");
+
+// The MPEG-2 decoder's "SubPicture In": takes the DVD subpicture stream so the DVD source's graph
+// connects and runs; the subpictures are not drawn onto the pictures.
+class CSubpictureInputPin final : public mg::CBaseInputPin {
+public:
+    explicit CSubpictureInputPin(mg::CBaseFilter* filter);
+    HRESULT CheckMediaType(const mg::CMediaType& mt) override;
+    STDMETHODIMP Receive(IMediaSample* sample) override;
+    STDMETHODIMP EndOfStream() override { return S_OK; }
+};
+
+class CDecoderFilter : public WithModuleConfig<mg::CTransformFilter> {
+public:
+    enum class Kind { Mpeg2Video, Avc, Mpeg4, Aac, MpegAudio };
+    explicit CDecoderFilter(Kind kind);
+
+    // The MPEG-2 decoder has a third pin, "SubPicture In".
+    int GetPinCount() override { return subpicture_ ? 3 : 2; }
+    mg::CBasePin* GetPin(int n) override;
+
+    HRESULT CheckInputType(const mg::CMediaType& in) override;
+    HRESULT CheckTransform(const mg::CMediaType& in, const mg::CMediaType& out) override;
+    HRESULT GetMediaType(int position, mg::CMediaType* out) override;
+    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
+    HRESULT SetMediaType(PIN_DIRECTION dir, const mg::CMediaType& mt) override;
+    HRESULT Receive(IMediaSample* in) override;
+    HRESULT EndOfStream() override;
+    HRESULT EndFlush() override;
+    HRESULT StartStreaming() override;
+    HRESULT StopStreaming() override;
+
+    // True while streaming when the output goes to a discarding sink (for the tests).
+    bool SkipsDecoding() const { return skip_; }
+
+private:
+    bool Accepts(AVCodecID id) const;
+    HRESULT DeliverFrames();
+
+    Kind kind_;
+    CodecParametersPtr params_;
+    AVRational frameRate_{0, 1};
+    Decoder decoder_;
+    VideoScaler scaler_;
+    std::unique_ptr<AudioResampler> resampler_;
+    FramePtr frame_, converted_;
+    PacketPtr packet_;
+    REFERENCE_TIME nextPts_ = 0;
+    bool skip_ = false;
+    std::unique_ptr<CSubpictureInputPin> subpicture_;
+};
+
+} // namespace codecs

@@ -1,0 +1,37 @@
+// CResamplerFilter: the audio resampler, also the linear PCM "encoder" ("In" -> "Out"): any
+// 16-bit PCM in, 16-bit PCM out at the committed rate (0 keeps the input's) with libswresample.
+// Threads: Receive/EndOfStream on the upstream streaming thread under the receive lock.
+#pragma once
+
+#include "AudioResampler.h"
+#include "ModuleConfigFilter.h"
+
+#include "mediagraph/TransformFilter.h"
+
+#include <memory>
+
+namespace codecs {
+
+inline constexpr CLSID CLSID_AudioResampler = MakeGuid("{7C32A8A2-17B8-4925-9699-9863A9B7BCB8}");
+
+class CResamplerFilter : public WithModuleConfig<mg::CTransformFilter> {
+public:
+    CResamplerFilter();
+    HRESULT CheckInputType(const mg::CMediaType& in) override;
+    HRESULT CheckTransform(const mg::CMediaType& in, const mg::CMediaType& out) override;
+    HRESULT GetMediaType(int position, mg::CMediaType* out) override;
+    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
+    HRESULT Receive(IMediaSample* in) override;
+    HRESULT EndOfStream() override;
+    HRESULT StartStreaming() override;
+
+private:
+    int OutputRate();
+    HRESULT DeliverFrame();
+
+    std::unique_ptr<AudioResampler> resampler_;
+    FramePtr in_, out_;
+    int inRate_ = 0, channels_ = 0;
+};
+
+} // namespace codecs

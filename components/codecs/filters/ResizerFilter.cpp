@@ -1,0 +1,98 @@
+// The video resizer filter.
+#include "ResizerFilter.h"
+
+#include "ComponentSettings.h"
+#include "MediaTypes.h"
+#include "ParameterIds.h"
+#include "SampleIo.h"
+
+#include "mediagraph/Errors.h"
+
+namespace codecs {
+
+CResizerFilter::CResizerFilter()
+    : WithModuleConfig(
+          {param::kResizeEnabled, param::kResizeWidth, param::kResizeHeight, param::kResizeFullHd},
+          u"Video Resizer", CLSID_VideoResizer) {}
+
+HRESULT CResizerFilter::CheckInputType(const mg::CMediaType& in) {
+    LONG w = 0, h = 0;
+    return IsRawVideo(in) && in.GetVideoSize(&w, &h) && w > 0 && h > 0 ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+void CResizerFilter::OutputSize(int* w, int* h) {
+    LONG iw = 0, ih = 0;
+    Input()->CurrentMediaType().GetVideoSize(&iw, &ih);
+    *w = iw;
+    *h = ih;
+    int cw = 0, ch = 0;
+    if (ResizerSize(Parameters(), &cw, &ch)) {
+        *w = cw;
+        *h = ch;
+    }
+}
+
+HRESULT CResizerFilter::GetMediaType(int position, mg::CMediaType* out) {
+    if (!Input()->IsConnected())
+        return E_UNEXPECTED;
+    if (position < 0)
+        return E_INVALIDARG;
+    if (position > 0)
+        return VFW_S_NO_MORE_ITEMS;
+    int w, h;
+    OutputSize(&w, &h);
+    *out = RawVideoType(w, h, Input()->CurrentMediaType().GetAvgTimePerFrame());
+    return S_OK;
+}
+
+HRESULT CResizerFilter::CheckTransform(const mg::CMediaType&, const mg::CMediaType& out) {
+    int w, h;
+    OutputSize(&w, &h);
+    LONG ow = 0, oh = 0;
+    return IsRawVideo(out) && out.GetVideoSize(&ow, &oh) && ow == w && oh == h ? S_OK
+                                                                               : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT CResizerFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
+    int w, h;
+    OutputSize(&w, &h);
+    ALLOCATOR_PROPERTIES want{};
+    want.cBuffers = std::max(4L, request ? long(request->cBuffers) : 0L);
+    want.cbBuffer = std::max(RawVideoSize(w, h), request ? long(request->cbBuffer) : 0L);
+    want.cbAlign = 1;
+    ALLOCATOR_PROPERTIES actual{};
+    HRESULT hr = allocator->SetProperties(&want, &actual);
+    return FAILED(hr) ? hr : actual.cbBuffer < want.cbBuffer ? E_FAIL : S_OK;
+}
+
+HRESULT CResizerFilter::StartStreaming() {
+    LONG iw = 0, ih = 0;
+    Input()->CurrentMediaType().GetVideoSize(&iw, &ih);
+    inW_ = iw;
+    inH_ = ih;
+    LONG ow = 0, oh = 0;
+    Output()->CurrentMediaType().GetVideoSize(&ow, &oh);
+    outW_ = ow;
+    outH_ = oh;
+    scaler_.Configure(outW_, outH_, AV_PIX_FMT_YUV420P);
+    in_ = MakeFrame();
+    out_ = MakeFrame();
+    return S_OK;
+}
+
+HRESULT CResizerFilter::Transform(IMediaSample* in, IMediaSample* out) {
+    HRESULT hr = SampleToFrame(in, inW_, inH_, in_.get());
+    if (SUCCEEDED(hr))
+        hr = scaler_.Convert(in_.get(), out_.get());
+    REFERENCE_TIME start = 0, stop = 0;
+    bool timed = in->GetTime(&start, &stop) == S_OK;
+    if (SUCCEEDED(hr))
+        hr = FrameToSample(out_.get(), timed ? stop - start : 0, out);
+    if (SUCCEEDED(hr) && !timed)
+        out->SetTime(nullptr, nullptr);
+    av_frame_unref(in_.get());
+    av_frame_unref(out_.get());
+    return hr;
+}
+
+} // namespace codecs

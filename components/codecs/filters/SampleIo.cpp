@@ -1,0 +1,156 @@
+// Media samples <-> FFmpeg packets and frames.
+#include "SampleIo.h"
+
+#include "mediagraph/Errors.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+}
+
+#include <cstring>
+
+namespace codecs {
+
+HRESULT PacketToSample(const AVPacket* pkt, IMediaSample* sample) {
+    BYTE* buf = nullptr;
+    if (FAILED(sample->GetPointer(&buf)))
+        return E_POINTER;
+    if (pkt->size > sample->GetSize())
+        return VFW_E_BUFFER_OVERFLOW;
+    std::memcpy(buf, pkt->data, std::size_t(pkt->size));
+    sample->SetActualDataLength(pkt->size);
+    if (pkt->pts != AV_NOPTS_VALUE) {
+        REFERENCE_TIME start = pkt->pts, stop = pkt->pts + std::max<std::int64_t>(pkt->duration, 1);
+        sample->SetTime(&start, &stop);
+    } else {
+        sample->SetTime(nullptr, nullptr);
+    }
+    if (pkt->dts != AV_NOPTS_VALUE) {
+        LONGLONG start = pkt->dts, stop = pkt->dts + 1;
+        sample->SetMediaTime(&start, &stop);
+    } else {
+        sample->SetMediaTime(nullptr, nullptr);
+    }
+    sample->SetSyncPoint((pkt->flags & AV_PKT_FLAG_KEY) ? TRUE : FALSE);
+    sample->SetDiscontinuity(FALSE);
+    sample->SetPreroll(FALSE);
+    return S_OK;
+}
+
+HRESULT SampleToPacket(IMediaSample* sample, AVPacket* pkt) {
+    BYTE* buf = nullptr;
+    if (FAILED(sample->GetPointer(&buf)))
+        return E_POINTER;
+    long n = sample->GetActualDataLength();
+    av_packet_unref(pkt);
+    if (n < 0 || av_new_packet(pkt, int(n)) < 0)
+        return E_OUTOFMEMORY;
+    std::memcpy(pkt->data, buf, std::size_t(n));
+    REFERENCE_TIME start = 0, stop = 0;
+    HRESULT t = sample->GetTime(&start, &stop);
+    pkt->pts = SUCCEEDED(t) ? start : AV_NOPTS_VALUE;
+    pkt->duration = t == S_OK && stop > start ? stop - start : 0;
+    LONGLONG ms = 0, me = 0;
+    pkt->dts = sample->GetMediaTime(&ms, &me) == S_OK ? ms : pkt->pts;
+    if (sample->IsSyncPoint() == S_OK)
+        pkt->flags |= AV_PKT_FLAG_KEY;
+    pkt->time_base = kTime100ns;
+    return S_OK;
+}
+
+HRESULT FrameToSample(const AVFrame* frame, REFERENCE_TIME duration, IMediaSample* sample) {
+    BYTE* buf = nullptr;
+    if (FAILED(sample->GetPointer(&buf)))
+        return E_POINTER;
+    int size = av_image_get_buffer_size(AVPixelFormat(frame->format), frame->width, frame->height, 1);
+    if (size < 0 || size > sample->GetSize())
+        return VFW_E_BUFFER_OVERFLOW;
+    av_image_copy_to_buffer(buf, size, frame->data, frame->linesize, AVPixelFormat(frame->format),
+                            frame->width, frame->height, 1);
+    sample->SetActualDataLength(size);
+    if (frame->pts != AV_NOPTS_VALUE) {
+        REFERENCE_TIME start = frame->pts, stop = frame->pts + std::max<REFERENCE_TIME>(duration, 1);
+        sample->SetTime(&start, &stop);
+    } else {
+        sample->SetTime(nullptr, nullptr);
+    }
+    sample->SetMediaTime(nullptr, nullptr);
+    sample->SetSyncPoint(TRUE);
+    sample->SetPreroll(FALSE);
+    sample->SetDiscontinuity(FALSE);
+    return S_OK;
+}
+
+HRESULT SampleToFrame(IMediaSample* sample, int width, int height, AVFrame* frame) {
+    BYTE* buf = nullptr;
+    if (FAILED(sample->GetPointer(&buf)))
+        return E_POINTER;
+    int need = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, width, height, 1);
+    if (need < 0 || sample->GetActualDataLength() < need)
+        return VFW_E_BUFFER_UNDERFLOW;
+    av_frame_unref(frame);
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = width;
+    frame->height = height;
+    if (av_frame_get_buffer(frame, 0) < 0)
+        return E_OUTOFMEMORY;
+    std::uint8_t* src[4] = {};
+    int srcLines[4] = {};
+    av_image_fill_arrays(src, srcLines, buf, AV_PIX_FMT_YUV420P, width, height, 1);
+    av_image_copy(frame->data, frame->linesize, const_cast<const std::uint8_t**>(src), srcLines,
+                  AV_PIX_FMT_YUV420P, width, height);
+    REFERENCE_TIME start = 0, stop = 0;
+    HRESULT t = sample->GetTime(&start, &stop);
+    frame->pts = SUCCEEDED(t) ? start : AV_NOPTS_VALUE;
+    frame->pkt_duration = t == S_OK && stop > start ? stop - start : 0;
+    frame->time_base = kTime100ns;
+    return S_OK;
+}
+
+HRESULT PcmFrameToSample(const AVFrame* frame, IMediaSample* sample) {
+    BYTE* buf = nullptr;
+    if (FAILED(sample->GetPointer(&buf)))
+        return E_POINTER;
+    int channels = frame->ch_layout.nb_channels;
+    long size = long(frame->nb_samples) * channels * 2;
+    if (size > sample->GetSize())
+        return VFW_E_BUFFER_OVERFLOW;
+    std::memcpy(buf, frame->data[0], std::size_t(size));
+    sample->SetActualDataLength(size);
+    if (frame->pts != AV_NOPTS_VALUE) {
+        REFERENCE_TIME start = frame->pts;
+        REFERENCE_TIME stop = start + av_rescale(frame->nb_samples, 10'000'000, frame->sample_rate);
+        sample->SetTime(&start, &stop);
+    } else {
+        sample->SetTime(nullptr, nullptr);
+    }
+    sample->SetMediaTime(nullptr, nullptr);
+    sample->SetSyncPoint(TRUE);
+    sample->SetPreroll(FALSE);
+    sample->SetDiscontinuity(FALSE);
+    return S_OK;
+}
+
+HRESULT PcmSampleToFrame(IMediaSample* sample, int rate, int channels, AVFrame* frame) {
+    BYTE* buf = nullptr;
+    if (FAILED(sample->GetPointer(&buf)) || channels <= 0 || rate <= 0)
+        return E_POINTER;
+    long n = sample->GetActualDataLength() / (2 * channels);
+    av_frame_unref(frame);
+    frame->format = AV_SAMPLE_FMT_S16;
+    frame->sample_rate = rate;
+    av_channel_layout_default(&frame->ch_layout, channels);
+    frame->nb_samples = int(n);
+    if (n > 0) {
+        if (av_frame_get_buffer(frame, 0) < 0)
+            return E_OUTOFMEMORY;
+        std::memcpy(frame->data[0], buf, std::size_t(n) * 2 * std::size_t(channels));
+    }
+    REFERENCE_TIME start = 0, stop = 0;
+    frame->pts = SUCCEEDED(sample->GetTime(&start, &stop)) ? start : AV_NOPTS_VALUE;
+    frame->time_base = kTime100ns;
+    return S_OK;
+}
+
+} // namespace codecs

@@ -1,0 +1,28 @@
+// Copies between media samples and FFmpeg packets and frames. Compressed samples carry the
+// presentation time as their time (start = pts, stop = pts + duration), the decoding time as
+// their media time (start = dts) and key frames as sync points; raw pictures are packed I420,
+// raw sound interleaved 16-bit PCM.
+#pragma once
+
+#include "AvPtr.h"
+
+#include "mediagraph/FilterInterfaces.h"
+
+namespace codecs {
+
+// VFW_E_BUFFER_OVERFLOW when the packet does not fit.
+HRESULT PacketToSample(const AVPacket* pkt, IMediaSample* sample);
+// The packet gets a copy of the data; time stamps in 100 ns (AV_NOPTS_VALUE when missing).
+HRESULT SampleToPacket(IMediaSample* sample, AVPacket* pkt);
+
+// A yuv420p picture into an I420 sample (times from pts and `duration`).
+HRESULT FrameToSample(const AVFrame* frame, REFERENCE_TIME duration, IMediaSample* sample);
+// An I420 sample of width x height into a new yuv420p frame (pts from the sample's start).
+HRESULT SampleToFrame(IMediaSample* sample, int width, int height, AVFrame* frame);
+
+// Interleaved s16 audio into a PCM sample (times from pts and the sample count).
+HRESULT PcmFrameToSample(const AVFrame* frame, IMediaSample* sample);
+// A PCM sample into an s16 frame of `channels` channels at `rate`.
+HRESULT PcmSampleToFrame(IMediaSample* sample, int rate, int channels, AVFrame* frame);
+
+} // namespace codecs

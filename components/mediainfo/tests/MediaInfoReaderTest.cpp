@@ -1,0 +1,82 @@
+// Media information of the fixtures and the packed thumbnail bitmap, checked against ffprobe
+// and against the bitmap layout readers rely on (checked with python3's struct unpacking).
+#include "MediaInfoReader.h"
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+using codecs::test::Fixture;
+using codecs::test::OutputPath;
+using mediainfo::MediaInfoReader;
+
+TEST(MediaInfoReader, VideoFileFacts) {
+    MediaInfoReader r;
+    ASSERT_EQ(r.Open(Fixture("h264aac.mp4")), S_OK);
+    EXPECT_NEAR(r.DurationSeconds(), 2.0, 0.05);
+    EXPECT_TRUE(r.HasVideo());
+    EXPECT_TRUE(r.HasAudio());
+    int w = 0, h = 0;
+    ASSERT_EQ(r.VideoSize(&w, &h), S_OK);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    double fps = 0;
+    ASSERT_EQ(r.FrameRate(&fps), S_OK);
+    EXPECT_DOUBLE_EQ(fps, 25.0);
+    int rate = 0, ch = 0, bits = 0;
+    ASSERT_EQ(r.AudioFormat(&rate, &ch, &bits), S_OK);
+    EXPECT_EQ(rate, 44100);
+    EXPECT_EQ(ch, 2);
+    EXPECT_EQ(bits, 16);
+}
+
+TEST(MediaInfoReader, AudioOnlyAndUnreadableFiles) {
+    MediaInfoReader a;
+    ASSERT_EQ(a.Open(Fixture("surround.mp4")), S_OK);
+    EXPECT_FALSE(a.HasVideo());
+    EXPECT_TRUE(a.HasAudio());
+    int w, h;
+    EXPECT_LT(a.VideoSize(&w, &h), 0);
+
+    std::string junk = OutputPath("junk.bin");
+    std::ofstream(junk) << "this is not a media file at all, just words";
+    MediaInfoReader j;
+    EXPECT_LT(j.Open(junk), 0);
+    MediaInfoReader missing;
+    EXPECT_EQ(missing.Open(junk + ".missing"), STG_E_FILENOTFOUND);
+    MediaInfoReader playlist;
+    if (SUCCEEDED(playlist.Open(Fixture("playlist.m3u8.mp4")))) {
+        EXPECT_FALSE(playlist.HasVideo()) << "a playlist reached the file it names";
+    }
+}
+
+TEST(MediaInfoReader, ThumbnailIsAPackedBottomUpBitmap) {
+    MediaInfoReader r;
+    ASSERT_EQ(r.Open(Fixture("h264aac.mp4")), S_OK);
+    std::vector<std::uint8_t> bmp;
+    ASSERT_EQ(r.Thumbnail(1.0, 64, 48, &bmp), S_OK);
+    ASSERT_EQ(bmp.size(), 40u + 64 * 3 * 48);
+    std::string path = OutputPath("thumb.dib");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+    // Header fields read independently: size, width, height, planes, bit count, compression, image size.
+    std::string cmd = "python3 -c \"import struct,sys; d=open('" + path +
+                      "','rb').read(); h=struct.unpack('<IiiHHII',d[:24]); "
+                      "sys.exit(0 if h==(40,64,48,1,24,0,64*3*48) and len(d)==40+h[6] else 1)\"";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(r.Thumbnail(0.5, 0, 48, &bmp), E_INVALIDARG);
+}
+
+TEST(MediaInfoReader, RowsArePaddedToFourBytes) {
+    std::vector<std::uint8_t> pic(3 * 5 * 2);
+    for (size_t i = 0; i < pic.size(); ++i)
+        pic[i] = std::uint8_t(i);
+    auto bmp = mediainfo::PackBitmap(pic.data(), 15, 5, 2);
+    ASSERT_EQ(bmp.size(), 40u + 16 * 2);
+    EXPECT_EQ(bmp[40], 15); // the bottom row comes first
+    EXPECT_EQ(bmp[40 + 16], 0);
+    EXPECT_EQ(bmp[40 + 15], 0); // padding
+}

@@ -1,0 +1,35 @@
+// OutputFile: a file the writer filters create (replacing an existing one) and write in order,
+// reporting every failed write, seek or close (full disk, read-only target) as an HRESULT.
+// Used by one filter on its streaming and control threads, which the renderer base serialises.
+#pragma once
+
+#include "core/HResult.h"
+
+#include <string>
+
+namespace wexbridge {
+
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();
+
+    // Creates or truncates the file (UTF-16 name). E_FAIL when it cannot be created.
+    HRESULT Create(const std::u16string& name);
+    bool IsOpen() const { return fd_ >= 0; }
+    // Writes all bytes at the current end; STG_E_MEDIUMFULL for a full disk, else STG_E_WRITEFAULT.
+    HRESULT Write(const void* data, std::size_t size);
+    // Writes at an absolute offset without moving the end of the file.
+    HRESULT WriteAt(unsigned long long offset, const void* data, std::size_t size);
+    // Closes the file; a failure of the final flush is reported.
+    HRESULT Close();
+    const std::string& Path() const { return path_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+} // namespace wexbridge
