@@ -5,6 +5,8 @@
 #include "CDDrive.h"
 #include "EventGraph.h"
 #include "Fixtures.h"
+#include "WaveWriterFilter.h"
+#include "mediagraph/FilterGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,38 @@ TEST_F(CDDiscTest, UnreadableSectorsGoAsSilenceWithAnErrorEvent) {
     EXPECT_TRUE(std::all_of(sink->bytes.begin() + 75 * 2352, sink->bytes.end(), [](BYTE b) { return b == 0; }));
     EXPECT_GE(graph->Count(EC_STREAM_ERROR_STILLPLAYING), 1);
     fs::remove_all(copy);
+}
+
+TEST_F(CDDiscTest, TrackTwoThroughAGraphIntoTheWaveWriterEqualsItsSliceOfTheBin) {
+    fs::path wav = fs::temp_directory_path() / ("cdda-track2-" + std::to_string(::getpid()) + ".wav");
+    {
+        auto graph = core::MakeCom<mg::CFilterGraph>();
+        auto src = core::MakeCom<CCDDASourceFilter>();
+        auto writer = core::MakeCom<wexbridge::CWaveWriterFilter>();
+        ASSERT_EQ(graph->AddFilter(src.Get(), u"CDDA Source"), S_OK);
+        ASSERT_EQ(graph->AddFilter(writer.Get(), u"Wave Writer"), S_OK);
+        std::u16string drive(cue.begin(), cue.end());
+        src->SetDrive(drive.c_str());
+        src->SetTrack(1);
+        ASSERT_EQ(writer->SetFileName(wav.u16string().c_str(), nullptr), S_OK);
+        ASSERT_EQ(graph->ConnectDirect(Pin(src.Get(), u"Output"), Pin(writer.Get(), u"In"), nullptr), S_OK);
+        ComPtr<IMediaControl> control;
+        ComPtr<IMediaEvent> events;
+        graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
+        graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&events));
+        ASSERT_EQ(control->Run(), S_OK);
+        long code = 0;
+        ASSERT_EQ(events->WaitForCompletion(10000, &code), S_OK);
+        EXPECT_EQ(code, EC_COMPLETE);
+        control->Stop();
+    }
+    // The header read by Python's wave module; the data equal the track's slice of the .bin.
+    std::string info = readertest::Run("python3 -c \"import wave,sys; w=wave.open(sys.argv[1]); print(w.getframerate(), "
+                                       "w.getnchannels(), w.getsampwidth(), w.getnframes())\" " +
+                                       Quote(wav.string()));
+    EXPECT_EQ(info, "44100 2 2 52920\n");
+    EXPECT_TRUE(ReadBytes(wav, 44) == ReadBytes(dir / "disc.bin", 150 * 2352ull, 90 * 2352));
+    fs::remove(wav);
 }
 
 TEST(CDDAPin, MediaTypes) {
