@@ -254,3 +254,54 @@ TEST(ReaderClasses, EachEntryCreatesItsFilter) {
 }
 
 } // namespace
+
+#include "DemultiplexerFilter.h"
+#include "mediagraph/FilterGraph.h"
+
+namespace {
+
+// Counts the samples it renders.
+class CountingRenderer : public mg::CBaseRenderer {
+public:
+    CountingRenderer() : CBaseRenderer(u"Counter", MakeGuid("7A11C0DE-0004-4000-8000-0000000000A4")) {}
+    HRESULT CheckMediaType(const mg::CMediaType&) override { return S_OK; }
+    bool UsesClock() override { return false; }
+    HRESULT DoRenderSample(IMediaSample*) override {
+        ++samples;
+        return S_OK;
+    }
+    std::atomic<long> samples{0};
+};
+
+TEST_F(VobDiscTest, ATitleOfTheImageFeedsTheProgramStreamDemultiplexer) {
+    ComPtr<IGraphBuilder> graph;
+    ASSERT_EQ(mg::CreateFilterGraph(IID_IGraphBuilder, graph.GetVoidAddress()), S_OK);
+    auto reader = core::MakeCom<CVobReader>();
+    std::u16string pattern = (dir / "test.iso" / "VIDEO_TS" / "VTS_01_?.VOB").u16string();
+    ASSERT_EQ(reader->Load(pattern.c_str(), nullptr), S_OK);
+    std::uint64_t sectors = fs::file_size(dir / "dvd" / "VIDEO_TS" / "VTS_01_1.VOB") / 2048;
+    ASSERT_EQ(reader->AddSectorRange(0, long(sectors / 2)), S_OK);
+    ASSERT_EQ(reader->AddSectorRange(long(sectors / 2), long(sectors)), S_OK);
+    auto demux = core::MakeCom<codecs::CDemultiplexerFilter>(codecs::DemuxFamily::ProgramStream);
+    auto audio = core::MakeCom<CountingRenderer>();
+    graph->AddFilter(reader.Get(), u"Vob Reader");
+    graph->AddFilter(demux.Get(), u"MPEG Demultiplexer");
+    graph->AddFilter(audio.Get(), u"Counter");
+    ComPtr<IPin> out, in, demuxAudio, counterIn;
+    reader->FindPin(u"Output", &out);
+    demux->FindPin(u"Input", &in);
+    ASSERT_EQ(graph->ConnectDirect(out.Get(), in.Get(), nullptr), S_OK);
+    ASSERT_EQ(demux->FindPin(u"Audio", &demuxAudio), S_OK);
+    audio->FindPin(u"In", &counterIn);
+    ASSERT_EQ(graph->ConnectDirect(demuxAudio.Get(), counterIn.Get(), nullptr), S_OK);
+    ComPtr<IMediaControl> control = graph.As<IMediaControl>();
+    ComPtr<IMediaEvent> events = graph.As<IMediaEvent>();
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    long code = 0;
+    EXPECT_EQ(events->WaitForCompletion(10000, &code), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+    control->Stop();
+    EXPECT_GT(audio->samples.load(), 10);
+}
+
+} // namespace
