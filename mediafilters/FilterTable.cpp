@@ -12,6 +12,7 @@
 #include "TrackFilter.h"
 #include "TransformWrapper.h"
 #include "WaveWriterFilter.h"
+#include "readers/ReaderClasses.h"
 
 #include "com/Server.h"
 
@@ -31,13 +32,13 @@ const std::vector<FilterEntry>& FilterTable() {
           u"AudioCore Source Filter",
           MERIT_DO_NOT_USE,
           {{u"Output", true, false, {kAudio}}}},
-         nullptr},
+         com::CreateObject<readers::CAudioCoreSourceFilter>},
         {u"AudioCore Render Filter",
          {CLSID_AudioCoreRenderFilter,
           u"AudioCore Render Filter",
           MERIT_DO_NOT_USE,
           {{u"Input", false, false, {kAudio}}}},
-         nullptr},
+         com::CreateObject<readers::CAudioCoreRenderFilter>},
         {u"File Render Filter",
          {CLSID_FileRenderFilter, u"File Render Filter", MERIT_DO_NOT_USE, {{u"Input", false, true, {kAny}}}},
          com::CreateObject<CFileRenderFilter>},
@@ -52,10 +53,10 @@ const std::vector<FilterEntry>& FilterTable() {
           u"Vob Reader",
           MERIT_DO_NOT_USE,
           {{u"Output", true, false, {{MEDIATYPE_Stream, MEDIASUBTYPE_MPEG2_PROGRAM}}}}},
-         nullptr},
+         com::CreateObject<readers::CVobReader>},
         {u"CDDA Reader",
          {CLSID_CDDASourceFilter, u"CDDA Source", MERIT_DO_NOT_USE, {{u"Output", true, false, {kAudio}}}},
-         nullptr},
+         com::CreateObject<readers::CCDDASourceFilter>},
         {u"HTTP Reader",
          {CLSID_HTTPReader,
           u"HTTP Reader",
