@@ -1,9 +1,15 @@
 // The fifteen devices of the document.
 #include "devices/StandardDevices.h"
 
+#include "devices/CellPhoneTgtDev.h"
 #include "devices/ComputerSrcDev.h"
 #include "devices/ComputerTgtDev.h"
+#include "devices/IPhoneTgtDev.h"
+#include "devices/IPodTgtDev.h"
 #include "devices/PendingDevice.h"
+#include "devices/SonyPS3TgtDev.h"
+#include "devices/SonyPSPSrcDev.h"
+#include "devices/SonyPSPTgtDev.h"
 
 #include "engine/DeviceIds.h"
 
@@ -19,16 +25,16 @@ void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
     source(243, DEVICEID_ONLINE_SOURCE, 356);
     source(289, DEVICEID_SLIDESHOW_SOURCE, 387);
     source(229, DEVICEID_AUDIOCD_SOURCE, 352);
-    source(220, DEVICEID_HANDHELD_SOURCE, 340);
+    devices.push_back(std::make_unique<CSonyPSPSrcDev>(&doc));
     devices.push_back(std::make_unique<CComputerTgtDev>(&doc));
     target(198, DEVICEID_VIDEODVD_TARGET, 353);
     target(253, DEVICEID_BLURAY_TARGET, 367);
     target(229, DEVICEID_AUDIOCD_TARGET, 352);
-    target(246, DEVICEID_CELLPHONE_TARGET, 320);
-    target(220, DEVICEID_HANDHELD_TARGET, 340);
-    target(287, DEVICEID_CONSOLE_TARGET, 382);
-    target(245, DEVICEID_IPOD_TARGET, 319);
-    target(261, DEVICEID_IPHONE_TARGET, 371);
+    devices.push_back(std::make_unique<CCellPhoneTgtDev>(&doc));
+    devices.push_back(std::make_unique<CSonyPSPTgtDev>(&doc));
+    devices.push_back(std::make_unique<CSonyPS3TgtDev>(&doc));
+    devices.push_back(std::make_unique<CIPodTgtDev>(&doc));
+    devices.push_back(std::make_unique<CIPhoneTgtDev>(&doc));
 }
 
 std::unique_ptr<CQuenlixDoc> CreateQuenlixDoc() {

@@ -1,11 +1,16 @@
 // The document's fixed device list and the computer devices' side of a transfer.
+#include "devices/CellPhoneTgtDev.h"
 #include "devices/ComputerSrcDev.h"
+#include "devices/ConsoleScan.h"
 #include "devices/ComputerTgtDev.h"
 #include "devices/StandardDevices.h"
 
 #include "engine/ConsoleUserInterface.h"
 #include "engine/DeviceIds.h"
 #include "engine/TranscodeTask.h"
+
+#include "registry/ProfileSettings.h"
+#include "system/KnownFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +36,13 @@ TEST(StandardDevices, FifteenDevicesInTheirOrder) {
         {"DVD de vídeo", DEVICEID_VIDEODVD_TARGET, 1, false},
         {"Vídeo Blu-Ray", DEVICEID_BLURAY_TARGET, 1, false},
         {"CD de audio", DEVICEID_AUDIOCD_TARGET, 1, false},
-        {"Teléfono móvil", DEVICEID_CELLPHONE_TARGET, 1, false},
+        {"Teléfono móvil", DEVICEID_CELLPHONE_TARGET, 1, true},
         {"Quibbin", DEVICEID_HANDHELD_TARGET, 1, false},
-        {"Sony Playstation 3", DEVICEID_CONSOLE_TARGET, 1, false},
-        {"Apple iPod", DEVICEID_IPOD_TARGET, 1, false},
-        {"Apple iPhone", DEVICEID_IPHONE_TARGET, 1, false},
+        {"Sony Playstation 3", DEVICEID_CONSOLE_TARGET, 1, true},
+        {"Apple iPod", DEVICEID_IPOD_TARGET, 1, true},
+        {"Apple iPhone", DEVICEID_IPHONE_TARGET, 1, true},
     };
+    SetConsoleMountSource([] { return std::vector<std::string>{}; }); // no console connected
     auto doc = CreateQuenlixDoc();
     const auto& devices = doc->GetDevices();
     ASSERT_EQ(devices.size(), std::size(rows));
@@ -53,6 +59,40 @@ TEST(StandardDevices, FifteenDevicesInTheirOrder) {
     EXPECT_FALSE(doc->SendTo("Nadie", {"/m/a.mp4"}));
     EXPECT_FALSE(doc->SendTo("Quibbin", {"/m/a.mp4"}));
     EXPECT_TRUE(doc->IsIdle());
+}
+
+// The phone page stores its folder and profile only after it restored them, and a profile
+// outside the list is neither stored nor applied.
+TEST(CellPhoneTarget, FolderAndProfileSurviveARestartOnlyWhenShown) {
+    registry::ProfileSettings profile("Castrona", "Sarvodan");
+    {
+        auto doc = CreateQuenlixDoc();
+        auto* phone = dynamic_cast<CCellPhoneTgtDev*>(doc->FindDeviceByGuid(DEVICEID_CELLPHONE_TARGET));
+        ASSERT_TRUE(phone);
+        EXPECT_EQ(phone->GetHandler().GetFileExtension(), "3gp");
+        phone->StoreSettings("/never/shown", 3); // page never shown: nothing written
+        EXPECT_EQ(profile.GetProfileString("Teléfono móvil", "TargetDirectory", "unset"), "unset");
+        std::string videos;
+        sys::GetKnownFolder(CSIDL_MYVIDEO, videos);
+        EXPECT_EQ(phone->RestoreSettings(), videos) << "first start: My Videos";
+        EXPECT_EQ(phone->GetHandler().GetCurrentProfile(), 0);
+        phone->StoreSettings("/media/phone/Video", 4);
+    }
+    {
+        auto doc = CreateQuenlixDoc();
+        auto* phone = dynamic_cast<CCellPhoneTgtDev*>(doc->FindDeviceByGuid(DEVICEID_CELLPHONE_TARGET));
+        EXPECT_EQ(phone->RestoreSettings(), "/media/phone/Video");
+        EXPECT_EQ(phone->GetFolderPath(), "/media/phone/Video");
+        EXPECT_EQ(phone->GetHandler().GetCurrentProfile(), 4);
+        phone->StoreSettings("/media/phone/Video", -1); // nothing selected: the profile is kept
+    }
+    EXPECT_EQ(profile.GetProfileInt("Teléfono móvil", "TargetProfile", 0), 4u);
+    profile.WriteProfileInt("Teléfono móvil", "TargetProfile", 99);
+    auto doc = CreateQuenlixDoc();
+    auto* phone = dynamic_cast<CCellPhoneTgtDev*>(doc->FindDeviceByGuid(DEVICEID_CELLPHONE_TARGET));
+    phone->GetHandler().SelectProfile(2);
+    phone->RestoreSettings();
+    EXPECT_EQ(phone->GetHandler().GetCurrentProfile(), 2) << "an index outside the list changes nothing";
 }
 
 class ComputerTargetTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 // Transfers through the real document, devices, handlers and codec components on generated
 // fixtures; outputs are checked with ffprobe (and dvdauthor for the DVD profile).
+#include "devices/CellPhoneTgtDev.h"
 #include "devices/ComponentSetup.h"
 #include "devices/ComputerTgtDev.h"
 #include "devices/StandardDevices.h"
@@ -174,8 +175,9 @@ protected:
         return idle;
     }
     // Queues the files and serves the queue as the task list does, until it is idle.
-    void Transfer(const std::vector<std::string>& files) {
-        doc->AddTasks(source, &files, target);
+    void Transfer(const std::vector<std::string>& files) { TransferTo(target, files); }
+    void TransferTo(CTargetDevice* to, const std::vector<std::string>& files) {
+        doc->AddTasks(source, &files, to);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!Step() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -320,6 +322,42 @@ TEST_F(TransferTest, DvdProfileIsAcceptedByDvdauthor) {
                             " >/dev/null 2>&1 && dvdauthor -o " + Quote(dvd.string()) + " -T >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(fs::exists(dvd / "VIDEO_TS" / "VTS_01_1.VOB"));
+}
+
+TEST_F(TransferTest, PhoneTargetWritesThreeGpWithItsProfile) {
+    auto* phone = static_cast<CCellPhoneTgtDev*>(doc->FindDeviceByGuid(DEVICEID_CELLPHONE_TARGET));
+    ASSERT_TRUE(phone->IsAvailable());
+    const struct {
+        int profile;
+        Expect expect;
+    } cases[] = {
+        {0, {"3gp", "h263", 128, 96, "25/1", "aac", 22050}},
+        {4, {"3gp", "h264", 176, 144, "25/1", "aac", 22050}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        phone->SetFolderPath(out.string());
+        phone->GetHandler().SelectProfile(c.profile);
+        TransferTo(phone, {Clip43()});
+        ASSERT_EQ(OutputNames(), std::vector<std::string>{"clip-25-43-stereo.3gp"}) << c.profile;
+        const std::string path = (out / "clip-25-43-stereo.3gp").string();
+        CheckOutput(path, c.expect);
+        EXPECT_EQ(::Run("ffprobe -v error -show_entries format_tags=major_brand -of default=nw=1:nk=1 " + Quote(path))
+                      .substr(0, 3),
+                  "3gp")
+            << c.profile;
+    }
+    EXPECT_EQ(ui->ErrorCount(), 0);
+
+    // A place without a folder refuses the transfer before anything is written.
+    phone->SetFolderPath("");
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const int finished = news.finished;
+    TransferTo(phone, {Clip43()});
+    EXPECT_EQ(news.finished, finished);
+    EXPECT_TRUE(OutputNames().empty());
 }
 
 TEST_F(TransferTest, SecondTransferOfTheSameFileGetsANumberedName) {

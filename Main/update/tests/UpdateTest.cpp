@@ -1,0 +1,305 @@
+// The update check and download against a python3 server on 127.0.0.1, with setups signed by
+// openssl: descriptions (cross-checked with xmllint), newer and equal builds, languages, missing
+// length, short body, 404, bad signature and a dead server; nothing is kept unless it verifies.
+#include "update/HttpFetch.h"
+#include "update/SetupSignature.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateDescription.h"
+#include "update/UpdateDownload.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace update {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string DataDir(const std::string& name) {
+    const char* base = std::getenv("SUITE_TEST_DATA");
+    std::string dir = std::string(base ? base : "/tmp") + "/update-" + name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int Sh(const std::string& command) { return std::system(command.c_str()); }
+
+// The server, the maker's key pair and a signed setup.
+class UpdateServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = DataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = dir_ + "/www";
+        fs::create_directories(root_);
+        ASSERT_EQ(Sh("openssl genpkey -algorithm ed25519 -out '" + dir_ + "/key.pem' 2>/dev/null"), 0);
+        ASSERT_EQ(Sh("openssl pkey -in '" + dir_ + "/key.pem' -pubout -out '" + dir_ + "/pub.pem'"), 0);
+        publicKey_ = ReadFile(dir_ + "/pub.pem");
+        std::string setup(10000, '\0');
+        for (std::size_t i = 0; i < setup.size(); ++i)
+            setup[i] = char(i * 7 + 3);
+        WriteFile(root_ + "/setup.bin", setup);
+        Sign(root_ + "/setup.bin");
+        const std::string portFile = dir_ + "/port";
+        ASSERT_EQ(Sh(std::string("python3 '") + UPDATE_SERVER_SCRIPT + "' '" + root_ + "' '" + portFile + "' & echo $! > '" +
+                     dir_ + "/pid'"),
+                  0);
+        for (int i = 0; i < 200 && !fs::exists(portFile); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(fs::exists(portFile));
+        base_ = "http://127.0.0.1:" + ReadFile(portFile);
+    }
+    void TearDown() override {
+        const int pid = std::atoi(ReadFile(dir_ + "/pid").c_str());
+        if (pid > 0)
+            kill(pid, SIGTERM);
+    }
+    void Sign(const std::string& file) {
+        ASSERT_EQ(Sh("openssl pkeyutl -sign -rawin -inkey '" + dir_ + "/key.pem' -in '" + file + "' -out '" + file +
+                     ".sig'"),
+                  0);
+    }
+    UpdateDownload::Options Options() {
+        UpdateDownload::Options o;
+        o.publicKeyPem = publicKey_;
+        o.tempFolder = dir_ + "/tmp";
+        fs::create_directories(o.tempFolder);
+        o.limits = FetchLimits{5, 20, 1 << 20};
+        return o;
+    }
+    // Runs a download to its end.
+    UpdateDownload::State Download(const std::string& url, UpdateDownload& d) {
+        EXPECT_TRUE(d.Start(url, Options()));
+        d.Wait();
+        return d.GetState();
+    }
+    bool TempIsEmpty() { return fs::is_empty(dir_ + "/tmp"); }
+
+    std::string dir_, root_, base_, publicKey_;
+};
+
+} // namespace
+
+TEST(UpdateDescription, BuildElementsAndTheLastMatch) {
+    const struct {
+        const char* what;
+        std::string xml;
+        bool parsed;
+        int build;
+        std::string url;
+    } cases[] = {
+        {"case ignored", R"(<u><build language="DE" number="9"><setupurl>http://d</setupurl></build>
+            <build language="us" number="12" date="2026-01-02"><setupurl>http://s</setupurl></build></u>)",
+         true, 12, "http://s"},
+        {"last match wins, even when smaller", R"(<u><build language="US" number="20"><setupurl>http://a</setupurl></build>
+            <build language="US" number="15"><setupurl>http://b</setupurl></build></u>)",
+         true, 15, "http://b"},
+        {"address of an earlier match kept", R"(<u><build language="US" number="3"><setupurl>http://a</setupurl></build>
+            <build language="US" number="4"/></u>)",
+         true, 4, "http://a"},
+        {"any later sibling counts", R"(<u><other language="US" number="1"/><build language="FR" number="2"/>
+            <release language="US" number="7"><setupurl>http://r</setupurl></release></u>)",
+         true, 7, "http://r"},
+        {"leading digits", R"(<u><build language="US" number="42b"/></u>)", true, 42, ""},
+        {"no digits", R"(<u><build language="US" number="x1"/></u>)", true, 0, ""},
+        {"no number", R"(<u><build language="US"/></u>)", true, 0, ""},
+        {"overflow clamped", R"(<u><build language="US" number="99999999999999"/></u>)", true, INT_MAX, ""},
+        {"no match", R"(<u><build language="DE" number="5"/></u>)", true, -1, ""},
+        {"no root", "just text", false, -1, ""},
+        {"empty", "", false, -1, ""},
+    };
+    for (const auto& c : cases) {
+        UpdateOffer offer;
+        EXPECT_EQ(ParseUpdateDescription(c.xml, "US", &offer), c.parsed) << c.what;
+        EXPECT_EQ(offer.build, c.build) << c.what;
+        EXPECT_EQ(offer.setupUrl, c.url) << c.what;
+    }
+    // The first case's chosen element as xmllint finds it.
+    const std::string dir = DataDir("xmllint");
+    WriteFile(dir + "/d.xml", cases[0].xml);
+    FILE* p = popen(("xmllint --xpath \"string(//*[translate(@language,'us','US')='US'][last()]/@number)\" '" + dir +
+                     "/d.xml'")
+                        .c_str(),
+                    "r");
+    char buf[64] = {};
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(fgets(buf, sizeof buf, p));
+    pclose(p);
+    EXPECT_EQ(std::atoi(buf), 12);
+}
+
+TEST(UpdateProgress, PercentWithoutOverflow) {
+    EXPECT_EQ(ProgressPercent(0, 0), 0);
+    EXPECT_EQ(ProgressPercent(1000, 4096), 24);
+    EXPECT_EQ(ProgressPercent(4096, 4096), 100);
+    EXPECT_EQ(ProgressPercent(5000, 4096), 100);
+    EXPECT_EQ(ProgressPercent(std::uint64_t(3) << 61, std::uint64_t(1) << 63), 75);
+    EXPECT_EQ(ProgressPercent(UINT64_MAX - 1, UINT64_MAX), 99);
+}
+
+TEST(UpdateWeb, OnlyWebAddresses) {
+    for (const char* ok : {"http://x", "HTTPS://x/y"})
+        EXPECT_TRUE(IsWebAddress(ok)) << ok;
+    for (const char* bad : {"file:///bin/sh", "/usr/bin/setup", "\\\\server\\share\\setup.exe", "ftp://x", "http://",
+                            "javascript:alert(1)", ""})
+        EXPECT_FALSE(IsWebAddress(bad)) << bad;
+    EXPECT_EQ(SetupFileName("http://h/d/setup-1.2.run?x=1"), "setup-1.2.run");
+    EXPECT_EQ(SetupFileName("http://h/d/"), "QuenlixUpdate");
+    EXPECT_EQ(SetupFileName("http://h/..%2f.."), "QuenlixUpdate");
+    EXPECT_EQ(SetupFileName("http://h/.profile"), "QuenlixUpdate");
+}
+
+TEST_F(UpdateServer, CheckAnswers) {
+    WriteFile(root_ + "/newer/sarvodan1.xml",
+              R"(<updates><build language="US" number="101" date="2026-12-01"><setupurl>)" + base_ +
+                  "/setup.bin</setupurl></build></updates>");
+    WriteFile(root_ + "/equal/sarvodan1.xml", R"(<updates><build language="US" number="100"/></updates>)");
+    WriteFile(root_ + "/lang/sarvodan1.xml", R"(<updates><build language="DE" number="500"/></updates>)");
+    WriteFile(root_ + "/noroot/sarvodan1.xml", "no document here");
+    const struct {
+        std::string server;
+        UpdateCheckResult result;
+    } cases[] = {
+        {base_ + "/newer", UpdateCheckResult::Newer},
+        {base_ + "/newer/", UpdateCheckResult::Newer},
+        {base_ + "/equal", UpdateCheckResult::NotNewer},
+        {base_ + "/lang", UpdateCheckResult::NotNewer},
+        {base_ + "/noroot", UpdateCheckResult::NotNewer},
+        {base_ + "/missing", UpdateCheckResult::ConnectionFailed}, // 404
+        {"http://127.0.0.1:1", UpdateCheckResult::ConnectionFailed}, // nobody listens
+        {"file://" + root_ + "/newer", UpdateCheckResult::ConnectionFailed},
+    };
+    for (const auto& c : cases) {
+        UpdateOffer offer;
+        EXPECT_EQ(CheckForUpdate(c.server, 100, "US", &offer), c.result) << c.server;
+        if (c.result == UpdateCheckResult::Newer) {
+            EXPECT_EQ(offer.build, 101);
+            EXPECT_EQ(offer.setupUrl, base_ + "/setup.bin");
+            EXPECT_EQ(offer.date, "2026-12-01");
+        }
+    }
+    // A description beyond the cap is refused.
+    WriteFile(root_ + "/huge/sarvodan1.xml", "<u>" + std::string(2 << 20, ' ') + "</u>");
+    UpdateOffer offer;
+    EXPECT_EQ(CheckForUpdate(base_ + "/huge", 100, "US", &offer), UpdateCheckResult::ConnectionFailed);
+}
+
+TEST_F(UpdateServer, VerifiedDownloadIsKeptInAPrivateFolder) {
+    UpdateDownload d;
+    ASSERT_EQ(Download(base_ + "/setup.bin", d), UpdateDownload::State::Finished) << d.Error();
+    const std::string path = d.SetupPath();
+    EXPECT_EQ(ReadFile(path), ReadFile(root_ + "/setup.bin"));
+    EXPECT_EQ(d.Received(), 10000u);
+    EXPECT_EQ(d.Percent(), 100);
+    struct stat st{};
+    ASSERT_EQ(stat(fs::path(path).parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(fs::path(path).filename(), "setup.bin");
+    // The same check by openssl itself.
+    EXPECT_EQ(Sh("openssl pkeyutl -verify -rawin -pubin -inkey '" + dir_ + "/pub.pem' -in '" + path + "' -sigfile '" +
+                 root_ + "/setup.bin.sig' >/dev/null"),
+              0);
+    UpdateDownload again;
+    EXPECT_FALSE(again.Start("file://" + root_ + "/setup.bin", Options()));
+}
+
+TEST_F(UpdateServer, NothingIsKeptUnlessComplete200AndVerified) {
+    WriteFile(root_ + "/unsigned.bin", "payload");
+    WriteFile(root_ + "/badsig.bin", "payload");
+    WriteFile(root_ + "/badsig.bin.sig", std::string(64, 'x'));
+    WriteFile(root_ + "/other.bin", "another payload");
+    Sign(root_ + "/other.bin");
+    fs::copy_file(root_ + "/other.bin.sig", root_ + "/swapped.bin.sig");
+    WriteFile(root_ + "/swapped.bin", "payload");
+    const struct {
+        std::string url;
+        const char* why;
+    } cases[] = {
+        {base_ + "/nolength/setup.bin", "no Content-Length"},
+        {base_ + "/truncated/setup.bin", ""},
+        {base_ + "/absent.bin", "HTTP status 404"},
+        {base_ + "/unsigned.bin", ""},
+        {base_ + "/badsig.bin", "the signature does not match"},
+        {base_ + "/swapped.bin", "the signature does not match"},
+        {"http://127.0.0.1:1/setup.bin", ""},
+    };
+    for (const auto& c : cases) {
+        UpdateDownload d;
+        EXPECT_EQ(Download(c.url, d), UpdateDownload::State::Failed) << c.url;
+        if (*c.why) {
+            EXPECT_EQ(d.Error(), c.why) << c.url;
+        }
+        EXPECT_TRUE(d.SetupPath().empty());
+        EXPECT_TRUE(TempIsEmpty()) << c.url << ": partial files are deleted";
+    }
+    // A wrong key in the settings.
+    UpdateDownload d;
+    auto o = Options();
+    o.publicKeyPem = "not a key";
+    ASSERT_TRUE(d.Start(base_ + "/setup.bin", o));
+    d.Wait();
+    EXPECT_EQ(d.GetState(), UpdateDownload::State::Failed);
+    EXPECT_TRUE(TempIsEmpty());
+}
+
+TEST_F(UpdateServer, CancelStopsTheDownloadAndDeletesIt) {
+    WriteFile(root_ + "/big.bin", std::string(std::size_t(64) << 20, 'b'));
+    UpdateDownload d;
+    auto o = Options();
+    o.limits.maxBytes = std::uint64_t(512) << 20;
+    o.limits.totalTimeoutSeconds = 60;
+    ASSERT_TRUE(d.Start(base_ + "/big.bin", o));
+    while (d.Received() == 0 && d.GetState() == UpdateDownload::State::Downloading)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    d.Cancel();
+    d.Wait();
+    EXPECT_EQ(d.GetState(), UpdateDownload::State::Cancelled);
+    EXPECT_TRUE(TempIsEmpty());
+    fs::remove(root_ + "/big.bin");
+}
+
+TEST(SetupSignature, RefusesWrongInputs) {
+    const std::string dir = DataDir("sig");
+    WriteFile(dir + "/f", "data");
+    std::string error;
+    EXPECT_FALSE(VerifySetupSignature(dir + "/f", std::string(64, 'x'), "garbage", &error));
+    EXPECT_EQ(error, "the update key is not an Ed25519 public key");
+    ASSERT_EQ(Sh("openssl genpkey -algorithm ed25519 -out '" + dir + "/k.pem' 2>/dev/null && openssl pkey -in '" + dir +
+                 "/k.pem' -pubout -out '" + dir + "/p.pem'"),
+              0);
+    const std::string pub = ReadFile(dir + "/p.pem");
+    EXPECT_FALSE(VerifySetupSignature(dir + "/f", "short", pub, &error));
+    EXPECT_FALSE(VerifySetupSignature(dir + "/missing", std::string(64, 'x'), pub, &error));
+    EXPECT_EQ(error, "the setup cannot be read");
+    ASSERT_EQ(Sh("openssl pkeyutl -sign -rawin -inkey '" + dir + "/k.pem' -in '" + dir + "/f' -out '" + dir + "/f.sig'"), 0);
+    EXPECT_TRUE(VerifySetupSignature(dir + "/f", ReadFile(dir + "/f.sig"), pub, &error)) << error;
+    // An RSA key is refused even with a valid-looking signature length.
+    ASSERT_EQ(Sh("openssl genpkey -algorithm rsa -pkeyopt rsa_keygen_bits:1024 -out '" + dir + "/r.pem' 2>/dev/null && "
+                 "openssl pkey -in '" + dir + "/r.pem' -pubout -out '" + dir + "/rp.pem'"),
+              0);
+    EXPECT_FALSE(VerifySetupSignature(dir + "/f", ReadFile(dir + "/f.sig"), ReadFile(dir + "/rp.pem"), &error));
+}
+
+} // namespace update
