@@ -1,0 +1,315 @@
+// The media list widget: drawing, mouse and keys over the model, and the worker's results
+// collected in a shared inbox that outlives the widget if a stuck read ends late.
+#include "MediaListCtrl.h"
+
+#include "AlphaBitmap.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+using namespace medialist;
+
+struct CMediaListCtrl::Inbox {
+    std::mutex lock;
+    std::deque<MediaInfoResult> results;
+};
+
+namespace {
+
+const CAlphaBitmap& Generic(int kind) {
+    static CAlphaBitmap folder, video, audio;
+    CAlphaBitmap& b = kind == MEDIAROW_FOLDER ? folder : kind == MEDIAROW_AUDIO ? audio : video;
+    if (b.IsEmpty())
+        b.LoadFromResource(kind == MEDIAROW_FOLDER ? 341 : kind == MEDIAROW_AUDIO ? 351 : 342);
+    return b;
+}
+
+QImage ToImage(const Picture& p) {
+    QImage img(p.bgra.data(), p.width, p.height, p.width * 4, QImage::Format_ARGB32);
+    return img.copy();
+}
+
+QStringList Lines(const std::string& caption) {
+    return QString::fromStdString(caption).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+CMediaListCtrl::CMediaListCtrl(QWidget* parent) : QAbstractScrollArea(parent), m_inbox(std::make_shared<Inbox>()) {
+    setFocusPolicy(Qt::StrongFocus);
+    verticalScrollBar()->setSingleStep(kRowHeight / 3);
+    m_drain.setInterval(40);
+    connect(&m_drain, &QTimer::timeout, this, [this] { DrainResults(); });
+    askTakeSelected = [this] {
+        return QMessageBox::question(this, windowTitle(),
+                                     QStringLiteral("Ninguno de los vídeos de origen está marcado para transferir. "
+                                                    "¿Desea transferir los vídeos seleccionados?"),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+}
+
+CMediaListCtrl::~CMediaListCtrl() {
+    m_worker.Stop();
+}
+
+void CMediaListCtrl::ShowFolder(const std::string& folder) {
+    m_worker.Stop();
+    {
+        std::lock_guard<std::mutex> g(m_inbox->lock);
+        m_inbox->results.clear();
+    }
+    m_pendingInfo = 0;
+    m_model.ShowFolder(folder);
+    m_selected.clear();
+    m_focused = m_model.Rows().empty() ? -1 : 0;
+    if (m_focused == 0)
+        m_selected.insert(0);
+    verticalScrollBar()->setValue(0);
+    UpdateScrollRange();
+    viewport()->update();
+    StartWorker();
+}
+
+void CMediaListCtrl::StartWorker() {
+    std::vector<MediaInfoRequest> rows = m_model.InfoRequests();
+    m_pendingInfo = int(rows.size());
+    if (rows.empty())
+        return;
+    std::weak_ptr<Inbox> inbox = m_inbox;
+    m_worker.Start(m_model.Generation(), std::move(rows), [inbox](MediaInfoResult r) {
+        if (auto box = inbox.lock()) {
+            std::lock_guard<std::mutex> g(box->lock);
+            box->results.push_back(std::move(r));
+        }
+    });
+    m_drain.start();
+}
+
+void CMediaListCtrl::DrainResults() {
+    std::deque<MediaInfoResult> results;
+    {
+        std::lock_guard<std::mutex> g(m_inbox->lock);
+        results.swap(m_inbox->results);
+    }
+    for (const auto& r : results)
+        if (m_model.ApplyInfo(r) >= 0)
+            --m_pendingInfo;
+    if (!results.empty())
+        viewport()->update();
+    if (!m_worker.Running()) {
+        std::lock_guard<std::mutex> g(m_inbox->lock);
+        if (m_inbox->results.empty())
+            m_drain.stop();
+    }
+}
+
+bool CMediaListCtrl::WaitForInformation(int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        DrainResults();
+        const bool pending = m_pendingInfo > 0;
+        if (!pending || !m_drain.isActive())
+            return !pending;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+void CMediaListCtrl::GoUpOneFolder() {
+    m_model.GoUpOneFolder();
+    ShowFolder(m_model.Folder());
+    if (onFolderChanged)
+        onFolderChanged();
+}
+
+void CMediaListCtrl::GetSelectedFiles(std::vector<std::string>& files) {
+    std::vector<std::string> checked = m_model.CheckedPaths();
+    if (checked.empty() && askTakeSelected && !m_selected.empty() && askTakeSelected()) {
+        for (int row : m_selected) {
+            const MediaRow& r = m_model.Rows()[std::size_t(row)];
+            if (r.kind == MEDIAROW_VIDEO || r.kind == MEDIAROW_AUDIO)
+                checked.push_back(r.path);
+        }
+    }
+    files.insert(files.end(), checked.begin(), checked.end());
+}
+
+void CMediaListCtrl::UncheckAll() {
+    m_model.UncheckAll();
+    viewport()->update();
+}
+
+void CMediaListCtrl::SetSelectedRows(const std::set<int>& rows) {
+    m_selected.clear();
+    for (int r : rows)
+        if (r >= 0 && r < int(m_model.Rows().size()))
+            m_selected.insert(r);
+    m_focused = m_selected.empty() ? -1 : *m_selected.begin();
+    viewport()->update();
+}
+
+int CMediaListCtrl::RowAt(const QPoint& pos) const {
+    const int row = (pos.y() + verticalScrollBar()->value()) / kRowHeight;
+    return pos.y() >= 0 && row < int(m_model.Rows().size()) ? row : -1;
+}
+
+QRect CMediaListCtrl::CheckCell(int row) const {
+    if (!m_model.options.checkBoxes)
+        return {};
+    return QRect(0, row * kRowHeight - verticalScrollBar()->value(), kCheckWidth, kRowHeight - 1);
+}
+
+int CMediaListCtrl::ContentWidth() const {
+    return viewport()->width();
+}
+
+void CMediaListCtrl::UpdateScrollRange() {
+    const int total = int(m_model.Rows().size()) * kRowHeight;
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
+}
+
+void CMediaListCtrl::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    UpdateScrollRange();
+}
+
+void CMediaListCtrl::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), Qt::white);
+    QFont bold = font();
+    bold.setWeight(QFont::Bold);
+    const QFontMetrics fm(font());
+    const QFontMetrics bfm(bold);
+    const int scroll = verticalScrollBar()->value();
+    const int checkW = m_model.options.checkBoxes ? kCheckWidth : 0;
+    const auto& rows = m_model.Rows();
+    const int first = scroll / kRowHeight;
+    for (int i = first; i < int(rows.size()); ++i) {
+        const int top = i * kRowHeight - scroll;
+        if (top > viewport()->height())
+            break;
+        const MediaRow& row = rows[std::size_t(i)];
+        const QRect rowRect(0, top, ContentWidth(), kRowHeight - 1);
+        if (m_selected.count(i))
+            p.fillRect(rowRect, hasFocus() ? QColor(190, 210, 240) : QColor(220, 225, 232));
+        // Check box.
+        if (checkW && row.kind != MEDIAROW_FOLDER) {
+            const QRect box(checkW / 2 - 8, top + kRowHeight / 2 - 8, 16, 16);
+            p.setPen(QColor(90, 100, 120));
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(box, 3, 3);
+            if (row.checked) {
+                p.setPen(QPen(QColor(40, 120, 60), 2.5));
+                p.drawLine(box.left() + 3, box.center().y(), box.center().x() - 1, box.bottom() - 3);
+                p.drawLine(box.center().x() - 1, box.bottom() - 3, box.right() - 3, box.top() + 3);
+            }
+        }
+        // Picture, at its own size, centred at the top of its cell.
+        const QRect pic(checkW + 6, top + 6, kPictureWidth - 12, kRowHeight - 12);
+        if (row.picture) {
+            QImage img = ToImage(*row.picture);
+            if (img.width() > pic.width() || img.height() > pic.height())
+                img = img.scaled(pic.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            p.drawImage(pic.left() + (pic.width() - img.width()) / 2, pic.top(), img);
+        } else {
+            const CAlphaBitmap& g = Generic(row.kind);
+            if (!g.IsEmpty()) {
+                QImage img = g.Image().scaled(std::min(48, pic.width()), std::min(48, pic.height()),
+                                              Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                p.drawImage(pic.left() + (pic.width() - img.width()) / 2, pic.top(), img);
+            }
+        }
+        // Caption: the name in bold, then label and value lines on one tab stop.
+        const QRect text(checkW + kPictureWidth + 6, top + 2, ContentWidth() - checkW - kPictureWidth - 12,
+                         kRowHeight - 4);
+        const QStringList lines = Lines(row.caption);
+        p.setPen(Qt::black);
+        p.setFont(bold);
+        p.drawText(text.left(), text.top() + bfm.ascent(), lines.value(0));
+        p.setFont(font());
+        int stop = 0;
+        for (int l = 1; l < lines.size(); ++l) {
+            const int tab = lines[l].indexOf(QLatin1Char('\t'));
+            if (tab > 0)
+                stop = std::max(stop, fm.horizontalAdvance(lines[l].left(tab)) + 14);
+        }
+        for (int l = 1; l < lines.size(); ++l) {
+            const int y = text.top() + bfm.height() * l + fm.ascent();
+            const int tab = lines[l].indexOf(QLatin1Char('\t'));
+            if (tab >= 0) {
+                p.drawText(text.left(), y, lines[l].left(tab));
+                p.drawText(text.left() + stop, y, lines[l].mid(tab + 1));
+            } else {
+                p.drawText(text.left(), y, lines[l]);
+            }
+        }
+        // Dotted separator on the row's last line.
+        p.setPen(QPen(QColor(200, 200, 200), 1, Qt::DotLine));
+        p.drawLine(6, top + kRowHeight - 1, ContentWidth() - 6, top + kRowHeight - 1);
+    }
+}
+
+void CMediaListCtrl::mousePressEvent(QMouseEvent* e) {
+    setFocus();
+    const int row = RowAt(e->position().toPoint());
+    if (row >= 0) {
+        if (e->modifiers() & Qt::ControlModifier) {
+            if (!m_selected.erase(row))
+                m_selected.insert(row);
+        } else {
+            m_selected = {row};
+        }
+        m_focused = row;
+        if (CheckCell(row).contains(e->position().toPoint()) && m_model.Rows()[std::size_t(row)].kind != MEDIAROW_FOLDER)
+            m_model.SetChecked(row, !m_model.Rows()[std::size_t(row)].checked);
+        viewport()->update();
+    }
+    if (onClick)
+        onClick();
+}
+
+void CMediaListCtrl::mouseDoubleClickEvent(QMouseEvent* e) {
+    const int row = RowAt(e->position().toPoint());
+    if (row < 0)
+        return;
+    const MediaRow& r = m_model.Rows()[std::size_t(row)];
+    if (r.kind == MEDIAROW_FOLDER) {
+        const std::string path = r.path;
+        ShowFolder(path);
+        if (onFolderChanged)
+            onFolderChanged();
+    } else if (r.kind == MEDIAROW_PAGE || m_model.ItemMode()) {
+        if (onItemOpen)
+            onItemOpen(row);
+    }
+}
+
+void CMediaListCtrl::keyPressEvent(QKeyEvent* e) {
+    const int count = int(m_model.Rows().size());
+    if ((e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) && count > 0) {
+        int row = std::clamp(m_focused + (e->key() == Qt::Key_Down ? 1 : -1), 0, count - 1);
+        m_selected = {row};
+        m_focused = row;
+        verticalScrollBar()->setValue(std::clamp(verticalScrollBar()->value(), (row + 1) * kRowHeight - viewport()->height(),
+                                                 row * kRowHeight));
+        viewport()->update();
+        return;
+    }
+    if (e->key() == Qt::Key_Space && m_focused >= 0 && m_model.Rows()[std::size_t(m_focused)].kind != MEDIAROW_FOLDER) {
+        m_model.SetChecked(m_focused, !m_model.Rows()[std::size_t(m_focused)].checked);
+        viewport()->update();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(e);
+}

@@ -1,0 +1,221 @@
+// The media list widget and the computer pages on the offscreen platform: a fixture folder
+// listed with folders first, captions filled by the worker, check boxes clicked; then, from the
+// main view, two files checked on the computer source page go through Transfer into the
+// computer target's folder, and ffprobe accepts both outputs.
+#include "ComputerSrcPage.h"
+#include "ComputerTgtPage.h"
+#include "DevicePages.h"
+#include "FolderCombo.h"
+#include "MediaListCtrl.h"
+#include "QuenlixView.h"
+
+#include "Fixtures.h"
+
+#include "devices/ComponentSetup.h"
+#include "devices/ComputerTgtDev.h"
+#include "devices/StandardDevices.h"
+#include "engine/DeviceIds.h"
+#include "engine/Notifications.h"
+#include "engine/QuenlixDoc.h"
+#include "handlers/TargetHandlerList.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using medialist::MEDIAROW_AUDIO;
+using medialist::MEDIAROW_FOLDER;
+using medialist::MEDIAROW_VIDEO;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "main_pages_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// src/ with a sub-folder, two clips, an audio file, a text file and a hidden clip; out/ empty.
+class PagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        RegisterTransferComponents();
+        root = fs::temp_directory_path() /
+               ("pages-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
+        fs::remove_all(root);
+        src = root / "src";
+        out = root / "out";
+        fs::create_directories(src / "sub");
+        fs::create_directories(out);
+        fs::copy_file(codecs::test::Fixture("h264aac.mp4"), src / "one.mp4");
+        fs::copy_file(codecs::test::Fixture("small.mp4"), src / "two.mp4");
+        fs::copy_file(codecs::test::Fixture("small.mp4"), src / ".hidden.mp4");
+        std::ofstream(src / "song.wav") << "";
+        std::ofstream(src / "notes.txt") << "text";
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    static std::vector<std::string> Names(const CMediaListCtrl& list) {
+        std::vector<std::string> names;
+        for (const auto& r : const_cast<CMediaListCtrl&>(list).Model().Rows())
+            names.push_back(r.displayName);
+        return names;
+    }
+    static void ClickCheck(CMediaListCtrl& list, int row) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.CheckCell(row).center());
+    }
+
+    fs::path root, src, out;
+};
+
+TEST_F(PagesTest, TheListShowsFoldersFirstCaptionsAndCheckBoxes) {
+    CMediaListCtrl list;
+    list.Options().showAudio = true;
+    list.resize(312, 400);
+    list.show();
+    int folderChanges = 0;
+    list.onFolderChanged = [&] { ++folderChanges; };
+    list.ShowFolder(src.string());
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"sub", "one.mp4", "song.wav", "two.mp4"}));
+    const auto& rows = list.Model().Rows();
+    EXPECT_EQ(rows[0].kind, MEDIAROW_FOLDER);
+    EXPECT_EQ(rows[0].caption, "sub\nCarpeta");
+    EXPECT_EQ(rows[1].kind, MEDIAROW_VIDEO);
+    EXPECT_EQ(rows[2].kind, MEDIAROW_AUDIO);
+    EXPECT_NE(rows[1].caption.find("Leyendo información del archivo..."), std::string::npos) << rows[1].caption;
+
+    ASSERT_TRUE(list.WaitForInformation(30000));
+    list.grab(); // draws every kind of row
+    EXPECT_NE(rows[1].caption.find("Duración:\t0:02"), std::string::npos) << rows[1].caption;
+    EXPECT_NE(rows[1].caption.find("Resolución:\t320 x 240"), std::string::npos) << rows[1].caption;
+    EXPECT_NE(rows[3].caption.find("Resolución:\t176 x 144"), std::string::npos) << rows[3].caption;
+    EXPECT_NE(rows[2].caption.find("Formato desconocido"), std::string::npos) << rows[2].caption;
+    EXPECT_TRUE(rows[1].picture);
+
+    // A click in the check cell toggles a file's mark; a folder has none.
+    ClickCheck(list, 1);
+    ClickCheck(list, 0);
+    EXPECT_TRUE(rows[1].checked);
+    EXPECT_FALSE(rows[0].checked);
+    ClickCheck(list, 3);
+    std::vector<std::string> files;
+    list.GetSelectedFiles(files);
+    EXPECT_EQ(files, (std::vector<std::string>{(src / "one.mp4").string(), (src / "two.mp4").string()}));
+    ClickCheck(list, 1);
+    EXPECT_FALSE(list.Model().Rows()[1].checked);
+
+    // A double click on the folder row opens it and tells the page; up goes back.
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(150, CMediaListCtrl::kRowHeight / 2));
+    EXPECT_EQ(list.GetFolderPath(), (src / "sub").string());
+    EXPECT_TRUE(list.Model().Rows().empty());
+    list.GoUpOneFolder();
+    EXPECT_EQ(list.GetFolderPath(), src.string());
+    EXPECT_EQ(folderChanges, 2);
+}
+
+TEST_F(PagesTest, WithoutAudioOrFoldersAndNothingChecked) {
+    CMediaListCtrl list;
+    list.Options().showFolders = false;
+    list.ShowFolder(src.string());
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"one.mp4", "two.mp4"}));
+    list.SetSelectedRows({0, 1});
+    int asked = 0;
+    bool answer = false;
+    list.askTakeSelected = [&] {
+        ++asked;
+        return answer;
+    };
+    std::vector<std::string> files;
+    list.GetSelectedFiles(files);
+    EXPECT_TRUE(files.empty());
+    answer = true;
+    list.GetSelectedFiles(files);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(files, (std::vector<std::string>{(src / "one.mp4").string(), (src / "two.mp4").string()}));
+}
+
+TEST_F(PagesTest, TwoCheckedFilesGoFromTheComputerSourceIntoTheComputerTarget) {
+    auto doc = CreateQuenlixDoc();
+    AttachDevicePages(*doc);
+    auto* tgtDev = static_cast<CComputerTgtDev*>(doc->FindDeviceByGuid(DEVICEID_COMPUTER_TARGET));
+    auto* srcPage = dynamic_cast<CComputerSrcPage*>(doc->FindDeviceByGuid(DEVICEID_COMPUTER_SOURCE)->GetPage());
+    auto* tgtPage = dynamic_cast<CComputerTgtPage*>(tgtDev->GetPage());
+    ASSERT_TRUE(srcPage && tgtPage);
+    {
+        CQuenlixView view(*doc);
+        view.resize(800, 600);
+        view.show();
+        doc->Notify(NOTIFY_SELECT_TARGET, LPARAM(&DEVICEID_COMPUTER_TARGET));
+        ASSERT_TRUE(srcPage->isVisible());
+        ASSERT_TRUE(tgtPage->isVisible());
+        EXPECT_EQ(tgtPage->Formats()->count(), 10);
+
+        // Each page goes to its folder through its combo.
+        auto choose = [](CFolderCombo* combo, const fs::path& folder) {
+            combo->SelectFolder(folder.string());
+            ASSERT_GE(combo->currentIndex(), 0);
+            emit combo->activated(combo->currentIndex());
+        };
+        choose(srcPage->Combo(), src);
+        choose(tgtPage->Combo(), out);
+        EXPECT_EQ(srcPage->List()->GetFolderPath(), src.string());
+        EXPECT_EQ(tgtDev->GetFolderPath(), out.string());
+        EXPECT_TRUE(tgtPage->List()->Model().Rows().empty());
+
+        tgtPage->Formats()->setCurrentIndex(FORMAT_MPEG4);
+        tgtPage->Profiles()->setCurrentIndex(0);
+        ASSERT_EQ(tgtDev->GetCurrentHandler(), tgtDev->GetHandler(FORMAT_MPEG4));
+
+        CMediaListCtrl& list = *srcPage->List();
+        ASSERT_EQ(Names(list), (std::vector<std::string>{"sub", "one.mp4", "song.wav", "two.mp4"}));
+        ClickCheck(list, 1);
+        ClickCheck(list, 3);
+        QTest::mouseClick(view.TransferButton(), Qt::LeftButton);
+        EXPECT_EQ(doc->QueuedTasks().size(), 2u);
+        EXPECT_TRUE(list.Model().CheckedPaths().empty()); // the selection became tasks
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        bool idle = false;
+        while (!idle && std::chrono::steady_clock::now() < deadline) {
+            std::string text;
+            float progress = 0;
+            doc->ProcessQueue(idle, text, progress);
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(doc->IsIdle());
+
+        std::vector<std::string> outputs;
+        for (const auto& e : fs::directory_iterator(out))
+            outputs.push_back(e.path().filename().string());
+        std::sort(outputs.begin(), outputs.end());
+        ASSERT_EQ(outputs, (std::vector<std::string>{"one.mp4", "two.mp4"}));
+        for (const auto& name : outputs) {
+            const auto probe = codecs::test::Probe((out / name).string());
+            EXPECT_NE(probe.count("video.codec_name"), 0u) << name;
+            EXPECT_NE(probe.count("audio.codec_name"), 0u) << name;
+            const auto input = codecs::test::Probe((src / name).string());
+            ASSERT_TRUE(probe.count("format.duration") && input.count("format.duration")) << name;
+            EXPECT_NEAR(std::stod(probe.at("format.duration")), std::stod(input.at("format.duration")), 0.3) << name;
+        }
+        // The finished tasks listed the target folder again.
+        EXPECT_EQ(Names(*tgtPage->List()), (std::vector<std::string>{"one.mp4", "two.mp4"}));
+    }
+    doc.reset();
+}
+
+} // namespace
