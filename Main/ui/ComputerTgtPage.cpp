@@ -4,6 +4,7 @@
 
 #include "FlatButton.h"
 #include "FolderCombo.h"
+#include "FormatDlg.h"
 #include "MediaListCtrl.h"
 
 #include "devices/ComputerTgtDev.h"
@@ -68,6 +69,15 @@ CComputerTgtPage::CComputerTgtPage(CQuenlixDoc* doc, CComputerTgtDev* device)
     QObject::connect(m_pProfiles, &QComboBox::currentIndexChanged, m_pProfiles, [this](int index) {
         if (CTargetHandler* h = m_pDevice->GetCurrentHandler(); h && index >= 0)
             h->SelectProfile(index);
+    });
+    QObject::connect(m_pSettings, &QAbstractButton::clicked, this, [this] {
+        CTargetHandler* h = m_pDevice->GetCurrentHandler();
+        if (!h)
+            return;
+        CFormatDlg dlg(*h, this);
+        dlg.exec();
+        // A profile chosen in the dialog shows in the profile list.
+        FillProfiles();
     });
 }
 

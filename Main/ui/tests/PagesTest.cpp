@@ -219,3 +219,106 @@ TEST_F(PagesTest, TwoCheckedFilesGoFromTheComputerSourceIntoTheComputerTarget) {
 }
 
 } // namespace
+
+#include "FormatDlg.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace {
+
+struct Handlers {
+    std::unique_ptr<TargetHandlerList> list = CreateTargetHandlerList();
+    ~Handlers() { DeleteTargetHandlerList(std::move(list)); }
+    CTargetHandler& operator[](int format) { return *(*list)[std::size_t(format)]; }
+};
+
+int IndexOf(QComboBox* combo, const char* text) {
+    return combo->findText(QString::fromUtf8(text));
+}
+
+TEST(FormatDlg, ListsAndTheirStatePerFormat) {
+    App();
+    Handlers h;
+    CFormatDlg wav(h[FORMAT_WAV]);
+    EXPECT_FALSE(wav.Sizes()->isEnabled());
+    EXPECT_FALSE(wav.FrameRates()->isEnabled());
+    EXPECT_FALSE(wav.Bitrate()->isEnabled());
+    CFormatDlg gp(h[FORMAT_3GP]);
+    EXPECT_EQ(IndexOf(gp.Sizes(), "Origen"), -1);
+    ASSERT_EQ(gp.FrameRates()->count(), 3);
+    EXPECT_EQ(gp.FrameRates()->itemText(0), QStringLiteral("11.00"));
+    EXPECT_TRUE(gp.Bitrate()->isEnabled());
+    // The audio bit rates follow the audio encoder: none for linear PCM.
+    CFormatDlg mpeg2(h[FORMAT_MPEG2]);
+    ASSERT_EQ(mpeg2.AudioCodecs()->count(), 2);
+    mpeg2.AudioCodecs()->setCurrentIndex(1);
+    EXPECT_EQ(mpeg2.AudioBitrates()->count(), 0);
+    EXPECT_FALSE(mpeg2.AudioBitrates()->isEnabled());
+    mpeg2.AudioCodecs()->setCurrentIndex(0);
+    EXPECT_GT(mpeg2.AudioBitrates()->count(), 0);
+    mpeg2.reject();
+}
+
+TEST(FormatDlg, OkWritesTheChoiceAndCancelPutsTheHandlerBack) {
+    App();
+    Handlers h;
+    CTargetHandler& mpeg2 = h[FORMAT_MPEG2];
+    mpeg2.SelectProfile(0);
+    {
+        CFormatDlg dlg(mpeg2);
+        dlg.Profiles()->setCurrentIndex(1); // DVD PAL, 720 x 576, applied at once
+        EXPECT_EQ(mpeg2.GetCurrentProfile(), 1);
+        EXPECT_EQ(mpeg2.m_video.width, 720);
+        QTest::mouseClick(dlg.Buttons()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(mpeg2.GetCurrentProfile(), 0);
+    {
+        CFormatDlg dlg(mpeg2);
+        dlg.Profiles()->setCurrentIndex(1);
+        const int origen = IndexOf(dlg.Sizes(), "Origen");
+        ASSERT_GE(origen, 0);
+        dlg.Sizes()->setCurrentIndex(origen);
+        QTest::mouseClick(dlg.Buttons()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(mpeg2.GetCurrentProfile(), 1);
+    EXPECT_EQ(mpeg2.m_video.width, 0);
+    EXPECT_EQ(mpeg2.m_video.height, 0);
+    EXPECT_EQ(mpeg2.m_video.resizeMode, 0);
+}
+
+TEST(ComputerTgtPage, SettingsOpenForTheCurrentFormatAndTheProfileListFollows) {
+    App();
+    auto doc = CreateQuenlixDoc();
+    AttachDevicePages(*doc);
+    auto* dev = static_cast<CComputerTgtDev*>(doc->FindDeviceByGuid(DEVICEID_COMPUTER_TARGET));
+    auto* page = dynamic_cast<CComputerTgtPage*>(dev->GetPage());
+    ASSERT_TRUE(page);
+    page->show();
+    EXPECT_EQ(page->Formats()->currentIndex(), 0);
+    EXPECT_EQ(dev->GetCurrentHandler(), dev->GetHandler(FORMAT_MPEG2));
+    page->Formats()->setCurrentIndex(FORMAT_MPEG4);
+    EXPECT_EQ(dev->GetCurrentHandler(), dev->GetHandler(FORMAT_MPEG4));
+    EXPECT_EQ(page->Profiles()->count(), dev->GetCurrentHandler()->GetProfileCount());
+    page->Profiles()->setCurrentIndex(1);
+    EXPECT_EQ(dev->GetCurrentHandler()->GetCurrentProfile(), 1);
+    // In the dialog profile 2 is chosen and accepted; the page's list shows it afterwards.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dlg = dynamic_cast<CFormatDlg*>(w); dlg && dlg->isVisible()) {
+                dlg->Profiles()->setCurrentIndex(2);
+                dlg->accept();
+            }
+        }
+    });
+    QTest::mouseClick(page->SettingsButton(), Qt::LeftButton);
+    EXPECT_EQ(dev->GetCurrentHandler()->GetCurrentProfile(), 2);
+    EXPECT_EQ(page->Profiles()->currentIndex(), 2);
+    page->hide();
+}
+
+} // namespace
