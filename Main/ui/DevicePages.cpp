@@ -1,9 +1,11 @@
-// The device pages by device: the computer source and target.
+// The device pages by device: the computer source and target and the mobile phone.
 #include "DevicePages.h"
 
+#include "CellPhoneTgtPage.h"
 #include "ComputerSrcPage.h"
 #include "ComputerTgtPage.h"
 
+#include "devices/CellPhoneTgtDev.h"
 #include "devices/ComputerSrcDev.h"
 #include "devices/ComputerTgtDev.h"
 #include "engine/QuenlixDoc.h"
@@ -16,5 +18,7 @@ void AttachDevicePages(CQuenlixDoc& doc) {
             dev->SetPage(std::make_unique<CComputerSrcPage>(&doc));
         else if (auto* tgt = dynamic_cast<CComputerTgtDev*>(dev.get()))
             dev->SetPage(std::make_unique<CComputerTgtPage>(&doc, tgt));
+        else if (auto* phone = dynamic_cast<CCellPhoneTgtDev*>(dev.get()))
+            dev->SetPage(std::make_unique<CCellPhoneTgtPage>(&doc, phone));
     }
 }

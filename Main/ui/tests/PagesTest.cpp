@@ -322,3 +322,81 @@ TEST(ComputerTgtPage, SettingsOpenForTheCurrentFormatAndTheProfileListFollows) {
 }
 
 } // namespace
+
+#include "CellPhoneTgtPage.h"
+
+#include "devices/CellPhoneTgtDev.h"
+
+namespace {
+
+// Serves the queue as the task list does, until it is idle.
+void RunQueue(CQuenlixDoc& doc) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool idle = false;
+    while (!idle && std::chrono::steady_clock::now() < deadline) {
+        std::string text;
+        float progress = 0;
+        doc.ProcessQueue(idle, text, progress);
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TEST_F(PagesTest, ThePhoneKeepsFolderAndProfileAndGets3gpFiles) {
+    auto phonePage = [](CQuenlixDoc& doc) {
+        return dynamic_cast<CCellPhoneTgtPage*>(doc.FindDeviceByGuid(DEVICEID_CELLPHONE_TARGET)->GetPage());
+    };
+    {
+        auto doc = CreateQuenlixDoc();
+        AttachDevicePages(*doc);
+        CCellPhoneTgtPage* page = phonePage(*doc);
+        ASSERT_TRUE(page);
+        page->show();
+        EXPECT_EQ(page->Profiles()->currentIndex(), 0);
+        ASSERT_GE(page->Profiles()->count(), 5);
+        page->Profiles()->setCurrentIndex(4);
+        page->Combo()->SelectFolder(out.string());
+        emit page->Combo()->activated(page->Combo()->currentIndex());
+        EXPECT_EQ(page->List()->GetFolderPath(), out.string());
+        page->hide();
+    }
+    {
+        // A page that is never shown stores nothing.
+        auto doc = CreateQuenlixDoc();
+        AttachDevicePages(*doc);
+    }
+    auto doc = CreateQuenlixDoc();
+    AttachDevicePages(*doc);
+    CCellPhoneTgtPage* page = phonePage(*doc);
+    auto* phone = static_cast<CCellPhoneTgtDev*>(doc->FindDeviceByGuid(DEVICEID_CELLPHONE_TARGET));
+    auto* srcPage = dynamic_cast<CComputerSrcPage*>(doc->FindDeviceByGuid(DEVICEID_COMPUTER_SOURCE)->GetPage());
+    {
+        CQuenlixView view(*doc);
+        view.resize(800, 600);
+        view.show();
+        doc->Notify(NOTIFY_SELECT_TARGET, LPARAM(&DEVICEID_CELLPHONE_TARGET));
+        ASSERT_TRUE(page->isVisible());
+        EXPECT_EQ(page->Profiles()->currentIndex(), 4);
+        EXPECT_EQ(phone->GetHandler().GetCurrentProfile(), 4);
+        EXPECT_EQ(page->List()->GetFolderPath(), out.string());
+        EXPECT_EQ(phone->GetFolderPath(), out.string());
+
+        srcPage->Combo()->SelectFolder(src.string());
+        emit srcPage->Combo()->activated(srcPage->Combo()->currentIndex());
+        ASSERT_EQ(Names(*srcPage->List()), (std::vector<std::string>{"sub", "one.mp4", "song.wav", "two.mp4"}));
+        ClickCheck(*srcPage->List(), 1);
+        QTest::mouseClick(view.TransferButton(), Qt::LeftButton);
+        EXPECT_EQ(doc->QueuedTasks().size(), 1u);
+        RunQueue(*doc);
+        ASSERT_TRUE(doc->IsIdle());
+        ASSERT_TRUE(fs::exists(out / "one.3gp"));
+        const auto probe = codecs::test::Probe((out / "one.3gp").string());
+        EXPECT_EQ(probe.count("video.codec_name") ? probe.at("video.codec_name") : "", "h264");
+        EXPECT_EQ(probe.count("video.width") ? probe.at("video.width") : "", "176");
+        EXPECT_EQ(probe.count("video.height") ? probe.at("video.height") : "", "144");
+        EXPECT_NE(probe.count("audio.codec_name"), 0u);
+        EXPECT_EQ(Names(*page->List()), (std::vector<std::string>{"one.3gp"}));
+    }
+}
+
+} // namespace
