@@ -1,19 +1,20 @@
 // Scratch folders and shell commands for the media-list tests.
 #include "TestFolder.h"
 
-#include "Fixtures.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace medialist::test {
 
 std::string MakeFolder(const std::string& name) {
-    const std::string path = codecs::test::OutputPath(name);
+    const char* data = std::getenv("SUITE_TEST_DATA");
+    const std::string path = std::string(data ? data : "/tmp") + "/medialist/" + std::to_string(getpid()) + "-" + name;
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
     return path;
