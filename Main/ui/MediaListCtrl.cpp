@@ -1,9 +1,10 @@
 // The media list widget: drawing, mouse and keys over the model, and the worker's results
-// collected in a shared inbox that outlives the widget if a stuck read ends late.
+// taken from the mailbox on the list's thread.
 #include "MediaListCtrl.h"
 
 #include "AlphaBitmap.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -12,16 +13,9 @@
 #include <QScrollBar>
 
 #include <chrono>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 using namespace medialist;
-
-struct CMediaListCtrl::Inbox {
-    std::mutex lock;
-    std::deque<MediaInfoResult> results;
-};
 
 namespace {
 
@@ -44,11 +38,13 @@ QStringList Lines(const std::string& caption) {
 
 } // namespace
 
-CMediaListCtrl::CMediaListCtrl(QWidget* parent) : QAbstractScrollArea(parent), m_inbox(std::make_shared<Inbox>()) {
+CMediaListCtrl::CMediaListCtrl(QWidget* parent)
+    : QAbstractScrollArea(parent), m_target(this, [this](const MSG& m) {
+          if (m.message == WM_MEDIAINFO_READY)
+              DrainResults();
+      }) {
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(kRowHeight / 3);
-    m_drain.setInterval(40);
-    connect(&m_drain, &QTimer::timeout, this, [this] { DrainResults(); });
     askTakeSelected = [this] {
         return QMessageBox::question(this, windowTitle(),
                                      QStringLiteral("Ninguno de los vídeos de origen está marcado para transferir. "
@@ -63,10 +59,8 @@ CMediaListCtrl::~CMediaListCtrl() {
 
 void CMediaListCtrl::ShowFolder(const std::string& folder) {
     m_worker.Stop();
-    {
-        std::lock_guard<std::mutex> g(m_inbox->lock);
-        m_inbox->results.clear();
-    }
+    // Results still in the old box belong to the old listing; a new box leaves them behind.
+    m_mailbox.reset();
     m_pendingInfo = 0;
     m_model.ShowFolder(folder);
     m_selected.clear();
@@ -84,41 +78,34 @@ void CMediaListCtrl::StartWorker() {
     m_pendingInfo = int(rows.size());
     if (rows.empty())
         return;
-    std::weak_ptr<Inbox> inbox = m_inbox;
-    m_worker.Start(m_model.Generation(), std::move(rows), [inbox](MediaInfoResult r) {
-        if (auto box = inbox.lock()) {
-            std::lock_guard<std::mutex> g(box->lock);
-            box->results.push_back(std::move(r));
-        }
-    });
-    m_drain.start();
+    m_mailbox = std::make_shared<MediaInfoMailbox>(m_target.Handle());
+    m_worker.Start(m_model.Generation(), std::move(rows), MediaInfoMailbox::SinkFor(m_mailbox));
 }
 
 void CMediaListCtrl::DrainResults() {
-    std::deque<MediaInfoResult> results;
-    {
-        std::lock_guard<std::mutex> g(m_inbox->lock);
-        results.swap(m_inbox->results);
-    }
+    if (!m_mailbox)
+        return;
+    const std::vector<MediaInfoResult> results = m_mailbox->Take();
     for (const auto& r : results)
         if (m_model.ApplyInfo(r) >= 0)
             --m_pendingInfo;
     if (!results.empty())
         viewport()->update();
-    if (!m_worker.Running()) {
-        std::lock_guard<std::mutex> g(m_inbox->lock);
-        if (m_inbox->results.empty())
-            m_drain.stop();
-    }
 }
 
 bool CMediaListCtrl::WaitForInformation(int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        QCoreApplication::processEvents();
         DrainResults();
-        const bool pending = m_pendingInfo > 0;
-        if (!pending || !m_drain.isActive())
-            return !pending;
+        if (m_pendingInfo <= 0)
+            return true;
+        if (!m_worker.Running()) {
+            // The last results may still be on their way.
+            QCoreApplication::processEvents();
+            DrainResults();
+            return m_pendingInfo <= 0;
+        }
         if (std::chrono::steady_clock::now() > end)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -1,15 +1,17 @@
 // The media list as a widget: rows of 60 pixels with a check box, a picture and the caption
 // (first line bold, label and value lines on one tab stop). The rows, check marks and the
 // information results live in the list's model; the widget draws them, forwards the user's
-// clicks and hands the worker's results to the model on its own thread.
+// clicks, and takes the worker's results from the mailbox when its ready message arrives.
 #pragma once
 
+#include "medialist/MediaInfoMailbox.h"
 #include "medialist/MediaInfoWorker.h"
 #include "medialist/MediaListModel.h"
 
 #include <QAbstractScrollArea>
 #include <QMouseEvent>
-#include <QTimer>
+
+#include "messages/qt/QtMessageTarget.h"
 
 #include <functional>
 #include <memory>
@@ -66,7 +68,6 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    struct Inbox;
     void StartWorker();
     void DrainResults();
     void UpdateScrollRange();
@@ -74,8 +75,8 @@ private:
 
     medialist::MediaListModel m_model;
     medialist::MediaInfoWorker m_worker;
-    std::shared_ptr<Inbox> m_inbox;
-    QTimer m_drain;
+    msg::QtMessageTarget m_target;
+    std::shared_ptr<medialist::MediaInfoMailbox> m_mailbox;
     std::set<int> m_selected;
     int m_focused = -1;
     int m_pendingInfo = 0; // rows of this listing still without their information
