@@ -36,6 +36,36 @@ QStringList Lines(const std::string& caption) {
     return QString::fromStdString(caption).split(QLatin1Char('\n'));
 }
 
+// The column headings over the rows.
+class HeaderStrip : public QWidget {
+public:
+    explicit HeaderStrip(CMediaListCtrl* list) : QWidget(list), m_list(list) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(236, 239, 244));
+        p.setPen(QColor(180, 186, 196));
+        p.drawLine(0, height() - 1, width(), height() - 1);
+        int x = 0;
+        auto cell = [&](int w, const QString& text, Qt::Alignment align) {
+            p.setPen(Qt::black);
+            p.drawText(QRect(x + 4, 0, w - 8, height()), int(align | Qt::AlignVCenter), text);
+            x += w;
+            p.setPen(QColor(180, 186, 196));
+            p.drawLine(x - 1, 3, x - 1, height() - 4);
+        };
+        if (m_list->Options().checkBoxes)
+            cell(CMediaListCtrl::kCheckWidth, QStringLiteral("Todo"), Qt::AlignHCenter);
+        cell(CMediaListCtrl::kPictureWidth, QStringLiteral("Miniatura"), Qt::AlignHCenter);
+        cell(width() - x, QStringLiteral("Nombre"), Qt::AlignLeft);
+    }
+    void mousePressEvent(QMouseEvent* e) override { m_list->OnHeaderClick(int(e->position().x())); }
+
+private:
+    CMediaListCtrl* m_list;
+};
+
 } // namespace
 
 CMediaListCtrl::CMediaListCtrl(QWidget* parent)
@@ -45,6 +75,8 @@ CMediaListCtrl::CMediaListCtrl(QWidget* parent)
       }) {
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(kRowHeight / 3);
+    m_pHeader = new HeaderStrip(this);
+    setViewportMargins(0, kHeaderHeight, 0, 0);
     askTakeSelected = [this] {
         return QMessageBox::question(this, windowTitle(),
                                      QStringLiteral("Ninguno de los vídeos de origen está marcado para transferir. "
@@ -166,8 +198,17 @@ void CMediaListCtrl::UpdateScrollRange() {
     verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
 }
 
+void CMediaListCtrl::OnHeaderClick(int x) {
+    if (m_model.options.checkBoxes && x >= 0 && x < kCheckWidth) {
+        m_model.ToggleAllChecks();
+        viewport()->update();
+    }
+}
+
 void CMediaListCtrl::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
+    const QRect area = viewport()->geometry();
+    m_pHeader->setGeometry(area.left(), area.top() - kHeaderHeight, area.width(), kHeaderHeight);
     UpdateScrollRange();
 }
 

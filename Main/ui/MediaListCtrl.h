@@ -24,6 +24,7 @@ public:
     static constexpr int kRowHeight = 60;
     static constexpr int kCheckWidth = 36;
     static constexpr int kPictureWidth = 76;
+    static constexpr int kHeaderHeight = 22;
 
     explicit CMediaListCtrl(QWidget* parent = nullptr);
     ~CMediaListCtrl() override;
@@ -49,6 +50,11 @@ public:
     QRect CheckCell(int row) const;
     // The question asked when nothing is checked (true: take the selected rows).
     std::function<bool()> askTakeSelected;
+
+    // The header above the rows ("Todo", "Miniatura", "Nombre"); a click on "Todo" checks
+    // every file row, or unchecks them all when all were checked.
+    QWidget* Header() const { return m_pHeader; }
+    void OnHeaderClick(int x);
 
     // Waits until the worker read every row (the tests use it); false on timeout.
     bool WaitForInformation(int timeoutMs);
@@ -79,5 +85,6 @@ private:
     std::shared_ptr<medialist::MediaInfoMailbox> m_mailbox;
     std::set<int> m_selected;
     int m_focused = -1;
+    QWidget* m_pHeader = nullptr;
     int m_pendingInfo = 0; // rows of this listing still without their information
 };

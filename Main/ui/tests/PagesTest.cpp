@@ -400,3 +400,32 @@ TEST_F(PagesTest, ThePhoneKeepsFolderAndProfileAndGets3gpFiles) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PagesTest, TheAllColumnsHeadingChecksEveryFileOrNone) {
+    CMediaListCtrl list;
+    list.Options().showAudio = true;
+    list.resize(312, 400);
+    list.show();
+    list.ShowFolder(src.string());
+    auto marks = [&] {
+        std::vector<bool> m;
+        for (const auto& r : list.Model().Rows())
+            m.push_back(r.checked);
+        return m;
+    };
+    QWidget* header = list.Header();
+    ASSERT_EQ(header->height(), CMediaListCtrl::kHeaderHeight);
+    list.grab();
+    ClickCheck(list, 2);
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(CMediaListCtrl::kCheckWidth / 2, 10));
+    EXPECT_EQ(marks(), (std::vector<bool>{false, true, true, true})); // folders keep theirs
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(CMediaListCtrl::kCheckWidth / 2, 10));
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, false, false}));
+    // A click on another heading changes nothing.
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(CMediaListCtrl::kCheckWidth + 20, 10));
+    EXPECT_EQ(marks(), (std::vector<bool>{false, false, false, false}));
+}
+
+} // namespace
