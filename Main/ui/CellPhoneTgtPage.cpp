@@ -9,6 +9,7 @@
 
 #include "devices/CellPhoneTgtDev.h"
 #include "engine/Notifications.h"
+#include "engine/QuenlixDoc.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -47,6 +48,7 @@ CCellPhoneTgtPage::CCellPhoneTgtPage(CQuenlixDoc* doc, CCellPhoneTgtDev* device)
     AddAnchor(m_pProfiles, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT);
 
     QObject::connect(m_pUp, &QAbstractButton::clicked, m_pList, [this] { m_pList->GoUpOneFolder(); });
+    m_pList->onFilesChanged = [this] { m_pDoc->Notify(NOTIFY_FILES_CHANGED, 0); };
     m_pList->onFolderChanged = [this] {
         m_pCombo->SelectFolder(m_pList->GetFolderPath());
         Navigated(m_pList->GetFolderPath());

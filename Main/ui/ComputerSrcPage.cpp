@@ -31,6 +31,7 @@ CComputerSrcPage::CComputerSrcPage(CQuenlixDoc* doc) : CDevicePageWnd(doc) {
     AddAnchor(m_pList, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT | ANCHOR_BOTTOM);
 
     QObject::connect(m_pUp, &QAbstractButton::clicked, m_pList, [this] { m_pList->GoUpOneFolder(); });
+    m_pList->onFilesChanged = [this] { m_pDoc->Notify(NOTIFY_FILES_CHANGED, 0); };
     m_pList->onFolderChanged = [this] { m_pCombo->SelectFolder(m_pList->GetFolderPath()); };
     m_pCombo->onFolderChosen = [this] { m_pList->ShowFolder(m_pCombo->CurrentPath()); };
 }

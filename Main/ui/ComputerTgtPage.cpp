@@ -9,6 +9,7 @@
 
 #include "devices/ComputerTgtDev.h"
 #include "engine/Notifications.h"
+#include "engine/QuenlixDoc.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -57,6 +58,7 @@ CComputerTgtPage::CComputerTgtPage(CQuenlixDoc* doc, CComputerTgtDev* device)
         m_pList->GoUpOneFolder();
         m_pDevice->SetFolderPath(m_pList->GetFolderPath());
     });
+    m_pList->onFilesChanged = [this] { m_pDoc->Notify(NOTIFY_FILES_CHANGED, 0); };
     m_pList->onFolderChanged = [this] {
         m_pCombo->SelectFolder(m_pList->GetFolderPath());
         m_pDevice->SetFolderPath(m_pList->GetFolderPath());

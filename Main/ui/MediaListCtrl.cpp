@@ -3,10 +3,17 @@
 #include "MediaListCtrl.h"
 
 #include "AlphaBitmap.h"
+#include "MlcEdit.h"
+#include "PropertiesDlg.h"
+
+#include "medialist/MediaCommands.h"
+#include "medialist/MediaProperties.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,6 +83,24 @@ CMediaListCtrl::CMediaListCtrl(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(kRowHeight / 3);
     m_pHeader = new HeaderStrip(this);
+    m_pEdit = new CMLCEdit(viewport());
+    m_pEdit->onReturn = [this] { EndRename(); };
+    m_pEdit->onEscape = [this] { CancelRename(); };
+    askDelete = [this] {
+        return QMessageBox::question(this, windowTitle(),
+                                     QStringLiteral("¿Seguro que desea eliminar los elementos seleccionados?"),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    onRenameFailed = [this](RenameOutcome outcome, const std::string& detail) {
+        QString text = outcome == RenameOutcome::InvalidName
+                           ? QStringLiteral("El nombre no es válido.")
+                           : outcome == RenameOutcome::AlreadyExists
+                                 ? QStringLiteral("Ya existe un archivo con ese nombre.")
+                                 : QStringLiteral("No se ha podido cambiar el nombre del archivo.");
+        if (!detail.empty())
+            text += QLatin1Char('\n') + QString::fromStdString(detail);
+        QMessageBox::warning(this, windowTitle(), text);
+    };
     setViewportMargins(0, kHeaderHeight, 0, 0);
     askTakeSelected = [this] {
         return QMessageBox::question(this, windowTitle(),
@@ -90,6 +115,8 @@ CMediaListCtrl::~CMediaListCtrl() {
 }
 
 void CMediaListCtrl::ShowFolder(const std::string& folder) {
+    // Any listing ends a rename that was under way.
+    m_pEdit->hide();
     m_worker.Stop();
     // Results still in the old box belong to the old listing; a new box leaves them behind.
     m_mailbox.reset();
@@ -196,6 +223,112 @@ void CMediaListCtrl::UpdateScrollRange() {
     const int total = int(m_model.Rows().size()) * kRowHeight;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
+}
+
+std::string CMediaListCtrl::GetFocusedMediaFile() const {
+    if (m_model.ItemMode() || m_focused < 0 || m_focused >= int(m_model.Rows().size()))
+        return {};
+    const MediaRow& r = m_model.Rows()[std::size_t(m_focused)];
+    return r.kind == MEDIAROW_VIDEO || r.kind == MEDIAROW_AUDIO ? r.path : std::string();
+}
+
+bool CMediaListCtrl::BeginRename() {
+    if (m_selected.empty())
+        return false;
+    const int row = *m_selected.begin();
+    // The worker stops while the name is typed and starts again with the new listing.
+    m_worker.Stop();
+    if (!m_model.BeginRename(row)) {
+        StartWorker();
+        return false;
+    }
+    const int checkW = m_model.options.checkBoxes ? kCheckWidth : 0;
+    const int top = row * kRowHeight - verticalScrollBar()->value();
+    m_pEdit->setGeometry(checkW + kPictureWidth + 2, top + 2, viewport()->width() - checkW - kPictureWidth - 4, 22);
+    m_pEdit->setText(QString::fromStdString(EditableName(m_model.RenamePath())));
+    m_pEdit->selectAll();
+    m_pEdit->show();
+    m_pEdit->setFocus();
+    return true;
+}
+
+void CMediaListCtrl::EndRename() {
+    if (!m_model.Renaming()) {
+        m_pEdit->hide();
+        return;
+    }
+    const std::string name = m_pEdit->text().toStdString();
+    m_pEdit->hide();
+    std::string detail;
+    const RenameOutcome outcome = m_model.EndRename(name, &detail);
+    setFocus();
+    if (outcome == RenameOutcome::Renamed) {
+        ShowFolder(m_model.Folder());
+        if (onFilesChanged)
+            onFilesChanged();
+        return;
+    }
+    StartWorker();
+    if (outcome != RenameOutcome::Unchanged && onRenameFailed)
+        onRenameFailed(outcome, detail);
+}
+
+void CMediaListCtrl::CancelRename() {
+    m_model.CancelRename();
+    m_pEdit->hide();
+    setFocus();
+    StartWorker();
+    viewport()->update();
+}
+
+void CMediaListCtrl::DeleteSelected() {
+    if (m_model.ItemMode() || m_selected.empty() || !askDelete || !askDelete())
+        return;
+    m_worker.Stop();
+    DeleteMediaFiles(m_model, std::vector<int>(m_selected.begin(), m_selected.end()));
+    ShowFolder(m_model.Folder());
+    if (onFilesChanged)
+        onFilesChanged();
+}
+
+void CMediaListCtrl::ShowProperties() {
+    if (m_model.ItemMode() || m_selected.empty())
+        return;
+    const MediaRow& r = m_model.Rows()[std::size_t(*m_selected.begin())];
+    CPropertiesDlg dlg(this);
+    for (const auto& [name, value] : ReadMediaProperties(r.path, r.kind == MEDIAROW_FOLDER, r.mtime))
+        dlg.SetProperty(name, value);
+    dlg.exec();
+}
+
+void CMediaListCtrl::Play() {
+    const std::string path = GetFocusedMediaFile();
+    if (!path.empty())
+        OpenWithCompanion(kPlayerProgram, path);
+}
+
+void CMediaListCtrl::OpenInEditor() {
+    const std::string path = GetFocusedMediaFile();
+    if (!path.empty())
+        OpenWithCompanion(kEditorProgram, path);
+}
+
+void CMediaListCtrl::ShowContextMenu(const QPoint& globalPos) {
+    if (m_model.ItemMode())
+        return;
+    const bool file = !GetFocusedMediaFile().empty();
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&Reproducir..."), this, [this] { Play(); })->setEnabled(file);
+    menu.addAction(QStringLiteral("Abrir en Fenmarrow..."), this, [this] { OpenInEditor(); })->setEnabled(file);
+    menu.addAction(QStringLiteral("&Cambiar nombre..."), this, [this] { BeginRename(); })->setEnabled(file);
+    menu.addAction(QStringLiteral("&Eliminar..."), this, [this] { DeleteSelected(); })->setEnabled(file);
+    menu.addAction(QStringLiteral("Mostrar &propiedades..."), this, [this] { ShowProperties(); })
+        ->setEnabled(!m_selected.empty());
+    menu.exec(globalPos);
+}
+
+void CMediaListCtrl::contextMenuEvent(QContextMenuEvent* e) {
+    ShowContextMenu(e->globalPos());
 }
 
 void CMediaListCtrl::OnHeaderClick(int x) {
@@ -320,6 +453,9 @@ void CMediaListCtrl::mouseDoubleClickEvent(QMouseEvent* e) {
     } else if (r.kind == MEDIAROW_PAGE || m_model.ItemMode()) {
         if (onItemOpen)
             onItemOpen(row);
+    } else {
+        m_focused = row;
+        Play();
     }
 }
 
@@ -332,6 +468,18 @@ void CMediaListCtrl::keyPressEvent(QKeyEvent* e) {
         verticalScrollBar()->setValue(std::clamp(verticalScrollBar()->value(), (row + 1) * kRowHeight - viewport()->height(),
                                                  row * kRowHeight));
         viewport()->update();
+        return;
+    }
+    if (e->key() == Qt::Key_F2 && !GetFocusedMediaFile().empty()) {
+        BeginRename();
+        return;
+    }
+    if (e->key() == Qt::Key_Delete && !GetFocusedMediaFile().empty()) {
+        DeleteSelected();
+        return;
+    }
+    if (e->key() == Qt::Key_Menu) {
+        ShowContextMenu(viewport()->mapToGlobal(QPoint(20, std::max(0, m_focused) * kRowHeight)));
         return;
     }
     if (e->key() == Qt::Key_Space && m_focused >= 0 && m_model.Rows()[std::size_t(m_focused)].kind != MEDIAROW_FOLDER) {

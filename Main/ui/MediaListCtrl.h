@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+class CMLCEdit;
+
 class CMediaListCtrl : public QAbstractScrollArea {
 public:
     static constexpr int kRowHeight = 60;
@@ -56,6 +58,26 @@ public:
     QWidget* Header() const { return m_pHeader; }
     void OnHeaderClick(int x);
 
+    // Folder mode commands on the focused or selected files: rename in place (F2), delete with
+    // its question (Delete), properties, play in the player and open in the editing program.
+    bool BeginRename();
+    void EndRename();
+    void CancelRename();
+    CMLCEdit* RenameEdit() const { return m_pEdit; }
+    void DeleteSelected();
+    void ShowProperties();
+    void Play();
+    void OpenInEditor();
+    // The context menu of folder mode.
+    void ShowContextMenu(const QPoint& globalPos);
+    // Path of the focused row when it is a media file, else empty.
+    std::string GetFocusedMediaFile() const;
+    // The delete question (true: delete); a failed rename's report.
+    std::function<bool()> askDelete;
+    std::function<void(medialist::RenameOutcome, const std::string&)> onRenameFailed;
+    // Files deleted or moved (the page tells the document).
+    std::function<void()> onFilesChanged;
+
     // Waits until the worker read every row (the tests use it); false on timeout.
     bool WaitForInformation(int timeoutMs);
 
@@ -72,6 +94,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void keyPressEvent(QKeyEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
 
 private:
     void StartWorker();
@@ -86,5 +109,6 @@ private:
     std::set<int> m_selected;
     int m_focused = -1;
     QWidget* m_pHeader = nullptr;
+    CMLCEdit* m_pEdit = nullptr;
     int m_pendingInfo = 0; // rows of this listing still without their information
 };

@@ -429,3 +429,115 @@ TEST_F(PagesTest, TheAllColumnsHeadingChecksEveryFileOrNone) {
 }
 
 } // namespace
+
+#include "MlcEdit.h"
+#include "PropertiesDlg.h"
+
+namespace {
+
+TEST_F(PagesTest, RenameInPlaceWithItsKeysAndChecks) {
+    QWidget window;
+    window.resize(400, 420);
+    auto* list = new CMediaListCtrl(&window);
+    list->Options().showAudio = true;
+    list->setGeometry(0, 0, 312, 400);
+    window.show();
+    int changes = 0;
+    std::vector<medialist::RenameOutcome> failures;
+    list->onFilesChanged = [&] { ++changes; };
+    list->onRenameFailed = [&](medialist::RenameOutcome o, const std::string&) { failures.push_back(o); };
+    list->ShowFolder(src.string());
+    auto renameRow = [&](int row) {
+        list->SetSelectedRows({row});
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F2);
+        return list->RenameEdit()->isVisible();
+    };
+
+    // F2 on a folder does nothing.
+    EXPECT_FALSE(renameRow(0));
+    // F2, a new name and Enter.
+    ASSERT_TRUE(renameRow(1));
+    EXPECT_EQ(list->RenameEdit()->text(), QStringLiteral("one"));
+    list->RenameEdit()->setText(QStringLiteral("uno"));
+    QTest::keyClick(list->RenameEdit(), Qt::Key_Return);
+    EXPECT_FALSE(list->RenameEdit()->isVisible());
+    EXPECT_TRUE(fs::exists(src / "uno.mp4"));
+    EXPECT_FALSE(fs::exists(src / "one.mp4"));
+    EXPECT_EQ(Names(*list), (std::vector<std::string>{"sub", "song.wav", "two.mp4", "uno.mp4"}));
+    EXPECT_EQ(changes, 1);
+    // Escape leaves the file alone.
+    ASSERT_TRUE(renameRow(3));
+    list->RenameEdit()->setText(QStringLiteral("otro"));
+    QTest::keyClick(list->RenameEdit(), Qt::Key_Escape);
+    EXPECT_TRUE(fs::exists(src / "uno.mp4"));
+    // Another file's name and a name with a separator are refused and reported.
+    ASSERT_TRUE(renameRow(3));
+    list->RenameEdit()->setText(QStringLiteral("two"));
+    QTest::keyClick(list->RenameEdit(), Qt::Key_Return);
+    ASSERT_TRUE(renameRow(3));
+    list->RenameEdit()->setText(QStringLiteral("../fuera"));
+    QTest::keyClick(list->RenameEdit(), Qt::Key_Return);
+    EXPECT_EQ(failures, (std::vector<medialist::RenameOutcome>{medialist::RenameOutcome::AlreadyExists,
+                                                               medialist::RenameOutcome::InvalidName}));
+    EXPECT_TRUE(fs::exists(src / "uno.mp4"));
+    EXPECT_TRUE(fs::exists(src / "two.mp4"));
+    EXPECT_FALSE(fs::exists(root / "fuera.mp4"));
+    // Losing the focus commits.
+    ASSERT_TRUE(renameRow(3));
+    list->RenameEdit()->setText(QStringLiteral("tres"));
+    // The focus goes elsewhere (sent directly: an inactive offscreen window moves no focus).
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(list->RenameEdit(), &focusOut);
+    EXPECT_TRUE(fs::exists(src / "tres.mp4"));
+    EXPECT_EQ(changes, 2);
+    // A re-listing while the name is typed ends the rename: nothing moves afterwards.
+    ASSERT_TRUE(renameRow(3));
+    list->RenameEdit()->setText(QStringLiteral("cuatro"));
+    list->Refresh();
+    EXPECT_FALSE(list->RenameEdit()->isVisible());
+    EXPECT_FALSE(list->Model().Renaming());
+    EXPECT_TRUE(fs::exists(src / "tres.mp4"));
+}
+
+TEST_F(PagesTest, DeleteAsksFirstAndPropertiesShowTheFilesFacts) {
+    CMediaListCtrl list;
+    list.resize(312, 400);
+    list.show();
+    list.ShowFolder(src.string());
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"sub", "one.mp4", "two.mp4"}));
+    int changes = 0;
+    list.onFilesChanged = [&] { ++changes; };
+    bool answer = false;
+    list.askDelete = [&] { return answer; };
+    list.SetSelectedRows({0, 2}); // a folder is never deleted
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_TRUE(fs::exists(src / "two.mp4"));
+    EXPECT_EQ(changes, 0);
+    answer = true;
+    list.SetSelectedRows({0, 2});
+    list.DeleteSelected();
+    EXPECT_FALSE(fs::exists(src / "two.mp4"));
+    EXPECT_TRUE(fs::is_directory(src / "sub"));
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"sub", "one.mp4"}));
+    EXPECT_EQ(changes, 1);
+
+    list.SetSelectedRows({1});
+    std::vector<std::pair<std::string, std::string>> shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = dynamic_cast<CPropertiesDlg*>(w); dlg && dlg->isVisible()) {
+                shown = dlg->Properties();
+                dlg->accept();
+            }
+    });
+    list.ShowProperties();
+    std::map<std::string, std::string> facts(shown.begin(), shown.end());
+    EXPECT_EQ(facts["Contiene vídeo"], "Sí");
+    EXPECT_EQ(facts["Anchura de vídeo"], "320");
+    EXPECT_EQ(facts["Altura de vídeo"], "240");
+    EXPECT_EQ(facts["Contiene audio"], "Sí");
+}
+
+} // namespace
