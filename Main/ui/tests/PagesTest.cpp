@@ -541,3 +541,73 @@ TEST_F(PagesTest, DeleteAsksFirstAndPropertiesShowTheFilesFacts) {
 }
 
 } // namespace
+
+#include "FolderListPage.h"
+#include "SonyPS3TgtPage.h"
+
+#include "devices/ConsoleScan.h"
+#include "devices/ITunesTgtDev.h"
+#include "devices/SonyPS3TgtDev.h"
+#include "devices/SonyPSPSrcDev.h"
+
+namespace {
+
+TEST_F(PagesTest, ConsolePagesListTheConsoleAndTheGamesConsoleFolderTakesTheTransfer) {
+    const fs::path console = root / "console";
+    fs::create_directories(console / "PSP");
+    fs::create_directories(console / "VIDEO");
+    fs::create_directories(console / "MUSIC");
+    fs::copy_file(src / "two.mp4", console / "VIDEO" / "consola.mp4");
+    std::vector<std::string> mounts = {(root / "stick").string(), console.string()};
+    fs::create_directories(root / "stick");
+    SetConsoleMountSource([&mounts] { return mounts; });
+    {
+        auto doc = CreateQuenlixDoc();
+        AttachDevicePages(*doc);
+        auto* pspSrc = static_cast<CSonyPSPSrcDev*>(doc->FindDeviceByGuid(DEVICEID_HANDHELD_SOURCE));
+        auto* ps3 = static_cast<CSonyPS3TgtDev*>(doc->FindDeviceByGuid(DEVICEID_CONSOLE_TARGET));
+        auto* itunes = static_cast<CITunesTgtDev*>(doc->FindDeviceByGuid(DEVICEID_IPOD_TARGET));
+        auto* pspPage = dynamic_cast<CFolderListPage*>(pspSrc->GetPage());
+        auto* ps3Page = dynamic_cast<CSonyPS3TgtPage*>(ps3->GetPage());
+        auto* itunesPage = dynamic_cast<CFolderListPage*>(itunes->GetPage());
+        ASSERT_TRUE(pspPage && ps3Page && itunesPage);
+        ASSERT_TRUE(pspSrc->IsAvailable());
+
+        pspPage->show();
+        ASSERT_EQ(Names(*pspPage->List()), (std::vector<std::string>{"consola.mp4"}));
+        ps3Page->show();
+        ps3Page->Combo()->SelectFolder(out.string());
+        emit ps3Page->Combo()->activated(ps3Page->Combo()->currentIndex());
+        EXPECT_EQ(ps3->GetFolderPath(), out.string());
+
+        ClickCheck(*pspPage->List(), 0);
+        doc->AddTasks(pspSrc, nullptr, ps3); // what Transfer does with the two pages' devices
+        EXPECT_EQ(doc->QueuedTasks().size(), 1u);
+        RunQueue(*doc);
+        ASSERT_TRUE(fs::exists(out / "consola.mp4"));
+        const auto probe = codecs::test::Probe((out / "consola.mp4").string());
+        EXPECT_EQ(probe.count("video.codec_name") ? probe.at("video.codec_name") : "", "h264");
+        EXPECT_EQ(Names(*ps3Page->List()), (std::vector<std::string>{"consola.mp4"}));
+
+        // The console goes away: its page shows nothing, not another folder.
+        mounts.clear();
+        doc->Notify(NOTIFY_DEVICE_REMOVAL, 0);
+        EXPECT_FALSE(pspSrc->IsAvailable());
+        EXPECT_TRUE(pspPage->List()->Model().Rows().empty());
+
+        // The iTunes page lists its folder's files, audio included, without folders.
+        const fs::path library = root / "itunes";
+        itunes->SetDeviceFolder(library.string());
+        fs::create_directories(library / "carpeta");
+        fs::copy_file(src / "one.mp4", library / "one.mp4");
+        std::ofstream(library / "tema.m4a") << "";
+        itunesPage->show();
+        EXPECT_EQ(Names(*itunesPage->List()), (std::vector<std::string>{"one.mp4", "tema.m4a"}));
+        pspPage->hide();
+        ps3Page->hide();
+        itunesPage->hide();
+    }
+    SetConsoleMountSource(nullptr);
+}
+
+} // namespace
