@@ -611,3 +611,35 @@ TEST_F(PagesTest, ConsolePagesListTheConsoleAndTheGamesConsoleFolderTakesTheTran
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PagesTest, ARenameInOneComputerListRefreshesBothAndKeepsTheChecks) {
+    auto doc = CreateQuenlixDoc();
+    AttachDevicePages(*doc);
+    auto* srcPage = dynamic_cast<CComputerSrcPage*>(doc->FindDeviceByGuid(DEVICEID_COMPUTER_SOURCE)->GetPage());
+    auto* tgtPage = dynamic_cast<CComputerTgtPage*>(doc->FindDeviceByGuid(DEVICEID_COMPUTER_TARGET)->GetPage());
+    CQuenlixView view(*doc);
+    view.resize(800, 600);
+    view.show();
+    doc->Notify(NOTIFY_SELECT_TARGET, LPARAM(&DEVICEID_COMPUTER_TARGET));
+    for (CFolderCombo* combo : {srcPage->Combo(), tgtPage->Combo()}) {
+        combo->SelectFolder(src.string());
+        emit combo->activated(combo->currentIndex());
+    }
+    CMediaListCtrl& source = *srcPage->List();
+    ClickCheck(source, 3); // two.mp4
+    CMediaListCtrl& target = *tgtPage->List();
+    target.SetSelectedRows({1}); // one.mp4
+    target.setFocus();
+    QTest::keyClick(&target, Qt::Key_F2);
+    ASSERT_TRUE(target.RenameEdit()->isVisible());
+    target.RenameEdit()->setText(QStringLiteral("primero"));
+    QTest::keyClick(target.RenameEdit(), Qt::Key_Return);
+    const std::vector<std::string> expected{"sub", "primero.mp4", "song.wav", "two.mp4"};
+    EXPECT_EQ(Names(target), expected);
+    EXPECT_EQ(Names(source), expected);
+    EXPECT_EQ(source.Model().CheckedPaths(), (std::vector<std::string>{(src / "two.mp4").string()}));
+}
+
+} // namespace
