@@ -4,6 +4,7 @@
 #include "DecoderBlacklist.h"
 #include "SendToRun.h"
 
+#include "ui/DevicePages.h"
 #include "ui/MainFrame.h"
 #include "ui/QtUserInterface.h"
 #include "ui/QuenlixView.h"
@@ -75,6 +76,7 @@ int RunQuenlixApp(int argc, char** argv) {
     splash->StartCloseTimer(1500);
 
     auto doc = CreateQuenlixDoc();
+    AttachDevicePages(*doc);
     {
         CMainFrame frame(*doc);
         ui->SetOwner(&frame);

@@ -147,6 +147,10 @@ void CQuenlixView::OnAppNotify(UINT code, LPARAM param) {
     }
 }
 
+QAbstractButton* CQuenlixView::TransferButton() const {
+    return m_pTransfer;
+}
+
 void CQuenlixView::OnTransfer() {
     auto* source = dynamic_cast<CSourceDevice*>(GetSelectedSource());
     auto* target = dynamic_cast<CTargetDevice*>(GetSelectedTarget());

@@ -15,6 +15,8 @@
 #include <map>
 #include <string>
 
+class QAbstractButton;
+
 class CQuenlixDoc;
 class CBaseDevice;
 class CFlatButton;
@@ -37,6 +39,7 @@ public:
 
     CTabStripModel& SourceStrip() { return m_source; }
     CTabStripModel& TargetStrip() { return m_target; }
+    QAbstractButton* TransferButton() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,0 +1,82 @@
+// The device pages by device: the computer source and target, the mobile phone, the iPod and
+// iPhone, the handheld console (source and target) and the games console.
+#include "DevicePages.h"
+
+#include "CellPhoneTgtPage.h"
+#include "ComputerSrcPage.h"
+#include "ComputerTgtPage.h"
+#include "FolderListPage.h"
+#include "SonyPS3TgtPage.h"
+
+#include "devices/CellPhoneTgtDev.h"
+#include "devices/ComputerSrcDev.h"
+#include "devices/ComputerTgtDev.h"
+#include "devices/ITunesTgtDev.h"
+#include "devices/SonyPS3TgtDev.h"
+#include "devices/SonyPSPSrcDev.h"
+#include "devices/SonyPSPTgtDev.h"
+#include "engine/Notifications.h"
+#include "engine/QuenlixDoc.h"
+
+namespace {
+
+const char* const kConsoleHint =
+    "Conecte la consola al ordenador con el cable USB y active en ella el modo de conexión USB.";
+
+std::unique_ptr<CDevicePage> ITunesPage(CQuenlixDoc& doc, CITunesTgtDev* dev) {
+    FolderListPageSetup s;
+    s.dialogId = 360;
+    s.heading = "Contenido actual de carpeta destino";
+    s.list.checkBoxes = false;
+    s.list.showFolders = false;
+    s.list.showAudio = true;
+    s.folder = [dev] { return dev->GetDeviceFolder(); };
+    s.refreshCodes = {NOTIFY_TASK_FINISHED, NOTIFY_TASK_CANCELLED};
+    return std::make_unique<CFolderListPage>(&doc, std::move(s));
+}
+
+FolderListPageSetup ConsoleSetup(UINT dialogId, std::function<std::string()> folder) {
+    FolderListPageSetup s;
+    s.dialogId = dialogId;
+    s.hint = kConsoleHint;
+    s.heading = "Vídeos en dispositivo";
+    s.list.showFolders = false;
+    s.folder = std::move(folder);
+    s.refreshCodes = {NOTIFY_TASK_FINISHED, NOTIFY_TASK_CANCELLED, NOTIFY_DEVICE_ARRIVAL, NOTIFY_DEVICE_REMOVAL,
+                      NOTIFY_FILES_CHANGED};
+    return s;
+}
+
+} // namespace
+
+void AttachDevicePages(CQuenlixDoc& doc) {
+    for (const auto& dev : doc.GetDevices()) {
+        if (dev->GetPage())
+            continue;
+        CBaseDevice* d = dev.get();
+        if (dynamic_cast<CComputerSrcDev*>(d)) {
+            d->SetPage(std::make_unique<CComputerSrcPage>(&doc));
+        } else if (auto* tgt = dynamic_cast<CComputerTgtDev*>(d)) {
+            d->SetPage(std::make_unique<CComputerTgtPage>(&doc, tgt));
+        } else if (auto* phone = dynamic_cast<CCellPhoneTgtDev*>(d)) {
+            d->SetPage(std::make_unique<CCellPhoneTgtPage>(&doc, phone));
+        } else if (auto* itunes = dynamic_cast<CITunesTgtDev*>(d)) {
+            d->SetPage(ITunesPage(doc, itunes));
+        } else if (auto* pspSrc = dynamic_cast<CSonyPSPSrcDev*>(d)) {
+            // Only a connected console's folder is shown.
+            FolderListPageSetup s = ConsoleSetup(356, [pspSrc] {
+                return pspSrc->IsAvailable() ? pspSrc->GetDeviceFolder() : std::string();
+            });
+            s.selection = true;
+            d->SetPage(std::make_unique<CFolderListPage>(&doc, std::move(s)));
+        } else if (auto* pspTgt = dynamic_cast<CSonyPSPTgtDev*>(d)) {
+            FolderListPageSetup s = ConsoleSetup(327, [pspTgt] {
+                return pspTgt->IsAvailable() ? pspTgt->GetDeviceFolder() : std::string();
+            });
+            s.list.checkBoxes = false;
+            d->SetPage(std::make_unique<CFolderListPage>(&doc, std::move(s)));
+        } else if (auto* ps3 = dynamic_cast<CSonyPS3TgtDev*>(d)) {
+            d->SetPage(std::make_unique<CSonyPS3TgtPage>(&doc, ps3));
+        }
+    }
+}

@@ -1,0 +1,38 @@
+// Folder combo: the chain rebuilt for every chosen place, entries indented by depth.
+#include "FolderCombo.h"
+
+CFolderCombo::CFolderCombo(QWidget* parent, shell::NameSpace* ns)
+    : QComboBox(parent), m_ns(ns ? ns : &shell::NameSpace::System()) {
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (m_filling || index < 0 || index >= int(m_entries.size()))
+            return;
+        const shell::Location chosen = m_entries[std::size_t(index)].location;
+        Fill(chosen);
+        if (onFolderChosen)
+            onFolderChosen();
+    });
+}
+
+void CFolderCombo::SelectFolder(const std::string& path) {
+    Fill(shell::Location::FromPath(path, *m_ns));
+}
+
+std::string CFolderCombo::CurrentPath() const {
+    return m_current.Path(*m_ns);
+}
+
+void CFolderCombo::Fill(const shell::Location& chosen) {
+    m_filling = true;
+    m_current = chosen;
+    m_entries = shell::BuildFolderChain(chosen, *m_ns);
+    clear();
+    int selected = -1;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const auto& e = m_entries[i];
+        addItem(QString(e.indent * 3, QLatin1Char(' ')) + QString::fromStdString(e.text));
+        if (e.selected)
+            selected = int(i);
+    }
+    setCurrentIndex(selected);
+    m_filling = false;
+}
