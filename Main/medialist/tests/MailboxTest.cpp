@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <chrono>
 
 namespace medialist {
@@ -33,8 +35,14 @@ TEST(MediaInfoMailbox, RowsFilledOnTheListsThread) {
     while (answers->opened == 0)
         std::this_thread::sleep_for(1ms);
     ASSERT_TRUE(model.Refresh());
+    // Stop is asked for while the read is still held, so the worker sees the request as soon as
+    // that read returns, however the threads are scheduled.
+    bool stopped = false;
+    std::thread stopper([&] { stopped = worker.Stop(); });
+    std::this_thread::sleep_for(50ms);
     answers->Release();
-    EXPECT_TRUE(worker.Stop());
+    stopper.join();
+    EXPECT_TRUE(stopped);
     worker.Start(model.Generation(), model.InfoRequests(), MediaInfoMailbox::SinkFor(box));
 
     int filled = 0, stale = 0, messages = 0;
