@@ -435,9 +435,10 @@ struct WriterCase {
 
 class WriterTransfer : public TransferTest, public ::testing::WithParamInterface<WriterCase> {};
 
-// These formats need the filter library's writers: without them the start fails cleanly,
-// with them the files appear.
-TEST_P(WriterTransfer, FailsCleanlyWithoutItsWriter) {
+// These formats need the filter library's writers. This binary registers only the transfer
+// components in its private registry, not the filter library, so the start must fail cleanly
+// with one error and no files; should the writers be registered, the files appear.
+TEST_P(WriterTransfer, FailsCleanlyWithoutTheFilterLibraryRegistered) {
     const WriterCase& c = GetParam();
     Choose(c.format, c.profile);
     const bool available = Creatable(c.writer) && Creatable(CLSID_FileRenderFilter);
