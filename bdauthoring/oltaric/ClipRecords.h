@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace oltaric {
@@ -127,6 +128,10 @@ struct EntryPointBuffers {
     // reader that adds the fine SPN to the coarse SPN's upper bits finds the right packet.
     void BuildCoarseTable();
 };
+
+// The buffers a step fills for a new clip: the caller's when it gave some, else a new set kept in
+// `own`; their counters are zero.
+EntryPointBuffers* FreshEntryPoints(EntryPointBuffers* given, std::unique_ptr<EntryPointBuffers>& own);
 
 // Kind bytes of the .EP side file.
 enum EntryPointKind : std::uint8_t {

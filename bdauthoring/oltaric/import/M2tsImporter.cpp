@@ -287,13 +287,7 @@ int CM2tsImporter::Import(int t, const AuthoringJob& job, ClipProgramInfo& info,
                             info.ProbedPresentationType[i]);
 
     // Copy with entry points.
-    EntryPointBuffers* ep = m_pEntryPoints;
-    if (!ep) {
-        ownEntryPoints_ = std::make_unique<EntryPointBuffers>();
-        ep = ownEntryPoints_.get();
-    }
-    ep->EntryCount = 0;
-    ep->CoarseCount = 0;
+    EntryPointBuffers* ep = FreshEntryPoints(m_pEntryPoints, ownEntryPoints_);
     const std::string clipPath = ClipPath(folder, t);
     std::FILE* out = std::fopen(clipPath.c_str(), "wb");
     if (!out)

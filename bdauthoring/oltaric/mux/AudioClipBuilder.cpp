@@ -29,13 +29,7 @@ int CAudioClipBuilder::Build(int titleIndex, const AuthoringJob& job, ClipProgra
     const AuthoringTitle& title = job.Title[titleIndex];
     const std::string folder = job.BDFolder;
     PostStatus(1012);
-    EntryPointBuffers* ep = m_pEntryPoints;
-    if (!ep) {
-        ownEntryPoints_ = std::make_unique<EntryPointBuffers>();
-        ep = ownEntryPoints_.get();
-    }
-    ep->EntryCount = 0;
-    ep->CoarseCount = 0;
+    EntryPointBuffers* ep = FreshEntryPoints(m_pEntryPoints, ownEntryPoints_);
     std::remove(AudioIntermediatePath(folder).c_str());
 
     if (!info.TvSystem)

@@ -77,13 +77,7 @@ int CVideoStreamBuilder::Build(int titleIndex, const AuthoringJob& job, ClipProg
     const std::string folder = job.BDFolder;
     PostStatus(codec_ == VideoCodec::Vc1 ? 1180 : codec_ == VideoCodec::Mpeg2 ? 1200 : 1160);
     PostStatus(1012);
-    EntryPointBuffers* ep = m_pEntryPoints;
-    if (!ep) {
-        ownEntryPoints_ = std::make_unique<EntryPointBuffers>();
-        ep = ownEntryPoints_.get();
-    }
-    ep->EntryCount = 0;
-    ep->CoarseCount = 0;
+    EntryPointBuffers* ep = FreshEntryPoints(m_pEntryPoints, ownEntryPoints_);
     // intermediates of an earlier run must never be merged into this clip
     std::remove(AudioIntermediatePath(folder).c_str());
     std::remove(SubtitleIntermediatePath(folder).c_str());
