@@ -1,6 +1,7 @@
 // CM2tsImporter: tables, stream attributes, copy with entry points, padding, clip information.
 #include "M2tsImporter.h"
 
+#include "BDFolderTree.h"
 #include "ClipInfoFiles.h"
 #include "EntryPointFile.h"
 #include "FramePeriod.h"
@@ -148,12 +149,6 @@ struct EntryDetector {
     }
 };
 
-std::string ClipPath(const std::string& folder, int clip) {
-    char name[48];
-    std::snprintf(name, sizeof name, "/BDMV/STREAM/%05d.m2ts", clip);
-    return folder + name;
-}
-
 } // namespace
 
 int CM2tsImporter::Import(int t, const AuthoringJob& job, ClipProgramInfo& info, std::uint32_t& firstPts) {
@@ -288,7 +283,7 @@ int CM2tsImporter::Import(int t, const AuthoringJob& job, ClipProgramInfo& info,
 
     // Copy with entry points.
     EntryPointBuffers* ep = FreshEntryPoints(m_pEntryPoints, ownEntryPoints_);
-    const std::string clipPath = ClipPath(folder, t);
+    const std::string clipPath = ClipStreamPath(folder, t);
     std::FILE* out = std::fopen(clipPath.c_str(), "wb");
     if (!out)
         return fail(1904);

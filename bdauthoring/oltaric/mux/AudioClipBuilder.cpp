@@ -18,11 +18,6 @@ namespace oltaric {
 namespace {
 constexpr std::uint32_t kPcmEntrySpacing = 45000; // one entry point per half second of LPCM
 
-std::string ClipPath(const std::string& folder, int clip) {
-    char name[40];
-    std::snprintf(name, sizeof name, "BDMV/STREAM/%05d.m2ts", clip);
-    return JoinPath(folder, name);
-}
 } // namespace
 
 int CAudioClipBuilder::Build(int titleIndex, const AuthoringJob& job, ClipProgramInfo& info) {
@@ -69,7 +64,7 @@ int CAudioClipBuilder::Build(int titleIndex, const AuthoringJob& job, ClipProgra
         return 99;
     }
     PacketOutput clip;
-    if (!clip.Open(ClipPath(folder, titleIndex))) {
+    if (!clip.Open(ClipStreamPath(folder, titleIndex))) {
         PostStatus(1940);
         return 99;
     }
