@@ -14,6 +14,11 @@ constexpr int kMaxPrograms = 5;
 constexpr int kMaxStreams = 18;
 constexpr int kDescriptorBytes = 260;
 
+// Coding types of the elementary streams a clip carries: MPEG-2, AVC or VC-1 video; LPCM,
+// AC-3, DTS, TrueHD, E-AC-3, DTS-HD or secondary audio.
+constexpr bool IsVideoStreamType(std::uint8_t t) { return t == 0x02 || t == 0x1B || t == 0xEA; }
+constexpr bool IsAudioStreamType(std::uint8_t t) { return (t >= 0x80 && t <= 0x86) || t == 0xA1 || t == 0xA2; }
+
 struct ClipProgramInfo {
     std::uint16_t LastTablePid;
     std::uint8_t ProgramCount;

@@ -399,7 +399,7 @@ int ParsePmtPacket(std::span<const std::uint8_t> packet, ClipProgramInfo& info, 
         info.SourcePid[i] = spid;
         info.StreamType[i] = type;
         info.ElementaryPid[i] = 0;
-        if (type == 0x02 || type == 0x1B || type == 0xEA) {
+        if (IsVideoStreamType(type)) {
             info.ElementaryPid[i] = PID_VIDEO;
             info.VideoSourcePid = spid;
             info.VideoStreamType = type;
