@@ -1,6 +1,7 @@
 // Folder tree creation over std::filesystem.
 #include "BDFolderTree.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +15,12 @@ std::string JoinPath(const std::string& folder, const std::string& relative) {
     if (folder.back() == '/')
         return folder + relative;
     return folder + "/" + relative;
+}
+
+std::string ClipStreamPath(const std::string& folder, int clip) {
+    char name[40];
+    std::snprintf(name, sizeof name, "BDMV/STREAM/%05d.m2ts", clip);
+    return JoinPath(folder, name);
 }
 
 void ClearFolderFiles(const std::string& folder) {

@@ -17,4 +17,7 @@ void ClearFolderFiles(const std::string& folder);
 // "<folder>/<relative>" with exactly one separator.
 std::string JoinPath(const std::string& folder, const std::string& relative);
 
+// "<folder>/BDMV/STREAM/<clip, five digits>.m2ts": where a title's clip is written.
+std::string ClipStreamPath(const std::string& folder, int clip);
+
 } // namespace oltaric

@@ -102,8 +102,8 @@ void PutLanguage(bits::BitWriter& w, std::uint32_t code) {
 void PutStreamEntry(bits::BitWriter& w, const ClipStreamSlot& s) {
     w.U16(s.Pid);
     std::uint8_t t = s.CodingType;
-    bool video = t == 0x02 || t == 0x1B || t == 0xEA;
-    bool audio = (t >= 0x80 && t <= 0x86) || t == 0xA1 || t == 0xA2;
+    bool video = IsVideoStreamType(t);
+    bool audio = IsAudioStreamType(t);
     if (!video && !audio && t != 0x90 && t != 0x91 && t != 0x92) {
         w.U8(1);
         w.U8(t);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace oltaric {
@@ -12,6 +13,11 @@ namespace oltaric {
 constexpr int kMaxPrograms = 5;
 constexpr int kMaxStreams = 18;
 constexpr int kDescriptorBytes = 260;
+
+// Coding types of the elementary streams a clip carries: MPEG-2, AVC or VC-1 video; LPCM,
+// AC-3, DTS, TrueHD, E-AC-3, DTS-HD or secondary audio.
+constexpr bool IsVideoStreamType(std::uint8_t t) { return t == 0x02 || t == 0x1B || t == 0xEA; }
+constexpr bool IsAudioStreamType(std::uint8_t t) { return (t >= 0x80 && t <= 0x86) || t == 0xA1 || t == 0xA2; }
 
 struct ClipProgramInfo {
     std::uint16_t LastTablePid;
@@ -127,6 +133,10 @@ struct EntryPointBuffers {
     // reader that adds the fine SPN to the coarse SPN's upper bits finds the right packet.
     void BuildCoarseTable();
 };
+
+// The buffers a step fills for a new clip: the caller's when it gave some, else a new set kept in
+// `own`; their counters are zero.
+EntryPointBuffers* FreshEntryPoints(EntryPointBuffers* given, std::unique_ptr<EntryPointBuffers>& own);
 
 // Kind bytes of the .EP side file.
 enum EntryPointKind : std::uint8_t {

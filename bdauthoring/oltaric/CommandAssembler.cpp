@@ -216,6 +216,14 @@ const CommandSpec kCommands[] = {
 
 static_assert(sizeof(kCommands) / sizeof(kCommands[0]) == 51);
 
+// Writes the header of a command whose operand is a value or a register, as the key flag
+// says (1: register), and tells which it is.
+bool OperandHead(Bytes& b, const CommandSpec& c, std::uint32_t flag, std::uint8_t b2) {
+    const bool reg = flag == 1;
+    Head(b, c.b0, reg ? c.b1Reg : c.b1Imm, b2, c.b3);
+    return reg;
+}
+
 // Lays out the command from its parsed keys (key order as in the table).
 void Build(const CommandSpec& c, const Values& x, Bytes& b) {
     const auto& v = x.v;
@@ -225,8 +233,7 @@ void Build(const CommandSpec& c, const Values& x, Bytes& b) {
         break;
     case Group::OneOperand:
     case Group::TitleOperand: {
-        bool reg = v[1] == 1;
-        Head(b, c.b0, reg ? c.b1Reg : c.b1Imm, c.b2, c.b3);
+        bool reg = OperandHead(b, c, v[1], c.b2);
         std::uint32_t imm = c.group == Group::TitleOperand ? v[0] + 1 : v[0];
         if (reg)
             PutR12(b, 6, v[2]);
@@ -237,8 +244,7 @@ void Build(const CommandSpec& c, const Values& x, Bytes& b) {
         break;
     }
     case Group::TwoOperands: {
-        bool reg = v[2] == 1;
-        Head(b, c.b0, reg ? c.b1Reg : c.b1Imm, c.b2, c.b3);
+        bool reg = OperandHead(b, c, v[2], c.b2);
         if (reg) {
             PutR12(b, 6, v[3]);
             PutR12(b, 10, v[4]);
@@ -276,15 +282,13 @@ void Build(const CommandSpec& c, const Values& x, Bytes& b) {
         break;
     }
     case Group::AudioStream: {
-        bool reg = v[1] == 1;
-        Head(b, c.b0, reg ? c.b1Reg : c.b1Imm, 0, c.b3);
+        bool reg = OperandHead(b, c, v[1], 0);
         b[4] = std::uint8_t(0x80 + (reg ? (v[2] >> 8) & 0x0F : 0));
         b[5] = std::uint8_t(reg ? v[2] : v[0]);
         break;
     }
     case Group::TextStStream: {
-        bool reg = v[1] == 1;
-        Head(b, c.b0, reg ? c.b1Reg : c.b1Imm, 0, c.b3);
+        bool reg = OperandHead(b, c, v[1], 0);
         std::uint32_t val = reg ? v[2] : v[0];
         b[6] = std::uint8_t(0x80 + ((val >> 8) & 0x0F));
         b[7] = std::uint8_t(val);
@@ -296,16 +300,14 @@ void Build(const CommandSpec& c, const Values& x, Bytes& b) {
         break;
     case Group::IgStream:
     case Group::AngleStream: {
-        bool reg = v[1] == 1;
-        Head(b, c.b0, reg ? c.b1Reg : c.b1Imm, 0, c.b3);
+        bool reg = OperandHead(b, c, v[1], 0);
         int at = c.group == Group::IgStream ? 8 : 10;
         b[at] = std::uint8_t(0x80 + (reg ? (v[2] >> 8) & 0x0F : 0));
         b[at + 1] = std::uint8_t(reg ? v[2] : v[0]);
         break;
     }
     case Group::NvTimer: {
-        bool reg = v[2] == 1;
-        Head(b, c.b0, reg ? c.b1Reg : c.b1Imm, 0, c.b3);
+        bool reg = OperandHead(b, c, v[2], 0);
         if (reg) {
             PutR12(b, 6, v[3]);
             PutR12(b, 10, v[4]);
@@ -316,8 +318,7 @@ void Build(const CommandSpec& c, const Values& x, Bytes& b) {
         break;
     }
     case Group::ButtonPage: {
-        bool reg = v[2] == 1;
-        Head(b, c.b0, reg ? c.b1Reg : c.b1Imm, 0, c.b3);
+        bool reg = OperandHead(b, c, v[2], 0);
         if (reg) {
             PutR12(b, 6, v[4]);
             PutR12(b, 10, v[3]);
@@ -328,8 +329,7 @@ void Build(const CommandSpec& c, const Values& x, Bytes& b) {
         break;
     }
     case Group::SecondaryVideo: {
-        bool reg = v[4] == 1;
-        Head(b, c.b0, reg ? c.b1Reg : c.b1Imm, 0, c.b3);
+        bool reg = OperandHead(b, c, v[4], 0);
         b[4] = std::uint8_t(0x80 + 0x40 * v[1]);
         b[5] = std::uint8_t(0x80 * v[3] + (v[2] & 0x0F));
         if (reg)
@@ -339,15 +339,13 @@ void Build(const CommandSpec& c, const Values& x, Bytes& b) {
         break;
     }
     case Group::SecondaryAudio: {
-        bool reg = v[2] == 1;
-        Head(b, c.b0, reg ? c.b1Reg : c.b1Imm, 0, c.b3);
+        bool reg = OperandHead(b, c, v[2], 0);
         b[8] = std::uint8_t(0x80 + 0x40 * v[1] + (reg ? (v[3] >> 8) & 0x0F : 0));
         b[9] = std::uint8_t(reg ? v[3] : v[0]);
         break;
     }
     case Group::PipTextSt: {
-        bool reg = v[3] == 1;
-        Head(b, c.b0, reg ? c.b1Reg : c.b1Imm, 0, c.b3);
+        bool reg = OperandHead(b, c, v[3], 0);
         std::uint32_t val = reg ? v[4] : v[0];
         b[10] = std::uint8_t(0x80 + 0x40 * v[1] + 0x20 * v[2] + ((val >> 8) & 0x0F));
         b[11] = std::uint8_t(val);

@@ -7,6 +7,17 @@ EntryPointBuffers::EntryPointBuffers()
     : CoarseFineRef(MAX_EP_COARSE), CoarsePts(MAX_EP_COARSE), FinePts(MAX_EP_FINE), CoarseSpn(MAX_EP_COARSE),
       FineSpn(MAX_EP_FINE), FineIEnd(MAX_EP_FINE), EntryPts(MAX_EP_FINE), EntrySpn(MAX_EP_FINE) {}
 
+EntryPointBuffers* FreshEntryPoints(EntryPointBuffers* given, std::unique_ptr<EntryPointBuffers>& own) {
+    EntryPointBuffers* ep = given;
+    if (!ep) {
+        own = std::make_unique<EntryPointBuffers>();
+        ep = own.get();
+    }
+    ep->EntryCount = 0;
+    ep->CoarseCount = 0;
+    return ep;
+}
+
 void EntryPointBuffers::AddEntry(std::uint32_t pts, std::uint32_t spn, std::uint8_t iEnd) {
     if (EntryCount >= MAX_EP_FINE)
         return;

@@ -92,25 +92,19 @@ void CJobControl::Launch(void (CJobControl::*proc)(AuthoringJob*), AuthoringJob*
     worker_ = std::thread(proc, this, job);
 }
 
-void* CJobControl::StartAuthoring(AuthoringJob* job) {
+void* CJobControl::StartJob(void (CJobControl::*proc)(AuthoringJob*), AuthoringJob* job) {
     if (!job)
         return nullptr;
     std::lock_guard lock(startMutex_);
     if (!PrepareStart(job->Notify_Window))
         return nullptr;
-    Launch(&CJobControl::AuthoringThreadProc, job);
+    Launch(proc, job);
     return &worker_;
 }
 
-void* CJobControl::StartImage(AuthoringJob* job) {
-    if (!job)
-        return nullptr;
-    std::lock_guard lock(startMutex_);
-    if (!PrepareStart(job->Notify_Window))
-        return nullptr;
-    Launch(&CJobControl::ImageThreadProc, job);
-    return &worker_;
-}
+void* CJobControl::StartAuthoring(AuthoringJob* job) { return StartJob(&CJobControl::AuthoringThreadProc, job); }
+
+void* CJobControl::StartImage(AuthoringJob* job) { return StartJob(&CJobControl::ImageThreadProc, job); }
 
 void CJobControl::EndJob(std::uint32_t window, std::int32_t code, const char* text) {
     // The line is written and the log closed before the final messages, so a caller that reads

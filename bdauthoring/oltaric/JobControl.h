@@ -41,6 +41,8 @@ private:
     // Under startMutex_: false (and 1956 posted) when a job runs; otherwise joins an ending worker.
     bool PrepareStart(std::uint32_t window);
     void Launch(void (CJobControl::*proc)(AuthoringJob*), AuthoringJob* job);
+    // Starts proc on the worker thread for a job, as StartAuthoring and StartImage do.
+    void* StartJob(void (CJobControl::*proc)(AuthoringJob*), AuthoringJob* job);
     void AuthoringThreadProc(AuthoringJob* job);
     void ImageThreadProc(AuthoringJob* job);
     // The final report of a job: status with its line, log closed, phase ends.

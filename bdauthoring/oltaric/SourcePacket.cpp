@@ -300,13 +300,23 @@ int ReadPacketPid(std::span<const std::uint8_t> packet, std::uint16_t& pid, std:
     return 1;
 }
 
-int CheckVideoStartPacket(std::span<const std::uint8_t> packet) {
+namespace {
+// The offset of the packet's sync byte (negative when it has none), with its PID and
+// adaptation field control read when it has one.
+int ReadHeader(std::span<const std::uint8_t> packet, std::uint16_t& pid, std::uint8_t& afc) {
     int sync = SyncOffset(packet);
-    if (sync < 0)
-        return -9;
+    if (sync >= 0)
+        ReadPacketPid(packet, pid, afc);
+    return sync;
+}
+} // namespace
+
+int CheckVideoStartPacket(std::span<const std::uint8_t> packet) {
     std::uint16_t pid = 0;
     std::uint8_t afc = 0;
-    ReadPacketPid(packet, pid, afc);
+    int sync = ReadHeader(packet, pid, afc);
+    if (sync < 0)
+        return -9;
     if (pid != PID_VIDEO)
         return -10;
     if (!(packet[std::size_t(sync) + 1] & 0x40))
@@ -315,12 +325,11 @@ int CheckVideoStartPacket(std::span<const std::uint8_t> packet) {
 }
 
 int ParsePatPacket(std::span<const std::uint8_t> packet, ClipProgramInfo& info) {
-    int sync = SyncOffset(packet);
-    if (sync < 0)
-        return -9;
     std::uint16_t pid = 0;
     std::uint8_t afc = 0;
-    ReadPacketPid(packet, pid, afc);
+    int sync = ReadHeader(packet, pid, afc);
+    if (sync < 0)
+        return -9;
     info.LastTablePid = pid;
     if (pid != PID_PAT || afc != 1)
         return 0;
@@ -345,12 +354,11 @@ int ParsePatPacket(std::span<const std::uint8_t> packet, ClipProgramInfo& info) 
 }
 
 int ParsePmtPacket(std::span<const std::uint8_t> packet, ClipProgramInfo& info, std::uint8_t program) {
-    int sync = SyncOffset(packet);
-    if (sync < 0)
-        return -9;
     std::uint16_t pid = 0;
     std::uint8_t afc = 0;
-    ReadPacketPid(packet, pid, afc);
+    int sync = ReadHeader(packet, pid, afc);
+    if (sync < 0)
+        return -9;
     info.LastTablePid = pid;
     if (program >= kMaxPrograms || pid != info.SourcePmtPid[program] || afc != 1)
         return 0;
@@ -391,7 +399,7 @@ int ParsePmtPacket(std::span<const std::uint8_t> packet, ClipProgramInfo& info, 
         info.SourcePid[i] = spid;
         info.StreamType[i] = type;
         info.ElementaryPid[i] = 0;
-        if (type == 0x02 || type == 0x1B || type == 0xEA) {
+        if (IsVideoStreamType(type)) {
             info.ElementaryPid[i] = PID_VIDEO;
             info.VideoSourcePid = spid;
             info.VideoStreamType = type;

@@ -6,11 +6,13 @@
 #include "bits/BitReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
+#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace udfimage {
 
@@ -51,6 +53,30 @@ struct Child {
 };
 
 std::uint64_t EntryOffset(std::uint32_t metadataBlock) { return std::uint64_t(metadataBlock - 1) * kSector; }
+
+// The names in a folder, read without touching its access time where the system allows it:
+// the tree is listed once to measure it and once to write it, and both must see the same times.
+bool ListFolder(const std::string& path, std::vector<std::string>& names) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOATIME);
+    if (fd < 0 && errno == EPERM)
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return false;
+    }
+    errno = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    const bool ok = errno == 0;
+    ::closedir(d);
+    return ok;
+}
 
 } // namespace
 
@@ -252,10 +278,7 @@ std::uint64_t CUdfImageBuilder::ResolvePlaceholders(CSectorFile& entry, const st
                     addChild(BaseName(folder), folder);
             } else {
                 std::vector<std::string> names;
-                std::error_code ec;
-                for (std::filesystem::directory_iterator it(ph.path, ec), end; !ec && it != end; it.increment(ec))
-                    names.push_back(it->path().filename().string());
-                if (ec)
+                if (!ListFolder(ph.path, names))
                     Fail(kStatusBlockSize);
                 std::sort(names.begin(), names.end());
                 for (const auto& name : names)

@@ -17,6 +17,8 @@
 #include "com/Com.h"
 #include "registry/ProfileSettings.h"
 
+#include "TransferFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -33,17 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
+using transfer_test::Fixture;
+using transfer_test::Run;
 
 fs::path Scratch(const std::string& name) {
     const char* data = std::getenv("SUITE_TEST_DATA");
@@ -53,23 +46,10 @@ fs::path Scratch(const std::string& name) {
     return dir;
 }
 
-std::string Fixture(const std::string& name, const std::string& args) {
-    const char* data = std::getenv("SUITE_TEST_DATA");
-    const fs::path dir = fs::path(data ? data : "/tmp") / "transfer";
-    fs::create_directories(dir);
-    const fs::path path = dir / name;
-    if (fs::exists(path))
-        return path.string();
-    const fs::path tmp = dir / ("tmp-" + std::to_string(::getpid()) + "-" + name);
-    EXPECT_EQ(std::system(("ffmpeg -v error -y " + args + " '" + tmp.string() + "'").c_str()), 0);
-    fs::rename(tmp, path);
-    return path.string();
-}
-
 // "key=value" lines of ffprobe for one stream kind.
 std::map<std::string, std::string> Probe(const std::string& path, const char* select, const char* entries) {
     std::map<std::string, std::string> out;
-    const std::string text = Shell(std::string("ffprobe -v error -of default=nw=1 ") + select + " -show_entries " +
+    const std::string text = Run(std::string("ffprobe -v error -of default=nw=1 ") + select + " -show_entries " +
                                    entries + " '" + path + "'");
     std::size_t pos = 0;
     while (pos < text.size()) {

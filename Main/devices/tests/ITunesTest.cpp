@@ -13,6 +13,8 @@
 
 #include "com/Com.h"
 
+#include "TransferFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -27,31 +29,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using transfer_test::Fixture;
+
+// The command's output without its final line breaks.
 std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
+    std::string out = transfer_test::Run(command);
     while (!out.empty() && out.back() == '\n')
         out.pop_back();
     return out;
-}
-
-std::string Fixture(const std::string& name, const std::string& args) {
-    const char* data = std::getenv("SUITE_TEST_DATA");
-    const fs::path dir = fs::path(data ? data : "/tmp") / "transfer";
-    fs::create_directories(dir);
-    const fs::path path = dir / name;
-    if (fs::exists(path))
-        return path.string();
-    const fs::path tmp = dir / ("tmp-" + std::to_string(::getpid()) + "-" + name);
-    EXPECT_EQ(std::system(("ffmpeg -v error -y " + args + " '" + tmp.string() + "'").c_str()), 0);
-    fs::rename(tmp, path);
-    return path.string();
 }
 
 class RecordingUI : public IUserInterface {

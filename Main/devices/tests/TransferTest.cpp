@@ -13,6 +13,8 @@
 
 #include "com/Com.h"
 
+#include "TransferFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -30,36 +32,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Run(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
-// A fixture made once per run: generated beside a private name, then renamed into place.
-std::string Fixture(const std::string& name, const std::string& ffmpegArgs) {
-    const char* data = std::getenv("SUITE_TEST_DATA");
-    const fs::path dir = fs::path(data ? data : ::testing::TempDir()) / "transfer";
-    fs::create_directories(dir);
-    const fs::path path = dir / name;
-    if (fs::exists(path))
-        return path.string();
-    const fs::path tmp = dir / ("tmp-" + std::to_string(::getpid()) + "-" + name);
-    const std::string cmd = "ffmpeg -v error -y " + ffmpegArgs + " " + Quote(tmp.string());
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    fs::rename(tmp, path);
-    return path.string();
-}
+using transfer_test::Fixture;
+using transfer_test::Run;
+using transfer_test::Quote;
 
 std::string Clip43() {
     return Fixture("clip-25-43-stereo.mp4",
@@ -435,9 +410,10 @@ struct WriterCase {
 
 class WriterTransfer : public TransferTest, public ::testing::WithParamInterface<WriterCase> {};
 
-// These formats need the filter library's writers: without them the start fails cleanly,
-// with them the files appear.
-TEST_P(WriterTransfer, FailsCleanlyWithoutItsWriter) {
+// These formats need the filter library's writers. This binary registers only the transfer
+// components in its private registry, not the filter library, so the start must fail cleanly
+// with one error and no files; should the writers be registered, the files appear.
+TEST_P(WriterTransfer, FailsCleanlyWithoutTheFilterLibraryRegistered) {
     const WriterCase& c = GetParam();
     Choose(c.format, c.profile);
     const bool available = Creatable(c.writer) && Creatable(CLSID_FileRenderFilter);

@@ -38,8 +38,6 @@ bool SectionBody(std::span<const std::uint8_t> s, std::uint8_t table, std::size_
     return Crc32Mpeg(s.first(3 + length)) == 0;
 }
 
-bool IsAudioType(std::uint8_t t) { return (t >= 0x80 && t <= 0x86) || t == 0xA1 || t == 0xA2; }
-
 // A private-data stream (0x06) is audio only when a descriptor says AC-3, E-AC-3 or DTS.
 bool PrivateAudio(std::span<const std::uint8_t> desc) {
     for (std::size_t i = 0; i + 2 <= desc.size();) {
@@ -108,7 +106,7 @@ bool ParsePmtStreams(std::span<const std::uint8_t> packet, int pmtPid, std::uint
             break;
         if (type == videoType && pids.video < 0)
             pids.video = spid;
-        else if (pids.audio < 0 && (IsAudioType(type) || (type == 0x06 && PrivateAudio(desc)))) {
+        else if (pids.audio < 0 && (IsAudioStreamType(type) || (type == 0x06 && PrivateAudio(desc)))) {
             pids.audio = spid;
             pids.audioType = type;
         }

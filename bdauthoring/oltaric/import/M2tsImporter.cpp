@@ -1,6 +1,7 @@
 // CM2tsImporter: tables, stream attributes, copy with entry points, padding, clip information.
 #include "M2tsImporter.h"
 
+#include "BDFolderTree.h"
 #include "ClipInfoFiles.h"
 #include "EntryPointFile.h"
 #include "FramePeriod.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr std::int32_t kM2tsInput = 1110;
 constexpr std::int32_t kM2tsStarts = 1012;
 constexpr std::uint64_t kWrap30 = std::uint64_t(1) << 30;
-
-bool IsAudio(std::uint8_t t) { return (t >= 0x80 && t <= 0x86) || t == 0xA1 || t == 0xA2; }
 
 // The payload of a 192-byte packet (after its adaptation field), or an empty span.
 std::span<const std::uint8_t> Payload(const SourcePacket& p) {
@@ -148,12 +147,6 @@ struct EntryDetector {
     }
 };
 
-std::string ClipPath(const std::string& folder, int clip) {
-    char name[48];
-    std::snprintf(name, sizeof name, "/BDMV/STREAM/%05d.m2ts", clip);
-    return folder + name;
-}
-
 } // namespace
 
 int CM2tsImporter::Import(int t, const AuthoringJob& job, ClipProgramInfo& info, std::uint32_t& firstPts) {
@@ -242,7 +235,7 @@ int CM2tsImporter::Import(int t, const AuthoringJob& job, ClipProgramInfo& info,
                 videoBytes.insert(videoBytes.end(), pl.begin(), pl.end());
         }
         for (int i = 0; i < info.StreamCount; ++i) {
-            if (info.SourcePid[i] != pid || !IsAudio(info.StreamType[i]) || audioDone[pid])
+            if (info.SourcePid[i] != pid || !IsAudioStreamType(info.StreamType[i]) || audioDone[pid])
                 continue;
             auto& frame = audioFrames[pid];
             if (UnitStart(p)) {
@@ -282,19 +275,13 @@ int CM2tsImporter::Import(int t, const AuthoringJob& job, ClipProgramInfo& info,
     if (span == 0)
         return fail(1924);
     for (int i = 0; i < info.StreamCount; ++i)
-        if (IsAudio(info.StreamType[i]))
+        if (IsAudioStreamType(info.StreamType[i]))
             AudioAttributes(info.StreamType[i], audioFrames[info.SourcePid[i]], info.ProbedSamplingCode[i],
                             info.ProbedPresentationType[i]);
 
     // Copy with entry points.
-    EntryPointBuffers* ep = m_pEntryPoints;
-    if (!ep) {
-        ownEntryPoints_ = std::make_unique<EntryPointBuffers>();
-        ep = ownEntryPoints_.get();
-    }
-    ep->EntryCount = 0;
-    ep->CoarseCount = 0;
-    const std::string clipPath = ClipPath(folder, t);
+    EntryPointBuffers* ep = FreshEntryPoints(m_pEntryPoints, ownEntryPoints_);
+    const std::string clipPath = ClipStreamPath(folder, t);
     std::FILE* out = std::fopen(clipPath.c_str(), "wb");
     if (!out)
         return fail(1904);
@@ -373,7 +360,7 @@ int CM2tsImporter::Import(int t, const AuthoringJob& job, ClipProgramInfo& info,
     for (int i = 0; i < info.StreamCount && info.StreamType[i] != 0; ++i) {
         std::uint8_t type = info.StreamType[i];
         std::uint16_t pid = info.SourcePid[i];
-        if (type == 0x02 || type == 0x1B || type == 0xEA) {
+        if (IsVideoStreamType(type)) {
             ClipStreamSlot& s = rec->StreamSlot[kSlotVideo];
             s = ClipStreamSlot{};
             s.Pid = pid;
@@ -382,7 +369,7 @@ int CM2tsImporter::Import(int t, const AuthoringJob& job, ClipProgramInfo& info,
             s.FrameRate = info.FrameRate;
             s.AspectRatio = info.AspectRatio;
             rec->VideoCount = 1;
-        } else if (IsAudio(type) && audio < 32) {
+        } else if (IsAudioStreamType(type) && audio < 32) {
             ClipStreamSlot& s = rec->StreamSlot[kSlotAudio + audio];
             s.Pid = pid;
             s.CodingType = type;

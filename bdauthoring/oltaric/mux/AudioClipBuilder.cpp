@@ -18,24 +18,13 @@ namespace oltaric {
 namespace {
 constexpr std::uint32_t kPcmEntrySpacing = 45000; // one entry point per half second of LPCM
 
-std::string ClipPath(const std::string& folder, int clip) {
-    char name[40];
-    std::snprintf(name, sizeof name, "BDMV/STREAM/%05d.m2ts", clip);
-    return JoinPath(folder, name);
-}
 } // namespace
 
 int CAudioClipBuilder::Build(int titleIndex, const AuthoringJob& job, ClipProgramInfo& info) {
     const AuthoringTitle& title = job.Title[titleIndex];
     const std::string folder = job.BDFolder;
     PostStatus(1012);
-    EntryPointBuffers* ep = m_pEntryPoints;
-    if (!ep) {
-        ownEntryPoints_ = std::make_unique<EntryPointBuffers>();
-        ep = ownEntryPoints_.get();
-    }
-    ep->EntryCount = 0;
-    ep->CoarseCount = 0;
+    EntryPointBuffers* ep = FreshEntryPoints(m_pEntryPoints, ownEntryPoints_);
     std::remove(AudioIntermediatePath(folder).c_str());
 
     if (!info.TvSystem)
@@ -75,7 +64,7 @@ int CAudioClipBuilder::Build(int titleIndex, const AuthoringJob& job, ClipProgra
         return 99;
     }
     PacketOutput clip;
-    if (!clip.Open(ClipPath(folder, titleIndex))) {
+    if (!clip.Open(ClipStreamPath(folder, titleIndex))) {
         PostStatus(1940);
         return 99;
     }

@@ -116,6 +116,21 @@ long FindFirstFrame(std::span<const std::uint8_t> b, const Coder& c, bool atEnd)
     return -1;
 }
 
+// The start of an audio frame's PES header that carries a PTS alone: start code and stream id,
+// the packet length (0 when it does not fit 16 bits), data alignment, the PTS (and extension)
+// flags, the header data length and the PTS.
+void PutPesHeadWithPts(bits::BitWriter& h, std::uint32_t startCode, std::size_t packetLength, std::uint8_t flags,
+                       std::uint8_t headerLength, std::uint64_t pts) {
+    h.U32(startCode);
+    h.U16(packetLength > 0xFFFF ? 0 : std::uint16_t(packetLength));
+    h.U8(0x84);
+    h.U8(flags);
+    h.U8(headerLength);
+    std::array<std::uint8_t, 5> stamp{};
+    WritePesTimeStamp(std::uint32_t(pts), stamp, 3);
+    h.Bytes(stamp.data(), stamp.size());
+}
+
 } // namespace
 
 bool IsAudioFailure(std::uint32_t r) {
@@ -284,14 +299,7 @@ std::uint32_t CAudioPacketizer::PacketizeCoded(Coded kind, int titleIndex, const
             src.Consume(extra);
         }
         bits::BitWriter h(17);
-        h.U32(0x000001FD);
-        h.U16(frame_.size() + 11 > 0xFFFF ? 0 : std::uint16_t(frame_.size() + 11));
-        h.U8(0x84);
-        h.U8(0x81);
-        h.U8(0x08);
-        std::array<std::uint8_t, 5> stamp{};
-        WritePesTimeStamp(std::uint32_t(pts), stamp, 3);
-        h.Bytes(stamp.data(), stamp.size());
+        PutPesHeadWithPts(h, 0x000001FD, frame_.size() + 11, 0x81, 0x08, pts);
         h.U8(0x01);
         h.U8(0x81);
         h.U8(extension);
@@ -380,14 +388,7 @@ std::uint32_t CAudioPacketizer::PacketizePcm(int source, int titleIndex, const A
         else
             layout.Convert(frame_);
         bits::BitWriter h(18);
-        h.U32(0x000001BD);
-        h.U16(frame_.size() + 12 > 0xFFFF ? 0 : std::uint16_t(frame_.size() + 12));
-        h.U8(0x84);
-        h.U8(0x80);
-        h.U8(0x05);
-        std::array<std::uint8_t, 5> stamp{};
-        WritePesTimeStamp(std::uint32_t(pts), stamp, 3);
-        h.Bytes(stamp.data(), stamp.size());
+        PutPesHeadWithPts(h, 0x000001BD, frame_.size() + 12, 0x80, 0x05, pts);
         auto lh = layout.Header(std::uint32_t(frame_.size()));
         h.Bytes(lh.data(), lh.size());
         // a shorter last block lasts for its own samples

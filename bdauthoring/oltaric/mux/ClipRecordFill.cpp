@@ -17,7 +17,7 @@ void FillClipInfoRecord(ClipInfoRecord& r, const ClipProgramInfo& info, const Au
         std::uint8_t t = info.StreamType[i];
         if (t == 0)
             break;
-        if (t == 0x02 || t == 0x1B || t == 0xEA) {
+        if (IsVideoStreamType(t)) {
             ClipStreamSlot& s = r.StreamSlot[kSlotVideo];
             s.Pid = info.ElementaryPid[i];
             s.CodingType = t;
@@ -26,7 +26,7 @@ void FillClipInfoRecord(ClipInfoRecord& r, const ClipProgramInfo& info, const Au
             s.AspectRatio = info.AspectRatio;
             s.CcFlag = 0;
             video = 1;
-        } else if ((t >= 0x80 && t <= 0x86) || t == 0xA1 || t == 0xA2) {
+        } else if (IsAudioStreamType(t)) {
             if (audio >= 32)
                 continue;
             ClipStreamSlot& s = r.StreamSlot[kSlotAudio + audio];

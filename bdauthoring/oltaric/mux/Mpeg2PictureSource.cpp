@@ -140,14 +140,7 @@ int Mpeg2PictureSource::FillGop() {
 }
 
 int Mpeg2PictureSource::Next(VideoPicture& picture) {
-    if (ready_.empty()) {
-        int r = FillGop();
-        if (r <= 0)
-            return r;
-    }
-    picture = std::move(ready_.front());
-    ready_.pop_front();
-    return 1;
+    return NextReadyPicture(ready_, [this] { return FillGop(); }, picture);
 }
 
 } // namespace oltaric

@@ -9,8 +9,10 @@
 #include "ClipRecords.h"
 
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace oltaric {
@@ -38,5 +40,19 @@ public:
     virtual std::uint64_t FileSize() const = 0;
     virtual bool ReadFailed() const = 0;
 };
+
+// Next() of a source that cuts a whole group of pictures at a time: the first picture waiting in
+// `ready`, which `fill` refills when it is empty (1 a group, 0 the end, -1 an error).
+template <class Fill>
+int NextReadyPicture(std::deque<VideoPicture>& ready, Fill&& fill, VideoPicture& picture) {
+    if (ready.empty()) {
+        int r = fill();
+        if (r <= 0)
+            return r;
+    }
+    picture = std::move(ready.front());
+    ready.pop_front();
+    return 1;
+}
 
 } // namespace oltaric

@@ -128,14 +128,7 @@ int Vc1PictureSource::FillGroup() {
 }
 
 int Vc1PictureSource::Next(VideoPicture& picture) {
-    if (ready_.empty()) {
-        int r = FillGroup();
-        if (r <= 0)
-            return r;
-    }
-    picture = std::move(ready_.front());
-    ready_.pop_front();
-    return 1;
+    return NextReadyPicture(ready_, [this] { return FillGroup(); }, picture);
 }
 
 } // namespace oltaric

@@ -32,12 +32,6 @@ std::uint32_t AvcBufferBytes(int level) {
     return level <= 30 ? 1500000 : level == 31 ? 2100000 : level == 32 ? 3000000 : 3750000;
 }
 
-std::string ClipPath(const std::string& folder, int clip) {
-    char name[40];
-    std::snprintf(name, sizeof name, "BDMV/STREAM/%05d.m2ts", clip);
-    return JoinPath(folder, name);
-}
-
 // The PES header of a picture: stream 0xE0 (MPEG-2, AVC) or 0xFD with extension 0x55 (VC-1);
 // DTS only when it differs from the PTS.
 void PesHeader(bits::BitWriter& w, VideoCodec codec, std::size_t payload, std::uint32_t pts, std::uint32_t dts) {
@@ -77,13 +71,7 @@ int CVideoStreamBuilder::Build(int titleIndex, const AuthoringJob& job, ClipProg
     const std::string folder = job.BDFolder;
     PostStatus(codec_ == VideoCodec::Vc1 ? 1180 : codec_ == VideoCodec::Mpeg2 ? 1200 : 1160);
     PostStatus(1012);
-    EntryPointBuffers* ep = m_pEntryPoints;
-    if (!ep) {
-        ownEntryPoints_ = std::make_unique<EntryPointBuffers>();
-        ep = ownEntryPoints_.get();
-    }
-    ep->EntryCount = 0;
-    ep->CoarseCount = 0;
+    EntryPointBuffers* ep = FreshEntryPoints(m_pEntryPoints, ownEntryPoints_);
     // intermediates of an earlier run must never be merged into this clip
     std::remove(AudioIntermediatePath(folder).c_str());
     std::remove(SubtitleIntermediatePath(folder).c_str());
@@ -169,7 +157,7 @@ int CVideoStreamBuilder::Build(int titleIndex, const AuthoringJob& job, ClipProg
     }
 
     PacketOutput clip;
-    if (!clip.Open(ClipPath(folder, titleIndex)))
+    if (!clip.Open(ClipStreamPath(folder, titleIndex)))
         return Fail(1940, 99);
     PostStatus(1016);
     info.PcrPid = PID_PCR;

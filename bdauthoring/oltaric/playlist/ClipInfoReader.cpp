@@ -21,9 +21,6 @@ namespace {
 
 std::uint32_t Language(bits::BitReader& r) { return r.U24(); }
 
-bool IsVideo(std::uint8_t t) { return t == 0x02 || t == 0x1B || t == 0xEA; }
-bool IsAudio(std::uint8_t t) { return (t >= 0x80 && t <= 0x86) || t == 0xA1 || t == 0xA2; }
-
 } // namespace
 
 bool ParseClipInfo(std::span<const std::uint8_t> bytes, ClipInfoRecord& rec) {
@@ -71,7 +68,7 @@ bool ParseClipInfo(std::span<const std::uint8_t> bytes, ClipInfoRecord& rec) {
                 if (count < 32)
                     slot = &rec.StreamSlot[first + count++];
             };
-            if (IsVideo(type)) {
+            if (IsVideoStreamType(type)) {
                 if (rec.VideoCount < 1)
                     take(kSlotVideo, rec.VideoCount);
                 std::uint8_t a = r.U8(), b = r.U8();
@@ -81,7 +78,7 @@ bool ParseClipInfo(std::span<const std::uint8_t> bytes, ClipInfoRecord& rec) {
                     slot->AspectRatio = b >> 4;
                     slot->CcFlag = (b >> 1) & 1;
                 }
-            } else if (IsAudio(type)) {
+            } else if (IsAudioStreamType(type)) {
                 take(kSlotAudio, rec.AudioCount);
                 std::uint8_t a = r.U8();
                 std::uint32_t lang = Language(r);

@@ -30,9 +30,6 @@ void PutClipName(bits::BitWriter& w, int clip) {
 
 void PutLanguage(bits::BitWriter& w, std::uint32_t code) { w.U24(code & 0xFFFFFF); }
 
-bool IsVideo(std::uint8_t t) { return t == 0x02 || t == 0x1B || t == 0xEA; }
-bool IsAudio(std::uint8_t t) { return (t >= 0x80 && t <= 0x86) || t == 0xA1 || t == 0xA2; }
-
 } // namespace
 
 void CPlayListWriter::WriteUoMask(bits::BitWriter& w, const std::uint8_t* flags) {
@@ -231,12 +228,12 @@ void CPlayListWriter::WriteStreamEntry(bits::BitWriter& w, const ClipStreamSlot&
 
 void CPlayListWriter::WriteStreamAttributes(bits::BitWriter& w, const ClipStreamSlot& s) {
     std::uint8_t t = s.CodingType;
-    if (IsVideo(t)) {
+    if (IsVideoStreamType(t)) {
         w.U8(5);
         w.U8(t);
         w.U8(std::uint8_t(s.VideoFormat << 4 | (s.FrameRate & 0x0F)));
         w.Fill(3);
-    } else if (IsAudio(t)) {
+    } else if (IsAudioStreamType(t)) {
         w.U8(5);
         w.U8(t);
         w.U8(std::uint8_t(s.AudioPresentationType << 4 | (s.SamplingFrequency & 0x0F)));

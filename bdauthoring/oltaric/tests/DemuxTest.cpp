@@ -2,12 +2,12 @@
 // byte for byte with the elementary streams the inputs were made from (cmp), DVD LPCM compared
 // sample for sample after decoding with ffmpeg, and titles of such inputs authored whole.
 #include "DiscAuthor.h"
-#include "LogFile.h"
 #include "PsDemuxer.h"
 #include "TsDemuxer.h"
 #include "TsProgramTables.h"
 #include "SourcePacket.h"
 
+#include "AuthorSupport.h"
 #include "MuxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -140,14 +140,7 @@ TEST(DiscAuthor, TransportAndProgramStreamTitles) {
         job->PlayList[t].PlayItem[0].Connection_Condition = 1;
     }
     job->MovieObj_Count = 1;
-    LogFile log;
-    log.Open(dir / "disc/LogFile.txt");
-    CWorker w;
-    w.m_pLog = &log;
-    std::atomic<std::int32_t> abort{0};
-    w.m_pAbortFlag = &abort;
-    int r = AuthorDisc(w, *job);
-    log.Close();
+    int r = authortest::AuthorWithLog(*job);
     ASSERT_EQ(r, 0) << testutil::ReadFile(dir / "disc/LogFile.txt");
     EXPECT_FALSE(std::filesystem::exists(dir / "disc/VID.ES"));
     std::string titles = testutil::Run(testutil::BinDir() + "/bdcheck titles '" + (dir / "disc") + "'").text;
@@ -231,14 +224,7 @@ TEST(DiscAuthor, AvcTransportStreamTitle) {
     job->PlayList_Count = 1;
     job->PlayList[0].PlayItem_Count = 1;
     job->PlayList[0].PlayItem[0].Connection_Condition = 1;
-    LogFile log;
-    log.Open(dir / "disc/LogFile.txt");
-    CWorker w;
-    w.m_pLog = &log;
-    std::atomic<std::int32_t> abort{0};
-    w.m_pAbortFlag = &abort;
-    int r = AuthorDisc(w, *job);
-    log.Close();
+    int r = authortest::AuthorWithLog(*job);
     ASSERT_EQ(r, 0) << testutil::ReadFile(dir / "disc/LogFile.txt");
     auto frames = [](const std::string& f, const std::string& map) {
         return testutil::Run("ffmpeg -v error -i '" + f + "' -map " + map + " -f framemd5 - 2>/dev/null | grep -v '^#' | "

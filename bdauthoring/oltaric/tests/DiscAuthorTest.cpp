@@ -10,6 +10,7 @@
 #include "SoundFileWriter.h"
 #include "TitleClassifier.h"
 
+#include "AuthorSupport.h"
 #include "MuxTestSupport.h"
 #include "messages/Messages.h"
 
@@ -176,21 +177,6 @@ void SetCommands(AuthoringMovieObject& m, std::initializer_list<const char*> com
         ASSERT_EQ(AssembleCommand(c, m.Command[m.Command_Count++]), "") << c;
 }
 
-int RunAuthor(const AuthoringJob& job) {
-    LogFile log;
-    std::string logPath = std::string(job.BDFolder) + "/LogFile.txt";
-    log.Open(logPath);
-    std::atomic<std::int32_t> abort{0};
-    CWorker w;
-    w.m_pLog = &log;
-    w.m_pAbortFlag = &abort;
-    int r = AuthorDisc(w, job);
-    log.Close();
-    if (r != 0)
-        std::fprintf(stderr, "%s", testutil::ReadFile(logPath).c_str());
-    return r;
-}
-
 } // namespace
 
 // Two titles (MPEG-2 video with AC-3, and AC-3 alone), two playlists, first play and top menu,
@@ -237,7 +223,7 @@ TEST(DiscAuthor, VideoAndAudioTitlesGiveAFolderThatReadersOpen) {
     testutil::Run("sox -n -r 48000 -b 16 -c 2 '" + wav + "' synth 0.1 sine 880");
     muxtest::SetPath(job->Button_Sound_File[0], wav);
 
-    ASSERT_EQ(RunAuthor(*job), 0);
+    ASSERT_EQ(authortest::AuthorWithLog(*job), 0);
     std::string disc = dir / "disc";
     for (const char* f : {"BDMV/PLAYLIST/00000.mpls", "BDMV/BACKUP/PLAYLIST/00001.mpls", "BDMV/index.bdmv",
                           "BDMV/BACKUP/MovieObject.bdmv", "BDMV/AUXDATA/sound.bdmv", "BDMV/STREAM/00001.m2ts"})
@@ -279,7 +265,7 @@ TEST(DiscAuthor, TitleWithoutABuilderFailsTheJob) {
     auto job = muxtest::MakeJob(dir / "disc");
     job->Title_Count = 1;
     muxtest::SetPath(job->Title[0].Video_File, "Popup Menu"); // no menu builder in this library yet
-    EXPECT_EQ(RunAuthor(*job), 1);
+    EXPECT_EQ(authortest::AuthorWithLog(*job), 1);
     EXPECT_NE(testutil::ReadFile(dir / "disc/LogFile.txt").find("[ERR] No video format is found - Code 1942"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "disc/BDMV/index.bdmv"));
@@ -298,13 +284,13 @@ TEST(DiscAuthor, ButtonSoundsOnlyWhenTheFirstSlotIsSet) {
     std::string wav = dir / "click.wav";
     testutil::Run("sox -n -r 48000 -b 16 -c 1 '" + wav + "' synth 0.1 sine 880");
     muxtest::SetPath(job->Button_Sound_File[1], wav);
-    ASSERT_EQ(RunAuthor(*job), 0);
+    ASSERT_EQ(authortest::AuthorWithLog(*job), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "disc/BDMV/AUXDATA/sound.bdmv"));
     EXPECT_TRUE(std::filesystem::exists(dir / "disc/BDMV/index.bdmv"));
     // a refused sound is a warning: the job still succeeds, without the file
     testutil::Run("sox -n -r 44100 -b 16 -c 1 '" + wav + "' synth 0.1 sine 880");
     muxtest::SetPath(job->Button_Sound_File[0], wav);
-    ASSERT_EQ(RunAuthor(*job), 0);
+    ASSERT_EQ(authortest::AuthorWithLog(*job), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "disc/BDMV/AUXDATA/sound.bdmv"));
     EXPECT_NE(testutil::ReadFile(dir / "disc/LogFile.txt").find("[WARNING] Incorrect WAV attribute - Code 3545"),
               std::string::npos);
@@ -323,6 +309,6 @@ TEST(DiscAuthor, PlayListOfAMissingClipFailsTheJob) {
     job->PlayList_Count = 1;
     job->PlayList[0].PlayItem_Count = 2;
     job->PlayList[0].PlayItem[1].PlayItem_Link_Title_No = 5;
-    EXPECT_EQ(RunAuthor(*job), 99);
+    EXPECT_EQ(authortest::AuthorWithLog(*job), 99);
     EXPECT_FALSE(std::filesystem::exists(dir / "disc/BDMV/PLAYLIST/00000.mpls"));
 }

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace udfimage;
@@ -343,16 +344,18 @@ TEST_F(UdfImage, TimeZonesAndRepeatableBytes) {
         EXPECT_EQ(t["hour"].toInt(), c.hour);
         EXPECT_EQ(t["minute"].toInt(), c.minute);
     }
-    // Same tree, same clock and file times: the same bytes.
-    for (auto& e : fs::recursive_directory_iterator(dir + "/BD")) {
-        struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
-        ::utimensat(AT_FDCWD, e.path().c_str(), times, 0);
-    }
+    // Same tree, same clock and file times: the same bytes. The tree is listed before any time
+    // is set, since listing a folder afterwards would give it a new access time.
+    const std::vector<fs::path> entries(fs::recursive_directory_iterator(dir + "/BD"), {});
+    auto setTimes = [&] {
+        for (const fs::path& e : entries) {
+            struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+            ::utimensat(AT_FDCWD, e.c_str(), times, 0);
+        }
+    };
+    setTimes();
     ASSERT_EQ(BuildUdfImage(dir + "/BD", dir + "/a.iso", Options()).status, kStatusImageBuilt);
-    for (auto& e : fs::recursive_directory_iterator(dir + "/BD")) {
-        struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
-        ::utimensat(AT_FDCWD, e.path().c_str(), times, 0);
-    }
+    setTimes();
     ASSERT_EQ(BuildUdfImage(dir + "/BD", dir + "/b.iso", Options()).status, kStatusImageBuilt);
     int rc = -1;
     udftest::Run("cmp -s " + ShellQuote(dir + "/a.iso") + " " + ShellQuote(dir + "/b.iso"), &rc);

@@ -1,0 +1,45 @@
+#include "TransferFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace transfer_test {
+
+std::string Run(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+std::string Fixture(const std::string& name, const std::string& ffmpegArgs) {
+    const char* data = std::getenv("SUITE_TEST_DATA");
+    const fs::path dir = fs::path(data ? data : ::testing::TempDir()) / "transfer";
+    fs::create_directories(dir);
+    const fs::path path = dir / name;
+    if (fs::exists(path))
+        return path.string();
+    const fs::path tmp = dir / ("tmp-" + std::to_string(::getpid()) + "-" + name);
+    const std::string cmd = "ffmpeg -v error -y " + ffmpegArgs + " " + Quote(tmp.string());
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    fs::rename(tmp, path);
+    return path.string();
+}
+
+} // namespace transfer_test

@@ -1,0 +1,16 @@
+// Helpers the transfer tests share: shell output and media fixtures made with ffmpeg.
+#pragma once
+
+#include <string>
+
+namespace transfer_test {
+
+// What a shell command writes to its standard output.
+std::string Run(const std::string& command);
+// The text in single quotes, for a path on a shell command line.
+std::string Quote(const std::string& s);
+// A fixture made once per run in the "transfer" folder of the test data: generated with ffmpeg
+// beside a private name, then renamed into place.
+std::string Fixture(const std::string& name, const std::string& ffmpegArgs);
+
+} // namespace transfer_test
