@@ -116,6 +116,8 @@ TEST_F(UpdateDlgTest, OfferingAndCancelStoresTheCheckBox) {
     EXPECT_EQ(dlg.CheckBox()->text(), QString::fromUtf8("Comprobar actualizaciones al iniciar Sarvodan"));
     EXPECT_TRUE(dlg.CheckBox()->isChecked());
     EXPECT_EQ(dlg.Link()->Target(), base_ + "/setup.bin");
+    EXPECT_EQ(dlg.Link()->text(), QString::fromUtf8("Descargar a través de explorador"));
+    EXPECT_EQ(dlg.Progress()->value(), 0);
     EXPECT_EQ(dlg.GetPhase(), CUpdateDlg::Phase::Offering);
     dlg.CheckBox()->setChecked(false);
     QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
