@@ -2,6 +2,7 @@
 #include "QuenlixApp.h"
 
 #include "DecoderBlacklist.h"
+#include "MountNotices.h"
 #include "SendToRun.h"
 
 #include "ui/DevicePages.h"
@@ -81,6 +82,9 @@ int RunQuenlixApp(int argc, char** argv) {
         CMainFrame frame(*doc);
         ui->SetOwner(&frame);
         frame.show();
+        // Volumes mounted and unmounted while the program runs reach the pages as device
+        // arrivals and removals; stopped before the window goes.
+        const auto mounts = StartMountNotices();
         if (profile.GetProfileInt("General", "FirstStart", 1) != 0) {
             profile.WriteProfileInt("General", "FirstStart", 0);
             QTimer::singleShot(0, frame.View(), [&frame] { frame.View()->OnSetupWizard(); });

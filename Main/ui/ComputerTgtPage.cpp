@@ -10,6 +10,8 @@
 #include "devices/ComputerTgtDev.h"
 #include "engine/Notifications.h"
 #include "engine/QuenlixDoc.h"
+#include "formats/FormatSettingsStore.h"
+#include "registry/ProfileSettings.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -77,7 +79,11 @@ CComputerTgtPage::CComputerTgtPage(CQuenlixDoc* doc, CComputerTgtDev* device)
         if (!h)
             return;
         CFormatDlg dlg(*h, this);
-        dlg.exec();
+        // OK keeps the settings for the next run; Cancel has put the old ones back.
+        if (dlg.exec() == QDialog::Accepted) {
+            registry::ProfileSettings profile("Castrona", "Sarvodan");
+            SaveFormatSettings(*h, profile, m_pDevice->GetName(), h->GetFormatName());
+        }
         // A profile chosen in the dialog shows in the profile list.
         FillProfiles();
     });
@@ -93,6 +99,11 @@ void CComputerTgtPage::ShowFolder(const std::string& folder) {
 void CComputerTgtPage::OnFirstShow() {
     std::vector<std::string> names;
     m_pDevice->GetFormatNames(names);
+    // The settings confirmed in an earlier run, format by format.
+    const registry::ProfileSettings profile("Castrona", "Sarvodan");
+    for (int i = 0; i < int(names.size()); ++i)
+        if (CTargetHandler* h = m_pDevice->GetHandler(i))
+            LoadFormatSettings(*h, profile, m_pDevice->GetName(), names[std::size_t(i)]);
     {
         const QSignalBlocker block(m_pFormats);
         m_pFormats->clear();

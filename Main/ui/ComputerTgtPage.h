@@ -1,5 +1,7 @@
 // The computer target's page: the output folder (combo, up button), the file format and its
-// profile, "Ajustes..." for the format's settings, and the folder's current content.
+// profile, "Ajustes..." for the format's settings, and the folder's current content. The
+// settings confirmed with OK in the dialog are stored per format and restored when the page is
+// first shown.
 #pragma once
 
 #include "DevicePageWnd.h"

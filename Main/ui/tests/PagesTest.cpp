@@ -321,6 +321,63 @@ TEST(ComputerTgtPage, SettingsOpenForTheCurrentFormatAndTheProfileListFollows) {
     page->hide();
 }
 
+// Answers the next format settings dialog: profile, bit rate, then OK or Cancel.
+void AnswerFormatDlg(int profile, int bitrate, bool ok) {
+    QTimer::singleShot(0, [=] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dlg = dynamic_cast<CFormatDlg*>(w); dlg && dlg->isVisible()) {
+                dlg->Profiles()->setCurrentIndex(profile);
+                dlg->Bitrate()->setValue(bitrate);
+                QTest::mouseClick(dlg->Buttons()->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                                  Qt::LeftButton);
+            }
+        }
+    });
+}
+
+TEST(ComputerTgtPage, SettingsConfirmedWithOkAreThereAfterARestart) {
+    App();
+    int lo = 0, hi = 0;
+    {
+        auto doc = CreateQuenlixDoc();
+        AttachDevicePages(*doc);
+        auto* dev = static_cast<CComputerTgtDev*>(doc->FindDeviceByGuid(DEVICEID_COMPUTER_TARGET));
+        auto* page = dynamic_cast<CComputerTgtPage*>(dev->GetPage());
+        ASSERT_TRUE(page);
+        page->show();
+        page->Formats()->setCurrentIndex(FORMAT_MPEG4);
+        CTargetHandler* mp4 = dev->GetCurrentHandler();
+        ASSERT_EQ(mp4, dev->GetHandler(FORMAT_MPEG4));
+        mp4->SelectProfile(2);
+        mp4->GetVideoBitrateRange(lo, hi);
+        ASSERT_LT(lo, hi);
+        AnswerFormatDlg(2, lo, true);
+        QTest::mouseClick(page->SettingsButton(), Qt::LeftButton);
+        EXPECT_EQ(mp4->GetCurrentProfile(), 2);
+        EXPECT_EQ(mp4->m_video.bitrate, lo);
+        // Cancel stores nothing: the choice made with OK stays the stored one.
+        AnswerFormatDlg(3, hi, false);
+        QTest::mouseClick(page->SettingsButton(), Qt::LeftButton);
+        EXPECT_EQ(mp4->GetCurrentProfile(), 2);
+        EXPECT_EQ(mp4->m_video.bitrate, lo);
+        page->hide();
+    }
+    auto doc = CreateQuenlixDoc();
+    AttachDevicePages(*doc);
+    auto* dev = static_cast<CComputerTgtDev*>(doc->FindDeviceByGuid(DEVICEID_COMPUTER_TARGET));
+    auto* page = dynamic_cast<CComputerTgtPage*>(dev->GetPage());
+    ASSERT_TRUE(page);
+    // Before the page is restored the handlers have their first settings.
+    EXPECT_EQ(dev->GetHandler(FORMAT_MPEG4)->GetCurrentProfile(), 0);
+    page->show();
+    CTargetHandler* mp4 = dev->GetHandler(FORMAT_MPEG4);
+    EXPECT_EQ(mp4->GetCurrentProfile(), 2);
+    EXPECT_EQ(mp4->m_video.bitrate, lo);
+    // A format that never went through the dialog keeps its first profile.
+    EXPECT_EQ(dev->GetHandler(FORMAT_3GP)->GetCurrentProfile(), 0);
+    page->hide();
+}
+
 } // namespace
 
 #include "CellPhoneTgtPage.h"
