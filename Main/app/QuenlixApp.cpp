@@ -4,6 +4,7 @@
 #include "DecoderBlacklist.h"
 #include "MountNotices.h"
 #include "SendToRun.h"
+#include "StartupUpdate.h"
 
 #include "ui/DevicePages.h"
 #include "ui/MainFrame.h"
@@ -18,6 +19,8 @@
 
 #include "com/Com.h"
 #include "registry/ProfileSettings.h"
+
+#include "SarvodanVersion.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -89,6 +92,12 @@ int RunQuenlixApp(int argc, char** argv) {
             profile.WriteProfileInt("General", "FirstStart", 0);
             QTimer::singleShot(0, frame.View(), [&frame] { frame.View()->OnSetupWizard(); });
         }
+        // The update check runs on a worker; a newer build opens the update dialog over the window.
+        CStartupUpdate updateCheck(&frame);
+        CStartupUpdate::Options updateOptions;
+        updateOptions.runningBuild = GetBuildNumber();
+        updateOptions.language = LoadStringText(105).empty() ? "US" : LoadStringText(105);
+        updateCheck.Start(ReadStartupUpdateSettings(profile), updateOptions);
         ScheduleScreenshot(frame);
         result = app.exec();
         ui->SetOwner(nullptr);

@@ -7,17 +7,12 @@
 
 #include "engine/StringTable.h"
 
+#include "SarvodanVersion.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimerEvent>
-
-#ifndef SARVODAN_VERSION_MAJOR
-#define SARVODAN_VERSION_MAJOR 0
-#define SARVODAN_VERSION_MINOR 0
-#define SARVODAN_VERSION_PATCH 0
-#define SARVODAN_VERSION_BUILD 0
-#endif
 
 QString VersionText(int major, int minor, int patch, int build) {
     const std::string pattern = UiText(230).toStdString();
@@ -41,8 +36,8 @@ CSplashScreen::CSplashScreen(bool splash, QWidget* parent) : QDialog(parent) {
     big.setBold(true);
     name->setFont(big);
     name->setGeometry(20, 20, 360, 48);
-    m_pVersion = new QLabel(VersionText(SARVODAN_VERSION_MAJOR, SARVODAN_VERSION_MINOR, SARVODAN_VERSION_PATCH,
-                                        SARVODAN_VERSION_BUILD),
+    m_pVersion = new QLabel(VersionText(sarvodan_version::kMajor, sarvodan_version::kMinor, sarvodan_version::kPatch,
+                                        sarvodan_version::kBuild),
                             this);
     m_pVersion->setGeometry(20, 150, 360, 60);
     const QString address = UiText(403);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Loopback HTTP server for the update tests: serves ROOT; under /nolength/ without
 # Content-Length, under /truncated/ announcing the full length but sending half; writes its port
-# to PORTFILE once listening.
+# to PORTFILE once listening and appends every request's path to PORTFILE.requests.
 import http.server
 import os
 import sys
@@ -17,6 +17,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         path = self.path.split("?")[0]
+        with open(portfile + ".requests", "a") as log:
+            log.write(path + "\n")
         mode = ""
         for prefix in ("/nolength/", "/truncated/"):
             if path.startswith(prefix):
