@@ -48,6 +48,8 @@ TEST(SendToProcess, TwoFilesToTheComputerTarget) {
     EXPECT_EQ(code, 0);
     int outputs = 0;
     for (const auto& e : fs::directory_iterator(out)) {
+        if (!e.is_regular_file())
+            continue; // the iTunes targets keep their own folder in the videos folder
         ++outputs;
         const std::string probe = "ffprobe -v error -show_entries stream=codec_type " + Quote(e.path().string()) +
                                   " | grep -q codec_type=video";
