@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "UpdateServerHelper.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -37,14 +39,8 @@ QApplication& App() {
     return *app;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int Sh(const std::string& command) { return std::system(command.c_str()); }
+using updatetest::ReadFile;
+using updatetest::Sh;
 
 class StartupUpdateTest : public ::testing::Test {
 protected:
@@ -57,26 +53,14 @@ protected:
         root_ = dir_ + "/www";
         fs::create_directories(root_);
         fs::create_directories(dir_ + "/tmp");
-        ASSERT_EQ(Sh("openssl genpkey -algorithm ed25519 -out '" + dir_ + "/key.pem' 2>/dev/null"), 0);
-        ASSERT_EQ(Sh("openssl pkey -in '" + dir_ + "/key.pem' -pubout -out '" + dir_ + "/pub.pem'"), 0);
+        ASSERT_TRUE(updatetest::MakeKeyPair(dir_));
         std::ofstream(root_ + "/setup.bin", std::ios::binary) << std::string(10000, 's');
-        ASSERT_EQ(Sh("openssl pkeyutl -sign -rawin -inkey '" + dir_ + "/key.pem' -in '" + root_ +
-                     "/setup.bin' -out '" + root_ + "/setup.bin.sig'"),
-                  0);
+        ASSERT_TRUE(updatetest::SignFile(dir_, root_ + "/setup.bin"));
         portFile_ = dir_ + "/port";
-        ASSERT_EQ(Sh(std::string("python3 '") + UPDATE_SERVER_SCRIPT + "' '" + root_ + "' '" + portFile_ +
-                     "' & echo $! > '" + dir_ + "/pid'"),
-                  0);
-        for (int i = 0; i < 200 && !fs::exists(portFile_); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(fs::exists(portFile_));
-        base_ = "http://127.0.0.1:" + ReadFile(portFile_);
+        base_ = updatetest::StartServer(UPDATE_SERVER_SCRIPT, dir_, root_);
+        ASSERT_FALSE(base_.empty());
     }
-    void TearDown() override {
-        const int pid = std::atoi(ReadFile(dir_ + "/pid").c_str());
-        if (pid > 0)
-            kill(pid, SIGTERM);
-    }
+    void TearDown() override { updatetest::StopServer(dir_); }
     void Offer(int build) {
         std::ofstream(root_ + "/sarvodan1.xml")
             << "<updates><build language=\"us\" number=\"" << build << "\"><setupurl>" << base_

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "UpdateServerHelper.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -35,14 +37,8 @@ QApplication& App() {
     return *app;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int Sh(const std::string& command) { return std::system(command.c_str()); }
+using updatetest::ReadFile;
+using updatetest::Sh;
 
 class UpdateDlgTest : public ::testing::Test {
 protected:
@@ -55,32 +51,16 @@ protected:
         root_ = dir_ + "/www";
         fs::create_directories(root_);
         fs::create_directories(dir_ + "/tmp");
-        ASSERT_EQ(Sh("openssl genpkey -algorithm ed25519 -out '" + dir_ + "/key.pem' 2>/dev/null"), 0);
-        ASSERT_EQ(Sh("openssl pkey -in '" + dir_ + "/key.pem' -pubout -out '" + dir_ + "/pub.pem'"), 0);
+        ASSERT_TRUE(updatetest::MakeKeyPair(dir_));
         std::ofstream(root_ + "/setup.bin", std::ios::binary) << std::string(10000, 's');
         Sign("setup.bin");
         std::ofstream(root_ + "/badsig.bin", std::ios::binary) << "payload";
         fs::copy_file(root_ + "/setup.bin.sig", root_ + "/badsig.bin.sig");
-        const std::string portFile = dir_ + "/port";
-        ASSERT_EQ(Sh(std::string("python3 '") + UPDATE_SERVER_SCRIPT + "' '" + root_ + "' '" + portFile + "' & echo $! > '" +
-                     dir_ + "/pid'"),
-                  0);
-        for (int i = 0; i < 200 && !fs::exists(portFile); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(fs::exists(portFile));
-        base_ = "http://127.0.0.1:" + ReadFile(portFile);
+        base_ = updatetest::StartServer(UPDATE_SERVER_SCRIPT, dir_, root_);
+        ASSERT_FALSE(base_.empty());
     }
-    void TearDown() override {
-        const int pid = std::atoi(ReadFile(dir_ + "/pid").c_str());
-        if (pid > 0)
-            kill(pid, SIGTERM);
-    }
-    void Sign(const std::string& name) {
-        const std::string file = root_ + "/" + name;
-        ASSERT_EQ(Sh("openssl pkeyutl -sign -rawin -inkey '" + dir_ + "/key.pem' -in '" + file + "' -out '" + file +
-                     ".sig'"),
-                  0);
-    }
+    void TearDown() override { updatetest::StopServer(dir_); }
+    void Sign(const std::string& name) { ASSERT_TRUE(updatetest::SignFile(dir_, root_ + "/" + name)); }
     update::UpdateDownload::Options Options() {
         update::UpdateDownload::Options o;
         o.publicKeyPem = ReadFile(dir_ + "/pub.pem");

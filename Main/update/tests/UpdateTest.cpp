@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "UpdateServerHelper.h"
+
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -38,14 +40,8 @@ void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int Sh(const std::string& command) { return std::system(command.c_str()); }
+using updatetest::ReadFile;
+using updatetest::Sh;
 
 // The server, the maker's key pair and a signed setup.
 class UpdateServer : public ::testing::Test {
@@ -54,33 +50,18 @@ protected:
         dir_ = DataDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         root_ = dir_ + "/www";
         fs::create_directories(root_);
-        ASSERT_EQ(Sh("openssl genpkey -algorithm ed25519 -out '" + dir_ + "/key.pem' 2>/dev/null"), 0);
-        ASSERT_EQ(Sh("openssl pkey -in '" + dir_ + "/key.pem' -pubout -out '" + dir_ + "/pub.pem'"), 0);
+        ASSERT_TRUE(updatetest::MakeKeyPair(dir_));
         publicKey_ = ReadFile(dir_ + "/pub.pem");
         std::string setup(10000, '\0');
         for (std::size_t i = 0; i < setup.size(); ++i)
             setup[i] = char(i * 7 + 3);
         WriteFile(root_ + "/setup.bin", setup);
         Sign(root_ + "/setup.bin");
-        const std::string portFile = dir_ + "/port";
-        ASSERT_EQ(Sh(std::string("python3 '") + UPDATE_SERVER_SCRIPT + "' '" + root_ + "' '" + portFile + "' & echo $! > '" +
-                     dir_ + "/pid'"),
-                  0);
-        for (int i = 0; i < 200 && !fs::exists(portFile); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(fs::exists(portFile));
-        base_ = "http://127.0.0.1:" + ReadFile(portFile);
+        base_ = updatetest::StartServer(UPDATE_SERVER_SCRIPT, dir_, root_);
+        ASSERT_FALSE(base_.empty());
     }
-    void TearDown() override {
-        const int pid = std::atoi(ReadFile(dir_ + "/pid").c_str());
-        if (pid > 0)
-            kill(pid, SIGTERM);
-    }
-    void Sign(const std::string& file) {
-        ASSERT_EQ(Sh("openssl pkeyutl -sign -rawin -inkey '" + dir_ + "/key.pem' -in '" + file + "' -out '" + file +
-                     ".sig'"),
-                  0);
-    }
+    void TearDown() override { updatetest::StopServer(dir_); }
+    void Sign(const std::string& file) { ASSERT_TRUE(updatetest::SignFile(dir_, file)); }
     UpdateDownload::Options Options() {
         UpdateDownload::Options o;
         o.publicKeyPem = publicKey_;
