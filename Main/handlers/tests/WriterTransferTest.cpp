@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TransferFixtures.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,40 +35,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
+using transfer_test::Fixture;
+using transfer_test::Quote;
 
 std::string Bin(const std::string& name) {
     const char* dir = std::getenv("SUITE_BIN_DIR");
     return std::string(dir ? dir : ".") + "/" + name;
-}
-
-// A fixture made once per run: generated beside a private name, then renamed into place.
-std::string Fixture(const std::string& name, const std::string& ffmpegArgs) {
-    const char* data = std::getenv("SUITE_TEST_DATA");
-    const fs::path dir = fs::path(data ? data : ::testing::TempDir()) / "writer-transfer";
-    fs::create_directories(dir);
-    const fs::path path = dir / name;
-    if (fs::exists(path))
-        return path.string();
-    const fs::path tmp = dir / ("tmp-" + std::to_string(::getpid()) + "-" + name);
-    const std::string cmd = "ffmpeg -v error -y " + ffmpegArgs + " " + Quote(tmp.string());
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    fs::rename(tmp, path);
-    return path.string();
 }
 
 std::string Clip() {
@@ -102,20 +76,20 @@ std::map<std::string, std::string> KeyValues(const std::string& text) {
 
 std::map<std::string, std::string> ProbeStream(const std::string& path, const char* select,
                                                const std::string& extra = "") {
-    return KeyValues(Output("ffprobe -v error " + extra + " -of default=nw=1 -select_streams " + select +
+    return KeyValues(transfer_test::Run("ffprobe -v error " + extra + " -of default=nw=1 -select_streams " + select +
                             " -show_entries stream=codec_name,width,height,r_frame_rate,sample_rate,channels,"
                             "nb_read_frames " +
                             Quote(path)));
 }
 
 std::map<std::string, std::string> ProbeFormat(const std::string& path) {
-    return KeyValues(Output("ffprobe -v error -of default=nw=1 -show_entries "
+    return KeyValues(transfer_test::Run("ffprobe -v error -of default=nw=1 -show_entries "
                             "format=format_name,duration,start_time " +
                             Quote(path)));
 }
 
 void ExpectDecodesCleanly(const std::string& path) {
-    EXPECT_EQ(Output("ffmpeg -v error -xerror -i " + Quote(path) + " -f null - 2>&1"), "") << path;
+    EXPECT_EQ(transfer_test::Run("ffmpeg -v error -xerror -i " + Quote(path) + " -f null - 2>&1"), "") << path;
 }
 
 class Announcements : public IDocumentView {
@@ -282,12 +256,12 @@ TEST_F(WriterTransferTest, WavHeaderAgreesWithSoxi) {
     Transfer({Clip()});
     ASSERT_EQ(news.finished, 1);
     const std::string path = (out / "clip.wav").string();
-    EXPECT_EQ(Output("soxi -r " + Quote(path)), "44100\n");
-    EXPECT_EQ(Output("soxi -c " + Quote(path)), "2\n");
-    EXPECT_EQ(Output("soxi -b " + Quote(path)), "16\n");
-    EXPECT_NEAR(std::stod(Output("soxi -D " + Quote(path))), 1.5, 0.2);
+    EXPECT_EQ(transfer_test::Run("soxi -r " + Quote(path)), "44100\n");
+    EXPECT_EQ(transfer_test::Run("soxi -c " + Quote(path)), "2\n");
+    EXPECT_EQ(transfer_test::Run("soxi -b " + Quote(path)), "16\n");
+    EXPECT_NEAR(std::stod(transfer_test::Run("soxi -D " + Quote(path))), 1.5, 0.2);
     // The header's data size is the file's: header plus samples, nothing after them.
-    EXPECT_EQ(fs::file_size(path), 44 + std::stoull(Output("soxi -s " + Quote(path))) * 4);
+    EXPECT_EQ(fs::file_size(path), 44 + std::stoull(transfer_test::Run("soxi -s " + Quote(path))) * 4);
 }
 
 TEST_F(WriterTransferTest, M4aIsAnAudioOnlyMp4) {
@@ -390,7 +364,7 @@ TEST_F(WriterTransferTest, TransferRunKeepsStandardErrorQuiet) {
                             Quote(out.string()) + " " + Quote(Clip()) + " >/dev/null 2>" +
                             Quote(err.string());
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(Output("cat " + Quote(err.string())), "");
+    EXPECT_EQ(transfer_test::Run("cat " + Quote(err.string())), "");
     fs::remove(err);
     EXPECT_EQ(OutputNames(), std::vector<std::string>{"clip.mp4"});
 }
