@@ -15,7 +15,7 @@
 #include "AudioCoreOutputPin.h"
 
 #include "ReaderInterfaces.h"
-#include "PcmFloatConvert.h"
+#include "SampleConvert.h"
 #include "EngineBlock.h"
 
 #include <cstring>
@@ -52,7 +52,7 @@ HRESULT CAudioCoreOutputPin::CheckMediaType(const mg::CMediaType& mt) {
     // past the samples it fills.
     if (w->nChannels == 0 || w->nSamplesPerSec == 0 || w->wBitsPerSample == 0 ||
         (w->wFormatTag == WAVE_FORMAT_IEEE_FLOAT && w->wBitsPerSample != 32) ||
-        w->nBlockAlign != PcmSampleBytes(w->wBitsPerSample) * w->nChannels)
+        w->nBlockAlign != wexbridge::PcmSampleBytes(w->wBitsPerSample) * w->nChannels)
         return VFW_E_TYPE_NOT_ACCEPTED;
     return S_OK;
 }
@@ -169,7 +169,7 @@ HRESULT CAudioCoreOutputPin::FillBuffer(IMediaSample* sample) {
     if (format_.wFormatTag == WAVE_FORMAT_IEEE_FLOAT)
         std::memcpy(out, floats, size_t(blockAlign * frames));
     else
-        FloatToPcm(floats, out, long(channels * frames), format_.wBitsPerSample);
+        wexbridge::FloatToPcm(floats, out, std::size_t(channels * frames), format_.wBitsPerSample);
 
     REFERENCE_TIME start = streamTime_, stop = start + frames * 10000000 / LONGLONG(format_.nSamplesPerSec);
     sample->SetTime(&start, &stop);

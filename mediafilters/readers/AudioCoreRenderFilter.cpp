@@ -15,7 +15,7 @@
 #include "AudioCoreRenderFilter.h"
 
 #include "EngineBlock.h"
-#include "PcmFloatConvert.h"
+#include "SampleConvert.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,7 +50,7 @@ std::optional<WAVEFORMATEX> UsableFormat(const mg::CMediaType& mt) {
     // read past the sample's data.
     if (w->nChannels == 0 || w->wBitsPerSample == 0 || w->nSamplesPerSec == 0 ||
         (w->wFormatTag == WAVE_FORMAT_IEEE_FLOAT && w->wBitsPerSample != 32) ||
-        w->nBlockAlign != PcmSampleBytes(w->wBitsPerSample) * w->nChannels)
+        w->nBlockAlign != wexbridge::PcmSampleBytes(w->wBitsPerSample) * w->nChannels)
         return std::nullopt;
     return w;
 }
@@ -173,7 +173,7 @@ HRESULT CAudioCoreRenderFilter::DoRenderSample(IMediaSample* sample) {
         if (format_.wFormatTag == WAVE_FORMAT_IEEE_FLOAT)
             std::memcpy(block.Data(), data, std::size_t(frames) * std::size_t(blockAlign));
         else
-            PcmToFloat(data, block.Data(), frames * channels, format_.wBitsPerSample);
+            wexbridge::PcmToFloat(data, block.Data(), std::size_t(frames * channels), format_.wBitsPerSample);
     }
     // (mask 0 with a range: the stream's data is not needed, the block stays silent.)
 

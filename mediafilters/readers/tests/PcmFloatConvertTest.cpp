@@ -1,5 +1,6 @@
-// The PCM <-> float converters: widths chosen by bits per sample and the edge values.
-#include "PcmFloatConvert.h"
+// The PCM <-> float converters as the audio-engine filters use them: widths chosen by bits per
+// sample and the edge values.
+#include "SampleConvert.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-using readers::FloatToPcm;
-using readers::PcmToFloat;
+using wexbridge::FloatToPcm;
+using wexbridge::PcmToFloat;
 
 namespace {
 std::vector<BYTE> ToPcm(float v, int bits) {
