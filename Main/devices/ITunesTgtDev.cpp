@@ -2,7 +2,7 @@
 #include "devices/ITunesTgtDev.h"
 
 #include "devices/FileOutput.h"
-#include "devices/MediaLibrary.h"
+#include "devices/LibraryHandOff.h"
 
 #include "engine/Notifications.h"
 #include "engine/StringTable.h"
@@ -37,10 +37,26 @@ std::string WithFolder(const char* text, const std::string& folder) {
     return s;
 }
 
+// What the user is told about one file; nothing when it reached the library and the player.
+std::string ReportFor(const std::string& path, HRESULT result, bool added) {
+    if (result == S_OK)
+        return {};
+    const std::string folder = FolderOf(path);
+    if (result == S_FALSE)
+        return WithFolder(kLibraryMissing, folder);
+    return WithFolder(added ? kSyncFailed : kAddFailed, folder);
+}
+
 } // namespace
 
 CITunesTgtDev::CITunesTgtDev(CQuenlixDoc* doc)
-    : CTargetDevice(doc), m_pVideoHandler(new CMPEG4TargetHandler), m_pAudioHandler(new CM4ATargetHandler) {
+    : CTargetDevice(doc), m_pVideoHandler(new CMPEG4TargetHandler), m_pAudioHandler(new CM4ATargetHandler),
+      m_pHandOff(std::make_unique<LibraryHandOff>([](const std::string& path, HRESULT result, bool added) {
+          // The text alone crosses to the user-interface thread: it outlives this device.
+          std::string text = ReportFor(path, result, added);
+          if (!text.empty())
+              UI().Post([text = std::move(text)] { ShowErrorMessage(text, false); });
+      })) {
     std::string videos;
     if (SUCCEEDED(sys::GetKnownFolder(CSIDL_MYVIDEO, videos)) || !videos.empty()) {
         mkdir(videos.c_str(), 0777);
@@ -48,7 +64,8 @@ CITunesTgtDev::CITunesTgtDev(CQuenlixDoc* doc)
     }
 }
 
-CITunesTgtDev::~CITunesTgtDev() = default;
+// The hand-off goes first: it finishes the files it holds before the handlers go.
+CITunesTgtDev::~CITunesTgtDev() { m_pHandOff.reset(); }
 
 void CITunesTgtDev::SetDeviceFolder(const std::string& folder) {
     m_strFolder = folder;
@@ -82,25 +99,10 @@ void CITunesTgtDev::OnAppNotify(UINT code, LPARAM param) {
     AddToITunes(task->GetOutputPath());
 }
 
-HRESULT CITunesTgtDev::AddToITunes(const std::string& path) {
-    const std::string folder = FolderOf(path);
-    UI().BeginWaitCursor();
-    std::unique_ptr<IMediaLibrary> library;
-    HRESULT hr = ConnectMediaLibrary(&library);
-    if (FAILED(hr) || !library) {
-        UI().EndWaitCursor();
-        ShowErrorMessage(WithFolder(kLibraryMissing, folder), false);
-        return S_FALSE;
-    }
-    hr = library->AddFile(path);
-    if (FAILED(hr)) {
-        UI().EndWaitCursor();
-        ShowErrorMessage(WithFolder(kAddFailed, folder), false);
-        return hr;
-    }
-    hr = library->Synchronize() == S_OK ? S_OK : E_FAIL;
-    UI().EndWaitCursor();
-    if (FAILED(hr))
-        ShowErrorMessage(WithFolder(kSyncFailed, folder), false);
-    return hr;
+void CITunesTgtDev::AddToITunes(const std::string& path) {
+    m_pHandOff->Submit(path);
+}
+
+void CITunesTgtDev::WaitForLibrary() {
+    m_pHandOff->WaitUntilIdle();
 }

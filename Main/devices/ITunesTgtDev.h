@@ -1,6 +1,7 @@
 // The iPod and iPhone targets' common part: MPEG-4 video or M4A audio into the iTunes folder
 // (My Videos + "/iTunes"), then each finished file handed to the media library and the player
-// synchronised. Without the library the user is told where the files are.
+// synchronised, on a worker so the window and the queue go on meanwhile. Without the library the
+// user is told where the files are.
 #pragma once
 
 #include "engine/TargetDevice.h"
@@ -10,6 +11,8 @@
 
 #include <memory>
 #include <string>
+
+class LibraryHandOff;
 
 class CITunesTgtDev : public CTargetDevice {
 public:
@@ -26,9 +29,11 @@ public:
     // Tests: another folder than My Videos/iTunes (created when missing).
     void SetDeviceFolder(const std::string& folder);
 
-    // Hands one finished file to the library: S_FALSE (after telling the user) when the library
-    // is not installed, a failure when adding or synchronising failed.
-    HRESULT AddToITunes(const std::string& path);
+    // Hands one finished file to the library in the background; what went wrong is shown on the
+    // user-interface thread afterwards.
+    void AddToITunes(const std::string& path);
+    // Tests: blocks until every file handed over went through the library.
+    void WaitForLibrary();
 
 protected:
     void SelectVideoProfile(int index);
@@ -38,4 +43,5 @@ private:
     std::unique_ptr<CM4ATargetHandler> m_pAudioHandler;
     CTargetHandler* m_pChosen = nullptr; // of the task being prepared
     std::string m_strFolder;
+    std::unique_ptr<LibraryHandOff> m_pHandOff;
 };

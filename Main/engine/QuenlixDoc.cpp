@@ -80,6 +80,8 @@ void CQuenlixDoc::ProcessQueue(bool& idle, std::string& statusText, float& progr
         }
     } step{*this};
 
+    RunPostedUserInterfaceCalls(); // reports of background work, for the headless interfaces
+
     if (m_bCancelPending) {
         m_bCancelPending = false;
         DoCancel();

@@ -4,12 +4,16 @@
 #include "engine/ConsoleUserInterface.h"
 #include "engine/StringTable.h"
 
+#include <deque>
 #include <mutex>
 
 namespace {
 
 std::mutex g_lock;
 std::shared_ptr<IUserInterface> g_ui;
+
+std::mutex g_postedLock;
+std::deque<std::function<void()>> g_posted;
 
 } // namespace
 
@@ -33,4 +37,23 @@ void ShowErrorMessage(const std::string& text, bool modal) {
 
 void ShowTransferError() {
     ShowErrorMessage(LoadStringText(219), false);
+}
+
+void IUserInterface::Post(std::function<void()> call) {
+    std::lock_guard lock(g_postedLock);
+    g_posted.push_back(std::move(call));
+}
+
+void RunPostedUserInterfaceCalls() {
+    for (;;) {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(g_postedLock);
+            if (g_posted.empty())
+                return;
+            call = std::move(g_posted.front());
+            g_posted.pop_front();
+        }
+        call();
+    }
 }

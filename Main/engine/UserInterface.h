@@ -3,6 +3,7 @@
 // later; ConsoleUserInterface serves the headless tools and tests.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,15 @@ public:
     virtual void ShowMissingComponent(const std::string& message, const std::string& link) = 0;
     // The task list, modal; in the closing mode it serves the queue and returns once it is idle.
     virtual void RunTaskList(CQuenlixDoc& doc, bool closingMode) = 0;
+    // Runs `call` later on the user-interface thread; callable from any thread. The windowed
+    // interface queues it to the event loop; by default it waits in a process-wide list that
+    // RunPostedUserInterfaceCalls empties (the document does so at every queue step).
+    virtual void Post(std::function<void()> call);
 };
+
+// Runs the calls waiting in the default list, in the order they were posted (user-interface
+// thread only).
+void RunPostedUserInterfaceCalls();
 
 // The process's user interface (a console one until replaced).
 IUserInterface& UI();

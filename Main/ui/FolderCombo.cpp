@@ -1,8 +1,12 @@
-// Folder combo: the chain rebuilt for every chosen place, entries indented by depth.
+// Folder combo: the chain rebuilt for every chosen place, entries indented by depth, each with
+// its place's icon from the desktop's icon theme.
 #include "FolderCombo.h"
+
+#include "ThemeIcons.h"
 
 CFolderCombo::CFolderCombo(QWidget* parent, shell::NameSpace* ns)
     : QComboBox(parent), m_ns(ns ? ns : &shell::NameSpace::System()) {
+    setIconSize(QSize(16, 16));
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (m_filling || index < 0 || index >= int(m_entries.size()))
             return;
@@ -29,7 +33,8 @@ void CFolderCombo::Fill(const shell::Location& chosen) {
     int selected = -1;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const auto& e = m_entries[i];
-        addItem(QString(e.indent * 3, QLatin1Char(' ')) + QString::fromStdString(e.text));
+        addItem(ThemeIcon(LocationIconName(e.location)),
+                QString(e.indent * 3, QLatin1Char(' ')) + QString::fromStdString(e.text));
         if (e.selected)
             selected = int(i);
     }

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 using namespace medialist;
@@ -31,6 +32,15 @@ const CAlphaBitmap& Generic(int kind) {
     CAlphaBitmap& b = kind == MEDIAROW_FOLDER ? folder : kind == MEDIAROW_AUDIO ? audio : video;
     if (b.IsEmpty())
         b.LoadFromResource(kind == MEDIAROW_FOLDER ? 341 : kind == MEDIAROW_AUDIO ? 351 : 342);
+    return b;
+}
+
+// The list's skins and check boxes, loaded once.
+const CAlphaBitmap& Art(int id) {
+    static std::map<int, CAlphaBitmap> art;
+    CAlphaBitmap& b = art[id];
+    if (b.IsEmpty())
+        b.LoadFromResource(id);
     return b;
 }
 
@@ -363,18 +373,12 @@ void CMediaListCtrl::paintEvent(QPaintEvent*) {
         const MediaRow& row = rows[std::size_t(i)];
         const QRect rowRect(0, top, ContentWidth(), kRowHeight - 1);
         if (m_selected.count(i))
-            p.fillRect(rowRect, hasFocus() ? QColor(190, 210, 240) : QColor(220, 225, 232));
-        // Check box.
+            Art(hasFocus() ? 343 : 344)
+                .DrawSkin(2, p, ui::Rect{rowRect.left(), rowRect.top(), rowRect.right() + 1, rowRect.bottom() + 1});
+        // Check box, centred in its cell.
         if (checkW && row.kind != MEDIAROW_FOLDER) {
-            const QRect box(checkW / 2 - 8, top + kRowHeight / 2 - 8, 16, 16);
-            p.setPen(QColor(90, 100, 120));
-            p.setBrush(Qt::white);
-            p.drawRoundedRect(box, 3, 3);
-            if (row.checked) {
-                p.setPen(QPen(QColor(40, 120, 60), 2.5));
-                p.drawLine(box.left() + 3, box.center().y(), box.center().x() - 1, box.bottom() - 3);
-                p.drawLine(box.center().x() - 1, box.bottom() - 3, box.right() - 3, box.top() + 3);
-            }
+            const CAlphaBitmap& box = Art(row.checked ? 366 : 365);
+            box.Draw((checkW - box.Width()) / 2, top + (kRowHeight - box.Height()) / 2, p);
         }
         // Picture, at its own size, centred at the top of its cell.
         const QRect pic(checkW + 6, top + 6, kPictureWidth - 12, kRowHeight - 12);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QMetaObject>
 
 void CQtUserInterface::MessageBox(const std::string& text, MessageIcon icon) {
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical
@@ -42,4 +43,11 @@ void CQtUserInterface::ShowMissingComponent(const std::string& message, const st
 void CQtUserInterface::RunTaskList(CQuenlixDoc& doc, bool closingMode) {
     CTaskListDlg dlg(doc, closingMode, m_pOwner);
     dlg.exec();
+}
+
+void CQtUserInterface::Post(std::function<void()> call) {
+    // Queued to the application object, which lives on the user-interface thread; once the
+    // event loop has ended the call is simply never run.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
 }

@@ -14,6 +14,7 @@ public:
     void EndWaitCursor() override;
     void ShowMissingComponent(const std::string& message, const std::string& link) override;
     void RunTaskList(CQuenlixDoc& doc, bool closingMode) override;
+    void Post(std::function<void()> call) override;
 
     // The window the boxes belong to (the main window once it exists).
     void SetOwner(QWidget* owner) { m_pOwner = owner; }

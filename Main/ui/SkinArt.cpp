@@ -1,6 +1,8 @@
 // Generated artwork: soft blue gradients and rounded frames in the suite's colours.
 #include "SkinArt.h"
 
+#include "ThemeIcons.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -136,10 +138,31 @@ QImage AboutPicture() {
     return img;
 }
 
+// The media list's check box, 24 x 24: a white rounded square, with a green tick when checked.
+QImage CheckBox(bool checked) {
+    QImage img = Blank(24, 24);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 100, 120), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 3, 3);
+    if (checked) {
+        p.setPen(QPen(QColor(40, 120, 60), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(7, 12), QPointF(10.5, 16), QPointF(17, 8)}));
+    }
+    return img;
+}
+
+// A generic file picture from the icon theme, else a drawn tile.
+QImage Generic(const char* themeName, int id) {
+    QImage img = ThemePicture(themeName, 48);
+    return img.isNull() ? DeviceIcon(id, QColor::fromHsv((id * 47) % 360, 150, 190)) : img;
+}
+
 } // namespace
 
 bool SkinBitmapHasAlpha(int id) {
-    return !(id == 327 || id == 329 || id == 330 || id == 331 || id == 346);
+    return !(id == 327 || id == 329 || id == 330 || id == 331 || id == 343 || id == 344 || id == 346);
 }
 
 QImage RenderSkinBitmap(int id) {
@@ -158,6 +181,13 @@ QImage RenderSkinBitmap(int id) {
     case 333: return Arrow(false);
     case 314: return TransferIcon();
     case 346: return AboutPicture();
+    case 341: return Generic("folder", id);
+    case 342: return Generic("video-x-generic", id);
+    case 351: return Generic("audio-x-generic", id);
+    case 343: return Gradient(8, 50, QColor(205, 222, 246), QColor(160, 190, 232)); // selected, focused
+    case 344: return Gradient(8, 50, QColor(232, 235, 240), QColor(208, 213, 222)); // selected
+    case 365: return CheckBox(false);
+    case 366: return CheckBox(true);
     case 377: return RoundedBox(231, 21, 8, QColor(70, 160, 90), QColor(40, 110, 60), 255);
     case 378: return RoundedBox(231, 21, 8, QColor(250, 250, 250), QColor(140, 150, 170), 255);
     default: break;

@@ -1,6 +1,7 @@
 // The main program's artwork, drawn by our own code at the sizes the windows expect: skins,
-// backgrounds, arrows, buttons and device icons by bitmap id. Nothing is read from files, so
-// the pictures are the same on every build.
+// backgrounds, arrows, buttons, check boxes and device icons by bitmap id. Only the media list's
+// generic folder, video and audio pictures come from the desktop's icon theme (drawn by us when
+// the theme lacks them).
 #pragma once
 
 #include <QImage>

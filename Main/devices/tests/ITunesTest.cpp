@@ -1,6 +1,7 @@
 // The iPod and iPhone targets through the document: outputs in the iTunes folder checked with
 // ffprobe, each finished file handed to the media library of its own target, the "not
-// installed" message naming the folder, and nothing handed over for a failed transfer.
+// installed" message naming the folder, nothing handed over for a failed transfer, and a slow
+// library that holds up neither the queue nor the next transfer.
 #include "devices/ComponentSetup.h"
 #include "devices/IPhoneTgtDev.h"
 #include "devices/IPodTgtDev.h"
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -59,12 +61,16 @@ struct Library {
     int syncs = 0;
     HRESULT addResult = S_OK;
     HRESULT syncResult = S_OK;
+    // When set, the first add waits for it (a library that answers slowly).
+    std::shared_future<void> firstAddMayGo;
 };
 
 class FakeLibrary : public IMediaLibrary {
 public:
     explicit FakeLibrary(Library* l) : l_(l) {}
     HRESULT AddFile(const std::string& path) override {
+        if (l_->firstAddMayGo.valid() && l_->added.empty())
+            l_->firstAddMayGo.wait();
         if (SUCCEEDED(l_->addResult))
             l_->added.push_back(path);
         return l_->addResult;
@@ -110,7 +116,17 @@ protected:
             return S_OK;
         });
     }
-    void TransferTo(CTargetDevice* to, const std::vector<std::string>& files) {
+    // Runs the queue until idle; with `handedOver` also until the library took every file and
+    // its reports were shown.
+    void TransferTo(CTargetDevice* to, const std::vector<std::string>& files, bool handedOver = true) {
+        RunQueue(to, files);
+        if (!handedOver)
+            return;
+        ipod->WaitForLibrary();
+        iphone->WaitForLibrary();
+        RunPostedUserInterfaceCalls();
+    }
+    void RunQueue(CTargetDevice* to, const std::vector<std::string>& files) {
         doc->AddTasks(source, &files, to);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         bool idle = false;
@@ -206,4 +222,24 @@ TEST_F(ITunesTransfer, EachTargetHandsOverOnlyItsOwnFinishedFiles) {
     EXPECT_EQ(ui->errors.back(), "Los archivos se han añadido a iTunes, pero se produjo un error durante la "
                                  "sincronización. Puede encontrar sus archivos en la carpeta " +
                                      folder.string() + ".");
+}
+
+TEST_F(ITunesTransfer, ASlowLibraryHoldsUpNeitherTheQueueNorTheNextFile) {
+    Library library;
+    std::promise<void> release;
+    library.firstAddMayGo = release.get_future().share();
+    UseLibrary(&library);
+
+    // Both transfers finish while the library still holds the first file.
+    TransferTo(ipod, {Clip(), Clip()}, false);
+    EXPECT_TRUE(library.added.empty());
+    EXPECT_EQ(Shell("ls '" + folder.string() + "'"), "clip-25-43-stereo (2).mp4\nclip-25-43-stereo.mp4");
+
+    release.set_value();
+    ipod->WaitForLibrary();
+    RunPostedUserInterfaceCalls();
+    ASSERT_EQ(library.added.size(), 2u);
+    EXPECT_NE(library.added[0], library.added[1]) << "each file handed over once";
+    EXPECT_EQ(library.syncs, 2);
+    EXPECT_TRUE(ui->errors.empty());
 }

@@ -2,12 +2,14 @@
 // listed with folders first, captions filled by the worker, check boxes clicked; then, from the
 // main view, two files checked on the computer source page go through Transfer into the
 // computer target's folder, and ffprobe accepts both outputs.
+#include "AlphaBitmap.h"
 #include "ComputerSrcPage.h"
 #include "ComputerTgtPage.h"
 #include "DevicePages.h"
 #include "FolderCombo.h"
 #include "MediaListCtrl.h"
 #include "QuenlixView.h"
+#include "ThemeIcons.h"
 
 #include "Fixtures.h"
 
@@ -700,3 +702,50 @@ TEST_F(PagesTest, ARenameInOneComputerListRefreshesBothAndKeepsTheChecks) {
 }
 
 } // namespace
+
+// The combo's places carry the desktop theme's icons: the pixels are those of the installed
+// Adwaita files.
+TEST_F(PagesTest, TheFolderComboShowsEachPlaceWithItsThemeIcon) {
+    CFolderCombo combo;
+    combo.SelectFolder(src.string());
+    ASSERT_GT(combo.count(), 3);
+    auto same = [](const QIcon& icon, const char* file) {
+        const QImage want = QImage(QString::fromLatin1(file)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage got = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return !want.isNull() && got == want;
+    };
+    int folders = 0, computer = 0;
+    for (int i = 0; i < combo.count(); ++i) {
+        const std::string name = LocationIconName(combo.Entries()[std::size_t(i)].location);
+        EXPECT_FALSE(combo.itemIcon(i).isNull()) << combo.itemText(i).toStdString();
+        if (name == "folder") {
+            ++folders;
+            EXPECT_TRUE(same(combo.itemIcon(i), "/usr/share/icons/Adwaita/16x16/places/folder.png"));
+        } else if (name == "computer") {
+            ++computer;
+            EXPECT_EQ(combo.itemText(i).trimmed(), QStringLiteral("Equipo"));
+            EXPECT_TRUE(same(combo.itemIcon(i), "/usr/share/icons/Adwaita/16x16/devices/computer.png"));
+        }
+    }
+    EXPECT_GE(folders, 1);
+    EXPECT_EQ(computer, 1);
+    // The list's generic pictures are the theme's 48-pixel ones.
+    const struct {
+        int id;
+        const char* file;
+    } generic[] = {{341, "/usr/share/icons/Adwaita/48x48/places/folder.png"},
+                   {342, "/usr/share/icons/Adwaita/48x48/mimetypes/video-x-generic.png"},
+                   {351, "/usr/share/icons/Adwaita/48x48/mimetypes/audio-x-generic.png"}};
+    for (const auto& g : generic) {
+        CAlphaBitmap b;
+        ASSERT_TRUE(b.LoadFromResource(g.id));
+        EXPECT_EQ(b.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  QImage(QString::fromLatin1(g.file)).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << g.id;
+    }
+
+    EXPECT_STREQ(LocationIconName(shell::Location()), "user-desktop");
+    EXPECT_STREQ(LocationIconName(shell::Location::Home()), "user-home");
+    EXPECT_STREQ(LocationIconName(shell::Location({"computer", "/"})), "drive-harddisk");
+    EXPECT_STREQ(LocationIconName(shell::Location({"computer", "/media/usb"})), "drive-removable-media");
+}
