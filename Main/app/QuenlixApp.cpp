@@ -3,6 +3,7 @@
 
 #include "DecoderBlacklist.h"
 #include "MountNotices.h"
+#include "Screenshots.h"
 #include "SendToRun.h"
 #include "StartupUpdate.h"
 
@@ -33,18 +34,6 @@ namespace {
 
 void Message(const std::string& text) {
     QMessageBox::information(nullptr, QString::fromStdString(GetAppName()), QString::fromStdString(ReplaceAppName(text)));
-}
-
-// Developer aid: SARVODAN_SCREENSHOT=<file.png> saves the main window after start-up and ends.
-void ScheduleScreenshot(QWidget& window) {
-    const char* path = std::getenv("SARVODAN_SCREENSHOT");
-    if (!path || !*path)
-        return;
-    const QString file = QString::fromLocal8Bit(path);
-    QTimer::singleShot(2000, &window, [&window, file] {
-        window.grab().save(file);
-        QApplication::quit();
-    });
 }
 
 } // namespace
@@ -98,7 +87,7 @@ int RunQuenlixApp(int argc, char** argv) {
         updateOptions.runningBuild = GetBuildNumber();
         updateOptions.language = LoadStringText(105).empty() ? "US" : LoadStringText(105);
         updateCheck.Start(ReadStartupUpdateSettings(profile), updateOptions);
-        ScheduleScreenshot(frame);
+        ScheduleScreenshots(frame, *doc);
         result = app.exec();
         ui->SetOwner(nullptr);
     }
