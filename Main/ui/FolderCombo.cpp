@@ -4,9 +4,36 @@
 
 #include "ThemeIcons.h"
 
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int kIndentRole = Qt::UserRole + 1;
+constexpr int kIndentPixels = 10;
+
+// The drop-down draws each entry shifted right by its depth; the closed combo shows the chosen
+// entry without indent.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem shifted(option);
+        shifted.rect.setLeft(option.rect.left() + index.data(kIndentRole).toInt() * kIndentPixels);
+        QStyledItemDelegate::paint(painter, shifted, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += index.data(kIndentRole).toInt() * kIndentPixels;
+        return size;
+    }
+};
+
+} // namespace
+
 CFolderCombo::CFolderCombo(QWidget* parent, shell::NameSpace* ns)
     : QComboBox(parent), m_ns(ns ? ns : &shell::NameSpace::System()) {
     setIconSize(QSize(16, 16));
+    setItemDelegate(new IndentDelegate(this));
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (m_filling || index < 0 || index >= int(m_entries.size()))
             return;
@@ -33,8 +60,8 @@ void CFolderCombo::Fill(const shell::Location& chosen) {
     int selected = -1;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const auto& e = m_entries[i];
-        addItem(ThemeIcon(LocationIconName(e.location)),
-                QString(e.indent * 3, QLatin1Char(' ')) + QString::fromStdString(e.text));
+        addItem(ThemeIcon(LocationIconName(e.location)), QString::fromStdString(e.text));
+        setItemData(int(i), e.indent, kIndentRole);
         if (e.selected)
             selected = int(i);
     }

@@ -723,7 +723,8 @@ TEST_F(PagesTest, TheFolderComboShowsEachPlaceWithItsThemeIcon) {
             EXPECT_TRUE(same(combo.itemIcon(i), "/usr/share/icons/Adwaita/16x16/places/folder.png"));
         } else if (name == "computer") {
             ++computer;
-            EXPECT_EQ(combo.itemText(i).trimmed(), QStringLiteral("Equipo"));
+            EXPECT_EQ(combo.itemText(i), QStringLiteral("Equipo"));
+            EXPECT_EQ(combo.itemData(i, Qt::UserRole + 1).toInt(), 1) << "indented by its depth";
             EXPECT_TRUE(same(combo.itemIcon(i), "/usr/share/icons/Adwaita/16x16/devices/computer.png"));
         }
     }
