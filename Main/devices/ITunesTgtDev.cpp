@@ -103,6 +103,10 @@ void CITunesTgtDev::AddToITunes(const std::string& path) {
     m_pHandOff->Submit(path);
 }
 
+bool CITunesTgtDev::HasBackgroundWork() const {
+    return m_pHandOff->IsBusy();
+}
+
 void CITunesTgtDev::WaitForLibrary() {
     m_pHandOff->WaitUntilIdle();
 }

@@ -22,6 +22,8 @@ public:
     void OnAppNotify(UINT code, LPARAM param) override;
     HRESULT PrepareTarget(CSourceDevice* source, CTranscodeTask* task) override;
     HRESULT CompleteGraph(CSourceDevice* source, CTranscodeTask* task) override;
+    // Files still on their way into the library.
+    bool HasBackgroundWork() const override;
 
     // Empty when there is no video folder; the transfer is then refused.
     std::string GetDeviceFolder() const { return m_strFolder; }

@@ -32,6 +32,11 @@ void LibraryHandOff::WaitUntilIdle() {
     idle_.wait(lock, [this] { return files_.empty() && !busy_; });
 }
 
+bool LibraryHandOff::IsBusy() const {
+    std::lock_guard lock(mutex_);
+    return busy_ || !files_.empty();
+}
+
 HRESULT LibraryHandOff::AddAndSynchronize(const std::string& path, bool* added) {
     *added = false;
     std::unique_ptr<IMediaLibrary> library;

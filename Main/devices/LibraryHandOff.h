@@ -30,6 +30,8 @@ public:
     void Submit(const std::string& path);
     // Blocks until every file handed over so far went through the library.
     void WaitUntilIdle();
+    // Whether some file handed over has not gone through yet.
+    bool IsBusy() const;
 
     // One file through the library on the calling thread: connect, add, synchronise. `added`
     // tells a failed synchronisation from a failed add.
@@ -39,7 +41,7 @@ private:
     void Run();
 
     Outcome outcome_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<std::string> files_;

@@ -25,6 +25,9 @@ public:
 
     virtual bool IsAvailable() { return true; }
     virtual void OnAppNotify(UINT /*code*/, LPARAM /*param*/) {}
+    // Work the device still does in the background for finished tasks; the computer is not
+    // powered off while any device has some.
+    virtual bool HasBackgroundWork() const { return false; }
 
     std::string GetName() const { return m_strName; }
     CQuenlixDoc* GetDocument() const { return m_pDoc; }

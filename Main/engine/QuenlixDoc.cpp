@@ -136,6 +136,9 @@ void CQuenlixDoc::DoCancel() {
 
 void CQuenlixDoc::CheckPowerOff() {
     if (m_bPowerOff && !m_pCurrentTask && m_queue.empty()) {
+        for (const auto& d : m_devices)
+            if (d->HasBackgroundWork())
+                return; // asked again at the next queue step
         m_bPowerOff = false;
         ShutdownComputer();
     }

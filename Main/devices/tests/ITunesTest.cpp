@@ -1,7 +1,7 @@
 // The iPod and iPhone targets through the document: outputs in the iTunes folder checked with
 // ffprobe, each finished file handed to the media library of its own target, the "not
 // installed" message naming the folder, nothing handed over for a failed transfer, and a slow
-// library that holds up neither the queue nor the next transfer.
+// library that holds up neither the queue nor the next transfer (but does hold up a power-off).
 #include "devices/ComponentSetup.h"
 #include "devices/IPhoneTgtDev.h"
 #include "devices/IPodTgtDev.h"
@@ -13,6 +13,7 @@
 #include "engine/UserInterface.h"
 
 #include "com/Com.h"
+#include "system/PowerManager.h"
 
 #include "TransferFixtures.h"
 
@@ -84,10 +85,25 @@ private:
     Library* l_;
 };
 
+class CountingPower : public sys::PowerManager {
+public:
+    HRESULT Inhibit(const std::string&, const std::string&, std::unique_ptr<sys::SleepInhibitor>&,
+                    std::string&) override {
+        return S_OK;
+    }
+    HRESULT PowerOff(std::string&) override {
+        ++powerOffs;
+        return S_OK;
+    }
+    int powerOffs = 0;
+};
+
 class ITunesTransfer : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTransferComponents();
+        power = std::make_shared<CountingPower>();
+        previousPower = sys::SetPowerManager(power);
         ui = std::make_shared<RecordingUI>();
         previous = SetUserInterface(ui);
         const char* data = std::getenv("SUITE_TEST_DATA");
@@ -108,6 +124,7 @@ protected:
         doc.reset();
         SetMediaLibraryFactory(nullptr);
         SetUserInterface(previous);
+        sys::SetPowerManager(previousPower);
         fs::remove_all(folder.parent_path());
     }
     void UseLibrary(Library* l) {
@@ -152,6 +169,8 @@ protected:
         return Fixture("audio-only.m4a", "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 1.5 -c:a aac -ac 2");
     }
 
+    std::shared_ptr<CountingPower> power;
+    std::shared_ptr<sys::PowerManager> previousPower;
     std::shared_ptr<RecordingUI> ui;
     std::shared_ptr<IUserInterface> previous;
     fs::path folder;
@@ -235,8 +254,21 @@ TEST_F(ITunesTransfer, ASlowLibraryHoldsUpNeitherTheQueueNorTheNextFile) {
     EXPECT_TRUE(library.added.empty());
     EXPECT_EQ(Shell("ls '" + folder.string() + "'"), "clip-25-43-stereo (2).mp4\nclip-25-43-stereo.mp4");
 
+    // An armed power-off waits for the library.
+    doc->SetPowerOffArmed(true);
+    bool idle = false;
+    std::string text;
+    float progress = 0;
+    doc->ProcessQueue(idle, text, progress);
+    EXPECT_TRUE(idle);
+    EXPECT_EQ(power->powerOffs, 0);
+    EXPECT_TRUE(ipod->HasBackgroundWork());
+
     release.set_value();
     ipod->WaitForLibrary();
+    EXPECT_FALSE(ipod->HasBackgroundWork());
+    doc->ProcessQueue(idle, text, progress);
+    EXPECT_EQ(power->powerOffs, 1);
     RunPostedUserInterfaceCalls();
     ASSERT_EQ(library.added.size(), 2u);
     EXPECT_NE(library.added[0], library.added[1]) << "each file handed over once";
