@@ -150,6 +150,35 @@ TEST_F(PagesTest, WithoutAudioOrFoldersAndNothingChecked) {
     EXPECT_EQ(files, (std::vector<std::string>{(src / "one.mp4").string(), (src / "two.mp4").string()}));
 }
 
+// Sorted by date, the files stand oldest first behind the folders, as `ls -tr` has them; the
+// worker's captions then fill the same rows.
+TEST_F(PagesTest, SortedByDateTheOldestFileComesFirst) {
+    const std::pair<const char*, const char*> times[] = {
+        {"one.mp4", "2026-03-01 11:00"}, {"two.mp4", "2026-03-01 09:00"}, {"song.wav", "2026-03-01 10:00"}};
+    for (const auto& [name, when] : times)
+        ASSERT_EQ(std::system(("touch -d '" + std::string(when) + "' '" + (src / name).string() + "'").c_str()), 0);
+    CMediaListCtrl list;
+    list.Options().showAudio = true;
+    list.Options().sortByDate = true;
+    list.ShowFolder(src.string());
+    std::vector<std::string> byLs{"sub"};
+    FILE* ls = ::popen(("cd '" + src.string() + "' && ls -tr -- *.mp4 *.wav").c_str(), "r");
+    ASSERT_NE(ls, nullptr);
+    char line[256];
+    while (std::fgets(line, sizeof line, ls)) {
+        std::string name(line);
+        name.pop_back();
+        byLs.push_back(name);
+    }
+    ::pclose(ls);
+    EXPECT_EQ(Names(list), byLs);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"sub", "two.mp4", "song.wav", "one.mp4"}));
+
+    ASSERT_TRUE(list.WaitForInformation(30000));
+    EXPECT_NE(list.Model().Rows()[1].caption.find("Duración:"), std::string::npos) << list.Model().Rows()[1].caption;
+    EXPECT_EQ(list.Model().Rows()[1].displayName, "two.mp4");
+}
+
 TEST_F(PagesTest, TwoCheckedFilesGoFromTheComputerSourceIntoTheComputerTarget) {
     auto doc = CreateQuenlixDoc();
     AttachDevicePages(*doc);
