@@ -49,13 +49,8 @@ protected:
         const char* base = std::getenv("SUITE_TEST_DATA");
         dir_ = std::string(base ? base : "/tmp") + "/startup-update-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
         root_ = dir_ + "/www";
-        fs::create_directories(root_);
-        fs::create_directories(dir_ + "/tmp");
-        ASSERT_TRUE(updatetest::MakeKeyPair(dir_));
-        std::ofstream(root_ + "/setup.bin", std::ios::binary) << std::string(10000, 's');
-        ASSERT_TRUE(updatetest::SignFile(dir_, root_ + "/setup.bin"));
+        ASSERT_TRUE(updatetest::PrepareSignedSetup(dir_));
         portFile_ = dir_ + "/port";
         base_ = updatetest::StartServer(UPDATE_SERVER_SCRIPT, dir_, root_);
         ASSERT_FALSE(base_.empty());

@@ -47,13 +47,8 @@ protected:
         const char* base = std::getenv("SUITE_TEST_DATA");
         dir_ = std::string(base ? base : "/tmp") + "/update-dlg-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
         root_ = dir_ + "/www";
-        fs::create_directories(root_);
-        fs::create_directories(dir_ + "/tmp");
-        ASSERT_TRUE(updatetest::MakeKeyPair(dir_));
-        std::ofstream(root_ + "/setup.bin", std::ios::binary) << std::string(10000, 's');
-        Sign("setup.bin");
+        ASSERT_TRUE(updatetest::PrepareSignedSetup(dir_));
         std::ofstream(root_ + "/badsig.bin", std::ios::binary) << "payload";
         fs::copy_file(root_ + "/setup.bin.sig", root_ + "/badsig.bin.sig");
         base_ = updatetest::StartServer(UPDATE_SERVER_SCRIPT, dir_, root_);

@@ -35,6 +35,17 @@ inline bool SignFile(const std::string& dir, const std::string& file) {
            0;
 }
 
+// A fresh DIR with the key pair, DIR/tmp, and DIR/www/setup.bin (10,000 bytes) signed.
+inline bool PrepareSignedSetup(const std::string& dir) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/www");
+    std::filesystem::create_directories(dir + "/tmp");
+    if (!MakeKeyPair(dir))
+        return false;
+    std::ofstream(dir + "/www/setup.bin", std::ios::binary) << std::string(10000, 's');
+    return SignFile(dir, dir + "/www/setup.bin");
+}
+
 // Starts the server over ROOT; returns its base address, empty when it did not come up.
 inline std::string StartServer(const std::string& script, const std::string& dir, const std::string& root) {
     const std::string portFile = dir + "/port";
