@@ -1,9 +1,11 @@
+// The transfer tests' shared helpers: shell output, quoting, fixtures made once with ffmpeg, folder listings.
 #include "TransferFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +42,14 @@ std::string Fixture(const std::string& name, const std::string& ffmpegArgs) {
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     fs::rename(tmp, path);
     return path.string();
+}
+
+std::vector<std::string> SortedNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace transfer_test

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace transfer_test {
 
@@ -12,5 +13,7 @@ std::string Quote(const std::string& s);
 // A fixture made once per run in the "transfer" folder of the test data: generated with ffmpeg
 // beside a private name, then renamed into place.
 std::string Fixture(const std::string& name, const std::string& ffmpegArgs);
+// The names in a folder, sorted.
+std::vector<std::string> SortedNames(const std::string& folder);
 
 } // namespace transfer_test

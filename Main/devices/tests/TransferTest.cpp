@@ -158,13 +158,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(doc->IsIdle());
     }
-    std::vector<std::string> OutputNames() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(out))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> OutputNames() const { return transfer_test::SortedNames(out.string()); }
 
     std::shared_ptr<CConsoleUserInterface> ui;
     std::shared_ptr<IUserInterface> previous;

@@ -145,13 +145,7 @@ protected:
         }
         ASSERT_TRUE(doc->IsIdle());
     }
-    std::vector<std::string> OutputNames() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(out))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> OutputNames() const { return transfer_test::SortedNames(out.string()); }
 
     std::shared_ptr<CConsoleUserInterface> ui;
     std::shared_ptr<IUserInterface> previous;
