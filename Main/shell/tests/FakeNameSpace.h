@@ -3,6 +3,10 @@
 
 #include "shell/NameSpace.h"
 
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,9 +14,12 @@
 
 namespace shell::test {
 
+// A fresh folder of its own for the running test: CTest runs the cases of one file side by side.
 inline std::string Scratch(const std::string& name) {
     const char* base = std::getenv("SUITE_TEST_DATA");
-    const std::string path = std::string(base ? base : "/tmp") + "/shell-" + name;
+    const std::string path = std::string(base ? base : "/tmp") + "/shell-" + name + "-" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                             std::to_string(::getpid());
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
     return path;
