@@ -131,6 +131,11 @@ bool ParseData(std::string_view data, ValueEntry& v) {
         std::string text;
         if (!ReadQuoted(data, pos, text) || pos != data.size())
             return false;
+        // A string value ends at its first NUL, as it does when set through the functions; a
+        // NUL typed into the file (or a zero-filled block) would otherwise be written back as
+        // a value that reads as empty.
+        if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+            text.resize(nul);
         v.type = REG_SZ;
         v.strings = {core::Utf16ToUtf8(core::Utf8ToUtf16(text))};
         v.bytes.clear();

@@ -120,6 +120,22 @@ TEST(RegistryFile, HandWrittenFileWithContinuationLinesIsRead) {
     EXPECT_EQ(k->FindValue("List")->strings, (std::vector<std::string>{"a", "b"}));
 }
 
+// A NUL inside a quoted string ends the value there, as the functions store it, so the value
+// writes back and reads again the same.
+TEST(RegistryFile, QuotedStringEndsAtItsFirstNul) {
+    const std::string text = std::string("Windows Registry Editor Version 5.00\r\n\r\n"
+                                         "[HKEY_CURRENT_USER\\Software\\A]\r\n@=\"ab") +
+                             std::string(3, '\0') + "x\"\r\n; end of registry store\r\n";
+    KeyNode root;
+    ASSERT_EQ(registry::RegFileFormat::Parse(text, "HKEY_CURRENT_USER", root), "");
+    EXPECT_EQ(root.Find({"Software", "A"})->FindValue("")->strings, std::vector<std::string>{"ab"});
+    const std::string once = registry::RegFileFormat::Serialize(root, "HKEY_CURRENT_USER");
+    KeyNode again;
+    ASSERT_EQ(registry::RegFileFormat::Parse(once, "HKEY_CURRENT_USER", again), "");
+    EXPECT_EQ(registry::RegFileFormat::Serialize(again, "HKEY_CURRENT_USER"), once);
+    EXPECT_NE(once.find("@=\"ab\""), std::string::npos) << once;
+}
+
 struct DamageCase {
     const char* name;
     std::string text;
