@@ -71,7 +71,8 @@ TEST(MediaInfoWorker, DeliversEveryRowWithItsGeneration) {
 TEST(MediaInfoWorker, StopEndsTheRunAndAHungReadIsNotWaitedForWithoutBound) {
     auto answers = std::make_shared<test::FakeAnswers>();
     answers->hold = true;
-    MediaCache cache;
+    // Outlives the run left inside its read, as the process's cache does.
+    MediaCache& cache = *new MediaCache;
     Collected got;
     {
         MediaInfoWorker worker(test::FakeFactory(answers), &cache);
