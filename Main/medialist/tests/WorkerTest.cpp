@@ -72,7 +72,8 @@ TEST(MediaInfoWorker, StopEndsTheRunAndAHungReadIsNotWaitedForWithoutBound) {
     auto answers = std::make_shared<test::FakeAnswers>();
     answers->hold = true;
     // Outlives the run left inside its read, as the process's cache does.
-    MediaCache& cache = *new MediaCache;
+    static MediaCache* const kept = new MediaCache;
+    MediaCache& cache = *kept;
     Collected got;
     {
         MediaInfoWorker worker(test::FakeFactory(answers), &cache);
