@@ -11,8 +11,6 @@
 #include <QWidget>
 
 #include <cstdlib>
-#include <memory>
-#include <vector>
 
 namespace {
 

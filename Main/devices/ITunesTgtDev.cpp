@@ -64,8 +64,7 @@ CITunesTgtDev::CITunesTgtDev(CQuenlixDoc* doc)
     }
 }
 
-// The hand-off goes first: it finishes the files it holds before the handlers go.
-CITunesTgtDev::~CITunesTgtDev() { m_pHandOff.reset(); }
+CITunesTgtDev::~CITunesTgtDev() = default;
 
 void CITunesTgtDev::SetDeviceFolder(const std::string& folder) {
     m_strFolder = folder;

@@ -33,11 +33,10 @@ public:
     // Whether some file handed over has not gone through yet.
     bool IsBusy() const;
 
-    // One file through the library on the calling thread: connect, add, synchronise. `added`
-    // tells a failed synchronisation from a failed add.
-    static HRESULT AddAndSynchronize(const std::string& path, bool* added);
-
 private:
+    // One file through the library: connect, add, synchronise. `added` tells a failed
+    // synchronisation from a failed add.
+    static HRESULT AddAndSynchronize(const std::string& path, bool* added);
     void Run();
 
     Outcome outcome_;

@@ -27,21 +27,17 @@ using namespace medialist;
 
 namespace {
 
-const CAlphaBitmap& Generic(int kind) {
-    static CAlphaBitmap folder, video, audio;
-    CAlphaBitmap& b = kind == MEDIAROW_FOLDER ? folder : kind == MEDIAROW_AUDIO ? audio : video;
-    if (b.IsEmpty())
-        b.LoadFromResource(kind == MEDIAROW_FOLDER ? 341 : kind == MEDIAROW_AUDIO ? 351 : 342);
-    return b;
-}
-
-// The list's skins and check boxes, loaded once.
+// The list's skins, check boxes and generic pictures, loaded once.
 const CAlphaBitmap& Art(int id) {
     static std::map<int, CAlphaBitmap> art;
     CAlphaBitmap& b = art[id];
     if (b.IsEmpty())
         b.LoadFromResource(id);
     return b;
+}
+
+const CAlphaBitmap& Generic(int kind) {
+    return Art(kind == MEDIAROW_FOLDER ? 341 : kind == MEDIAROW_AUDIO ? 351 : 342);
 }
 
 QImage ToImage(const Picture& p) {
