@@ -5,6 +5,7 @@
 
 #include "engine/StringTable.h"
 #include "registry/ProfileSettings.h"
+#include "update/TrustedKey.h"
 
 #include <QMessageBox>
 #include <QMetaObject>
@@ -13,7 +14,6 @@ StartupUpdateSettings ReadStartupUpdateSettings(const registry::ProfileSettings&
     StartupUpdateSettings s;
     s.check = profile.GetProfileInt("General", "UpdateCheck", 1) != 0;
     s.server = profile.GetProfileString("General", "UpdateServer", "");
-    s.publicKeyPem = profile.GetProfileString("General", "UpdatePublicKey", "");
     return s;
 }
 
@@ -30,14 +30,16 @@ bool CStartupUpdate::Start(const StartupUpdateSettings& settings, Options option
     if (!settings.check || settings.server.empty() || m_worker.joinable())
         return false;
     m_options = std::move(options);
-    m_options.download.publicKeyPem = settings.publicKeyPem;
+    m_options.download.publicKeyPem = update::TrustedPublicKey();
+    const std::string key = m_options.download.publicKeyPem;
     const std::string server = settings.server;
     const int build = m_options.runningBuild;
     const std::string language = m_options.language;
     const update::FetchLimits limits = m_options.limits;
-    m_worker = std::thread([this, server, build, language, limits] {
+    m_worker = std::thread([this, server, build, language, key, limits] {
         update::UpdateOffer offer;
-        const update::UpdateCheckResult result = update::CheckForUpdate(server, build, language, &offer, nullptr, limits);
+        const update::UpdateCheckResult result =
+            update::CheckForUpdate(server, build, language, key, &offer, nullptr, limits);
         // Queued to this object's thread; the destructor joins before the object goes, and a
         // call still queued then is dropped with the object.
         QMetaObject::invokeMethod(this, [this, result, offer] { Deliver(result, offer); }, Qt::QueuedConnection);

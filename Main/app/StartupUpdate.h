@@ -2,7 +2,8 @@
 // holds an address, a worker asks the server for its description; a newer build for the
 // program's language opens the update dialog over the main window, and a server that cannot be
 // reached gets the "No se ha podido ..." message. An empty address makes no request at all. The
-// maker's public key (PEM text) is General/"UpdatePublicKey"; without it no download is kept.
+// description and the setup must be signed with the maker's key, which is built into the
+// program (update/TrustedKey.h); a key in the user's settings is never used.
 #pragma once
 
 #include "update/HttpFetch.h"
@@ -27,7 +28,6 @@ class ProfileSettings;
 struct StartupUpdateSettings {
     bool check = true;          // General/"UpdateCheck" not 0
     std::string server;         // General/"UpdateServer", empty by default
-    std::string publicKeyPem;   // General/"UpdatePublicKey"
 };
 
 StartupUpdateSettings ReadStartupUpdateSettings(const registry::ProfileSettings& profile);
@@ -40,8 +40,8 @@ public:
     struct Options {
         int runningBuild = 0;
         std::string language;                    // the program's language code
-        update::FetchLimits limits{10, 30, 1 << 20};
-        update::UpdateDownload::Options download; // publicKeyPem is taken from the settings
+        update::FetchLimits limits{10, 30, 1 << 20, {}};
+        update::UpdateDownload::Options download; // publicKeyPem is the built-in key
     };
 
     explicit CStartupUpdate(QWidget* owner, QObject* parent = nullptr);

@@ -63,7 +63,7 @@ void CUpdateDlg::StartDownload() {
     if (m_phase != Phase::Offering)
         return;
     m_pDownload->setEnabled(false);
-    if (!m_download.Start(m_offer.setupUrl, m_options)) {
+    if (!m_download.Start(m_offer.setupUrl, m_offer.build, m_options)) {
         m_phase = Phase::Failed;
         m_pStatus->setText(QString::fromUtf8("La dirección de la actualización no es una dirección web."));
         m_pCancel->setText(QString::fromUtf8("Cerrar"));

@@ -17,6 +17,7 @@ struct Transfer {
     const std::atomic<bool>* cancel = nullptr;
     CURL* curl = nullptr;
     bool started = false;
+    bool redirect = false;
     std::int64_t length = -1;
     std::uint64_t received = 0;
     std::string error;
@@ -26,6 +27,11 @@ bool Begin(Transfer* t) {
     t->started = true;
     long status = 0;
     curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 300 && status < 400) {
+        // Followed by Fetch after the address is checked; the body is not wanted.
+        t->redirect = true;
+        return false;
+    }
     if (status != 200) {
         t->error = "HTTP status " + std::to_string(status);
         return false;
@@ -80,74 +86,146 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-} // namespace
-
-bool IsWebAddress(const std::string& url) {
-    auto starts = [&](const char* scheme) {
-        const std::string s(scheme);
-        if (url.size() <= s.size())
+bool StartsWithScheme(const std::string& url, const char* scheme) {
+    const std::string s(scheme);
+    if (url.size() <= s.size())
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = url[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != s[i])
             return false;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            char c = url[i];
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-            if (c != s[i])
-                return false;
-        }
-        return true;
-    };
-    return starts("http://") || starts("https://");
+    }
+    return true;
 }
 
-FetchResult Fetch(const std::string& url, const FetchLimits& limits, bool requireLength,
+// The host of "scheme://[user@]host[:port][/...]", lower case, without brackets.
+std::string HostOf(const std::string& url) {
+    const std::size_t begin = url.find("://");
+    if (begin == std::string::npos)
+        return {};
+    std::string authority = url.substr(begin + 3, url.find_first_of("/?#", begin + 3) - (begin + 3));
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string::npos)
+        authority.erase(0, at + 1);
+    std::string host;
+    if (!authority.empty() && authority[0] == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string::npos)
+            return {};
+        host = authority.substr(1, close - 1);
+    } else {
+        host = authority.substr(0, authority.find(':'));
+    }
+    for (char& c : host)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return host;
+}
+
+bool IsLoopbackHost(const std::string& host) {
+    if (host == "localhost" || host == "::1")
+        return true;
+    // 127.a.b.c written as four decimal parts.
+    int parts = 0, value = -1;
+    for (std::size_t i = 0; i <= host.size(); ++i) {
+        if (i == host.size() || host[i] == '.') {
+            if (value < 0 || value > 255)
+                return false;
+            if (parts == 0 && value != 127)
+                return false;
+            ++parts;
+            value = -1;
+        } else if (host[i] >= '0' && host[i] <= '9') {
+            value = (value < 0 ? 0 : value * 10) + (host[i] - '0');
+            if (value > 255)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return parts == 4;
+}
+
+} // namespace
+
+bool IsTrustedTransport(const std::string& url) {
+    if (StartsWithScheme(url, "https://"))
+        return !HostOf(url).empty();
+    return StartsWithScheme(url, "http://") && IsLoopbackHost(HostOf(url));
+}
+
+FetchResult Fetch(const std::string& firstUrl, const FetchLimits& limits, bool requireLength,
                   const std::function<bool(std::int64_t)>& onLength,
                   const std::function<bool(const char*, std::size_t)>& sink, const std::atomic<bool>* cancel) {
     FetchResult result;
-    if (!IsWebAddress(url)) {
-        result.error = "not an http or https address";
-        return result;
-    }
     GlobalInit();
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        result.error = "no HTTP session";
+    std::string url = firstUrl;
+    constexpr int kMaxRedirects = 5;
+    for (int hop = 0;; ++hop) {
+        if (!IsTrustedTransport(url)) {
+            result.error = hop == 0 ? "not an https address: " + url : "redirected to an address that is not https: " + url;
+            return result;
+        }
+        CURL* curl = curl_easy_init();
+        if (!curl) {
+            result.error = "no HTTP session";
+            return result;
+        }
+        Transfer t;
+        t.limits = &limits;
+        t.requireLength = requireLength;
+        t.onLength = &onLength;
+        t.sink = &sink;
+        t.cancel = cancel;
+        t.curl = curl;
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, "Sarvodan");
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        // Redirects are followed here, one checked hop at a time.
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalTimeoutSeconds);
+        if (!limits.caFile.empty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, limits.caFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        const CURLcode code = curl_easy_perform(curl);
+        if (code == CURLE_OK && !t.started)
+            Begin(&t); // an empty body never reached the write callback
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        if (t.redirect) {
+            const char* next = nullptr;
+            curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &next);
+            const std::string target = next ? next : "";
+            curl_easy_cleanup(curl);
+            if (target.empty()) {
+                result.error = "HTTP status " + std::to_string(result.status) + " without a new address";
+                return result;
+            }
+            if (hop == kMaxRedirects) {
+                result.error = "too many redirects";
+                return result;
+            }
+            url = target;
+            continue;
+        }
+        result.contentLength = t.length;
+        if (!t.error.empty())
+            result.error = t.error;
+        else if (code != CURLE_OK)
+            result.error = curl_easy_strerror(code);
+        else if (t.length >= 0 && t.received != std::uint64_t(t.length))
+            result.error = "incomplete";
+        result.ok = result.error.empty();
+        curl_easy_cleanup(curl);
         return result;
     }
-    Transfer t;
-    t.limits = &limits;
-    t.requireLength = requireLength;
-    t.onLength = &onLength;
-    t.sink = &sink;
-    t.cancel = cancel;
-    t.curl = curl;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Sarvodan");
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    const CURLcode code = curl_easy_perform(curl);
-    if (code == CURLE_OK && !t.started)
-        Begin(&t); // an empty body never reached the write callback
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    result.contentLength = t.length;
-    if (!t.error.empty())
-        result.error = t.error;
-    else if (code != CURLE_OK)
-        result.error = curl_easy_strerror(code);
-    else if (t.length >= 0 && t.received != std::uint64_t(t.length))
-        result.error = "incomplete";
-    result.ok = result.error.empty();
-    curl_easy_cleanup(curl);
-    return result;
 }
 
 FetchResult FetchToString(const std::string& url, const FetchLimits& limits, std::string* body) {

@@ -1,5 +1,6 @@
-// Small HTTP(S) requests of the update check over libcurl: only http and https, redirects
-// limited to those two, connection and overall timeouts, and a cap on the size accepted.
+// Small HTTPS requests of the update check over libcurl: https addresses only (plain http only
+// to a loopback address, where the tests' server runs), every redirect checked by the same rule
+// before it is followed, connection and overall timeouts, and a cap on the size accepted.
 #pragma once
 
 #include <atomic>
@@ -13,6 +14,7 @@ struct FetchLimits {
     long connectTimeoutSeconds = 10;
     long totalTimeoutSeconds = 30;
     std::uint64_t maxBytes = 1 << 20;
+    std::string caFile; // a certificate authority to trust besides the system's (tests' servers)
 };
 
 struct FetchResult {
@@ -22,8 +24,10 @@ struct FetchResult {
     std::string error;      // why it was not ok
 };
 
-// True for "http://..." and "https://..." (case-insensitive scheme) addresses.
-bool IsWebAddress(const std::string& url);
+// True for https addresses, and for http addresses whose host is a loopback address
+// (127.0.0.0/8, ::1, localhost). Everything the update check requests or is redirected to must
+// pass this.
+bool IsTrustedTransport(const std::string& url);
 
 // The body into memory.
 FetchResult FetchToString(const std::string& url, const FetchLimits& limits, std::string* body);

@@ -1,4 +1,4 @@
-// Ed25519 verification of a downloaded setup.
+// Ed25519 verification of the update description and of a downloaded setup.
 #include "update/SetupSignature.h"
 
 #include <openssl/evp.h>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include <memory>
-#include <vector>
+#include <string>
 
 namespace update {
 
@@ -21,15 +21,15 @@ bool Fail(std::string* error, const char* why) {
     return false;
 }
 
-bool ReadWhole(const std::string& path, std::vector<unsigned char>* out) {
+bool ReadWhole(const std::string& path, std::string* out, std::size_t offset) {
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st{};
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {
-        out->resize(std::size_t(st.st_size));
-        std::size_t got = 0;
+        out->resize(offset + std::size_t(st.st_size));
+        std::size_t got = offset;
         while (ok && got < out->size()) {
             const ssize_t n = read(fd, out->data() + got, out->size() - got);
             if (n <= 0)
@@ -44,8 +44,8 @@ bool ReadWhole(const std::string& path, std::vector<unsigned char>* out) {
 
 } // namespace
 
-bool VerifySetupSignature(const std::string& filePath, const std::string& signature, const std::string& publicKeyPem,
-                          std::string* error) {
+bool VerifySignature(const std::string& data, const std::string& signature, const std::string& publicKeyPem,
+                     std::string* error) {
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(publicKeyPem.data(), int(publicKeyPem.size())),
                                                   BIO_free);
     if (!bio)
@@ -56,16 +56,26 @@ bool VerifySetupSignature(const std::string& filePath, const std::string& signat
         return Fail(error, "the update key is not an Ed25519 public key");
     if (signature.size() != 64)
         return Fail(error, "the signature is not an Ed25519 signature");
-    std::vector<unsigned char> data;
-    if (!ReadWhole(filePath, &data))
-        return Fail(error, "the setup cannot be read");
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return Fail(error, "verification failed to start");
     if (EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                         data.data(), data.size()) != 1)
+                         reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1)
         return Fail(error, "the signature does not match");
     return true;
+}
+
+bool SignedSetupBytes(const std::string& filePath, int build, std::string* out) {
+    *out = std::to_string(build) + "\n";
+    return ReadWhole(filePath, out, out->size());
+}
+
+bool VerifySetupSignature(const std::string& filePath, int build, const std::string& signature,
+                          const std::string& publicKeyPem, std::string* error) {
+    std::string data;
+    if (!SignedSetupBytes(filePath, build, &data))
+        return Fail(error, "the setup cannot be read");
+    return VerifySignature(data, signature, publicKeyPem, error);
 }
 
 } // namespace update

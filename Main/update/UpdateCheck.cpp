@@ -1,6 +1,8 @@
 // The update check against the server's description.
 #include "update/UpdateCheck.h"
 
+#include "update/SetupSignature.h"
+
 namespace update {
 
 const char* const kNoConnectionText =
@@ -16,19 +18,37 @@ std::string DescriptionUrl(const std::string& serverAddress) {
 }
 
 UpdateCheckResult CheckForUpdate(const std::string& serverAddress, int runningBuild, const std::string& language,
-                                 UpdateOffer* offer, std::string* error, const FetchLimits& limits) {
+                                 const std::string& publicKeyPem, UpdateOffer* offer, std::string* error,
+                                 const FetchLimits& limits) {
+    const std::string url = DescriptionUrl(serverAddress);
     std::string body;
-    const FetchResult fetched = FetchToString(DescriptionUrl(serverAddress), limits, &body);
+    const FetchResult fetched = FetchToString(url, limits, &body);
     if (!fetched.ok) {
         if (error)
             *error = fetched.error;
         return UpdateCheckResult::ConnectionFailed;
     }
+    std::string signature;
+    FetchLimits sigLimits = limits;
+    sigLimits.maxBytes = 4096;
+    const FetchResult sig = FetchToString(url + ".sig", sigLimits, &signature);
+    std::string why;
+    if (!sig.ok)
+        why = "the description's signature cannot be downloaded: " + sig.error;
+    else if (!VerifySignature(body, signature, publicKeyPem, &why))
+        why = "the description's signature: " + why;
+    if (!why.empty()) {
+        if (error)
+            *error = why;
+        return UpdateCheckResult::Untrusted;
+    }
     UpdateOffer found;
     if (!ParseUpdateDescription(body, language, &found) || found.build < 0)
         return UpdateCheckResult::NotNewer;
+    if (runningBuild >= found.build)
+        return UpdateCheckResult::NotNewer;
     *offer = found;
-    return runningBuild < found.build ? UpdateCheckResult::Newer : UpdateCheckResult::NotNewer;
+    return UpdateCheckResult::Newer;
 }
 
 int ProgressPercent(std::uint64_t received, std::uint64_t total) {

@@ -62,12 +62,12 @@ void UpdateDownload::Wait() {
         thread_.join();
 }
 
-bool UpdateDownload::Start(const std::string& setupUrl, Options options) {
-    if (thread_.joinable() || GetState() != State::Idle || !IsWebAddress(setupUrl))
+bool UpdateDownload::Start(const std::string& setupUrl, int build, Options options) {
+    if (thread_.joinable() || GetState() != State::Idle || !IsTrustedTransport(setupUrl))
         return false;
     cancel_.store(false);
     state_.store(State::Downloading, std::memory_order_release);
-    thread_ = std::thread(&UpdateDownload::Run, this, setupUrl, std::move(options));
+    thread_ = std::thread(&UpdateDownload::Run, this, setupUrl, build, std::move(options));
     return true;
 }
 
@@ -82,7 +82,7 @@ void UpdateDownload::Finish(State state, std::string error) {
     state_.store(state, std::memory_order_release);
 }
 
-void UpdateDownload::Run(std::string url, Options options) {
+void UpdateDownload::Run(std::string url, int build, Options options) {
     std::string dirTemplate = TempFolder(options.tempFolder) + "/sarvodan-update-XXXXXX";
     if (!mkdtemp(dirTemplate.data())) {
         Finish(State::Failed, std::string("the download folder cannot be created: ") + std::strerror(errno));
@@ -134,7 +134,7 @@ void UpdateDownload::Run(std::string url, Options options) {
     std::string why;
     if (!sig.ok) {
         why = "the signature cannot be downloaded: " + sig.error;
-    } else if (!VerifySetupSignature(setup, signature, options.publicKeyPem, &why)) {
+    } else if (!VerifySetupSignature(setup, build, signature, options.publicKeyPem, &why)) {
         // why is filled
     } else {
         chmod(setup.c_str(), 0500);

@@ -1,7 +1,8 @@
 // UpdateDownload: fetches the offered setup and its detached signature (the setup's address
 // with ".sig" appended) into a folder of its own, created exclusively under the temporary
-// folder and readable only by the user, then verifies the signature. Only a verified setup is
-// kept; a failed, cancelled, short or unverified download is deleted with its folder.
+// folder and readable only by the user, then verifies the signature, which covers the offered
+// build number with the setup's bytes. Only a verified setup is kept; a failed, cancelled, short
+// or unverified download is deleted with its folder.
 //
 // Threads: the dialog's thread calls Start, Cancel, the readers and the destructor; one worker
 // thread per download writes the counters and the state. Counters and state are atomics; the
@@ -24,9 +25,9 @@ public:
     enum class State { Idle, Downloading, Finished, Failed, Cancelled };
 
     struct Options {
-        std::string publicKeyPem;   // the maker's key from the settings
+        std::string publicKeyPem;   // the maker's key (TrustedPublicKey)
         std::string tempFolder;     // empty: the system's temporary folder
-        FetchLimits limits{10, 600, std::uint64_t(512) << 20};
+        FetchLimits limits{10, 600, std::uint64_t(512) << 20, {}};
     };
 
     UpdateDownload() = default;
@@ -34,8 +35,9 @@ public:
     UpdateDownload(const UpdateDownload&) = delete;
     UpdateDownload& operator=(const UpdateDownload&) = delete;
 
-    // False when a download already ran or the address is not http or https.
-    bool Start(const std::string& setupUrl, Options options);
+    // False when a download already ran or the address is not https (or loopback http).
+    // `build` is the offered build the setup's signature must name.
+    bool Start(const std::string& setupUrl, int build, Options options);
     void Cancel() { cancel_.store(true); }
 
     State GetState() const { return state_.load(std::memory_order_acquire); }
@@ -51,7 +53,7 @@ public:
     void Wait();
 
 private:
-    void Run(std::string url, Options options);
+    void Run(std::string url, int build, Options options);
     void Finish(State state, std::string error);
 
     std::thread thread_;

@@ -1,7 +1,8 @@
 // The update check at start-up against a python3 server on 127.0.0.1 that counts its requests:
-// a newer build opens the update dialog (whose download uses the key from the settings), an
-// equal build shows nothing, and the check switched off or an empty server address make no
-// request at all.
+// a newer build in a signed description opens the update dialog (whose download verifies with the
+// trusted key), an equal build shows nothing, a key in the user's settings is never trusted, and
+// the check switched off or an empty server address make no request at all. The test programs'
+// trusted key comes from SUITE_UPDATE_TEST_KEY, which only their build of the key honours.
 #include "StartupUpdate.h"
 
 #include "ui/UpdateDlg.h"
@@ -54,13 +55,13 @@ protected:
         portFile_ = dir_ + "/port";
         base_ = updatetest::StartServer(UPDATE_SERVER_SCRIPT, dir_, root_);
         ASSERT_FALSE(base_.empty());
+        setenv("SUITE_UPDATE_TEST_KEY", (dir_ + "/pub.pem").c_str(), 1);
     }
-    void TearDown() override { updatetest::StopServer(dir_); }
-    void Offer(int build) {
-        std::ofstream(root_ + "/sarvodan1.xml")
-            << "<updates><build language=\"us\" number=\"" << build << "\"><setupurl>" << base_
-            << "/setup.bin</setupurl></build></updates>";
+    void TearDown() override {
+        unsetenv("SUITE_UPDATE_TEST_KEY");
+        updatetest::StopServer(dir_);
     }
+    void Offer(int build) { ASSERT_TRUE(updatetest::OfferBuild(dir_, root_, build, base_ + "/setup.bin")); }
     // The settings the program reads at start-up.
     void Configure(const std::string& server, int check = -1) {
         registry::ProfileSettings profile("Castrona", "Sarvodan");
@@ -73,9 +74,9 @@ protected:
         CStartupUpdate::Options o;
         o.runningBuild = runningBuild;
         o.language = "US";
-        o.limits = update::FetchLimits{5, 20, 1 << 20};
+        o.limits = update::FetchLimits{5, 20, 1 << 20, {}};
         o.download.tempFolder = dir_ + "/tmp";
-        o.download.limits = update::FetchLimits{5, 20, 1 << 20};
+        o.download.limits = update::FetchLimits{5, 20, 1 << 20, {}};
         return o;
     }
     bool Start(CStartupUpdate& check, int runningBuild) {
@@ -108,15 +109,22 @@ TEST_F(StartupUpdateTest, SettingsDefaultToCheckingWithoutAServer) {
     const StartupUpdateSettings s = ReadStartupUpdateSettings(registry::ProfileSettings("Castrona", "Sarvodan"));
     EXPECT_TRUE(s.check);
     EXPECT_EQ(s.server, "");
-    EXPECT_EQ(s.publicKeyPem, "");
 }
 
-TEST_F(StartupUpdateTest, TheKeyKeepsItsLines) {
+TEST_F(StartupUpdateTest, AKeyInTheUsersSettingsIsNeverTrusted) {
+    // The description is signed with a key the program does not hold; the same key in the
+    // user's settings (where anything running as the user can write) changes nothing.
+    unsetenv("SUITE_UPDATE_TEST_KEY");
+    Offer(99);
     Configure(base_);
-    const StartupUpdateSettings s = ReadStartupUpdateSettings(registry::ProfileSettings("Castrona", "Sarvodan"));
-    EXPECT_EQ(s.publicKeyPem, ReadFile(dir_ + "/pub.pem"));
-    EXPECT_NE(s.publicKeyPem.find('\n'), std::string::npos);
-    EXPECT_EQ(s.server, base_);
+    QWidget window;
+    CStartupUpdate check(&window);
+    ASSERT_TRUE(Start(check, 5));
+    RunUntil([&] { return check.Finished(); });
+    ASSERT_TRUE(check.Finished());
+    EXPECT_EQ(check.Result(), update::UpdateCheckResult::Untrusted);
+    EXPECT_EQ(check.Shown(), nullptr);
+    EXPECT_EQ(ReadFile(portFile_ + ".requests"), "/sarvodan1.xml\n/sarvodan1.xml.sig\n");
 }
 
 TEST_F(StartupUpdateTest, ANewerBuildShowsTheDialog) {
@@ -136,15 +144,14 @@ TEST_F(StartupUpdateTest, ANewerBuildShowsTheDialog) {
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("Notificación de actualización"));
     EXPECT_EQ(dlg->parentWidget(), &window);
-    EXPECT_EQ(Requests(), 1);
-    EXPECT_EQ(ReadFile(portFile_ + ".requests"), "/sarvodan1.xml\n");
-    // The download verifies against the key from the settings.
+    EXPECT_EQ(ReadFile(portFile_ + ".requests"), "/sarvodan1.xml\n/sarvodan1.xml.sig\n");
+    // The download verifies against the trusted key.
     QTest::mouseClick(dlg->DownloadButton(), Qt::LeftButton);
     RunUntil([&] {
         return dlg->GetPhase() != CUpdateDlg::Phase::Downloading && dlg->GetPhase() != CUpdateDlg::Phase::Offering;
     });
     EXPECT_EQ(dlg->GetPhase(), CUpdateDlg::Phase::Finished);
-    EXPECT_EQ(ReadFile(dlg->SetupPath()), ReadFile(root_ + "/setup.bin"));
+    EXPECT_TRUE(ReadFile(dlg->SetupPath()) == ReadFile(root_ + "/setup.bin"));
 }
 
 TEST_F(StartupUpdateTest, AnEqualBuildShowsNothing) {
@@ -157,7 +164,7 @@ TEST_F(StartupUpdateTest, AnEqualBuildShowsNothing) {
     ASSERT_TRUE(check.Finished());
     EXPECT_EQ(check.Result(), update::UpdateCheckResult::NotNewer);
     EXPECT_EQ(check.Shown(), nullptr);
-    EXPECT_EQ(Requests(), 1);
+    EXPECT_EQ(Requests(), 2);
 }
 
 TEST_F(StartupUpdateTest, TheCheckSwitchedOffShowsNothingAndAsksNothing) {

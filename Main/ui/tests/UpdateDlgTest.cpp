@@ -55,17 +55,16 @@ protected:
         ASSERT_FALSE(base_.empty());
     }
     void TearDown() override { updatetest::StopServer(dir_); }
-    void Sign(const std::string& name) { ASSERT_TRUE(updatetest::SignFile(dir_, root_ + "/" + name)); }
     update::UpdateDownload::Options Options() {
         update::UpdateDownload::Options o;
         o.publicKeyPem = ReadFile(dir_ + "/pub.pem");
         o.tempFolder = dir_ + "/tmp";
-        o.limits = update::FetchLimits{5, 20, 1 << 20};
+        o.limits = update::FetchLimits{5, 20, 1 << 20, {}};
         return o;
     }
     update::UpdateOffer Offer(const std::string& url) {
         update::UpdateOffer offer;
-        offer.build = 99;
+        offer.build = updatetest::kSignedBuild;
         offer.setupUrl = url;
         return offer;
     }
@@ -111,7 +110,7 @@ TEST_F(UpdateDlgTest, AVerifiedSetupIsShownWithItsPathAndNotStarted) {
     ASSERT_EQ(dlg.GetPhase(), CUpdateDlg::Phase::Finished) << dlg.Status()->text().toStdString();
     EXPECT_EQ(dlg.Progress()->value(), 100);
     const std::string path = dlg.SetupPath();
-    EXPECT_EQ(ReadFile(path), ReadFile(root_ + "/setup.bin"));
+    EXPECT_TRUE(ReadFile(path) == ReadFile(root_ + "/setup.bin"));
     EXPECT_EQ(fs::path(path).parent_path().parent_path(), fs::path(dir_ + "/tmp"));
     EXPECT_EQ(dlg.Status()->text(), CUpdateDlg::DownloadedText(path));
     EXPECT_TRUE(dlg.Status()->text().contains(QString::fromStdString(path)));

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 # Loopback HTTP server for the update tests: serves ROOT; under /nolength/ without
-# Content-Length, under /truncated/ announcing the full length but sending half; writes its port
-# to PORTFILE once listening and appends every request's path to PORTFILE.requests.
+# Content-Length, under /truncated/ announcing the full length but sending half; a file
+# NAME.redirect makes NAME answer 302 with the file's text as Location. Writes its port to
+# PORTFILE once listening and appends every request's path to PORTFILE.requests. With CERT and
+# KEY after PORTFILE it speaks https.
 import http.server
 import os
+import ssl
 import sys
 
 root, portfile = sys.argv[1], sys.argv[2]
@@ -25,6 +28,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 mode = prefix.strip("/")
                 path = "/" + path[len(prefix):]
         file = os.path.normpath(os.path.join(root, path.lstrip("/")))
+        if file.startswith(root) and os.path.isfile(file + ".redirect"):
+            self.send_response(302)
+            self.send_header("Location", open(file + ".redirect").read().strip())
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if not file.startswith(root) or not os.path.isfile(file):
             self.send_response(404)
             self.send_header("Content-Length", "9")
@@ -40,6 +49,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+if len(sys.argv) > 4:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[3], sys.argv[4])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
 with open(portfile + ".tmp", "w") as f:
     f.write(str(server.server_address[1]))
 os.rename(portfile + ".tmp", portfile)
