@@ -3,6 +3,7 @@
 
 #include "KelvoryDoc.h"
 #include "archive/Archive.h"
+#include "core/AtomicFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -43,23 +44,9 @@ void CCoverFile::Load(CKelvoryDoc& doc, const std::string& path) {
 
 void CCoverFile::Save(CKelvoryDoc& doc, const std::string& path) {
     std::vector<std::uint8_t> data = Write(doc);
-    std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw FileError("cannot create " + path);
-        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            throw FileError("cannot write " + path);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        throw FileError("cannot write " + path + ": " + ec.message());
-    }
+    // Written aside, synced and renamed over the earlier file: a crash leaves one or the other.
+    std::string error;
+    if (!core::WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                                   &error))
+        throw FileError("cannot write " + path + ": " + error);
 }

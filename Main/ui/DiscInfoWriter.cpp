@@ -2,6 +2,7 @@
 // as written.
 #include "DiscInfoWriter.h"
 
+#include "core/AtomicFile.h"
 #include "system/KnownFolders.h"
 
 #include <cstdio>
@@ -125,10 +126,6 @@ bool WriteDiscInfoFile(const std::string& path, const std::string& xml) {
         return false;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f)
-        return false;
-    f << xml;
-    f.close();
-    return static_cast<bool>(f);
+    // Replaced whole: the cover designer never reads a half-written file.
+    return core::WriteFileAtomically(path, xml);
 }

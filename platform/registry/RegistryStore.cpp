@@ -1,6 +1,7 @@
 // One hive of the registry in a text file, with atomic saves and a file lock around changes.
 #include "registry/RegistryStore.h"
 
+#include "core/AtomicFile.h"
 #include "registry/RegFileFormat.h"
 
 #include <cerrno>
@@ -21,20 +22,6 @@ void MakeParentFolder(const std::string& path) {
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty())
         std::filesystem::create_directories(parent, ec);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += std::size_t(n);
-    }
-    return true;
 }
 
 bool ReadAll(int fd, std::string& text) {
@@ -211,26 +198,10 @@ void RegistryStore::SetAside(const std::string& reason) {
 bool RegistryStore::Save() {
     MakeParentFolder(path_);
     std::string text = RegFileFormat::Serialize(root_, rootName_);
-    std::string temp = path_ + ".tmp." + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        std::fprintf(stderr, "registry: cannot write %s: %s\n", temp.c_str(), std::strerror(errno));
+    std::string error;
+    if (!core::WriteFileAtomically(path_, text, &error)) {
+        std::fprintf(stderr, "registry: cannot save %s: %s\n", path_.c_str(), error.c_str());
         return false;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path_.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        std::fprintf(stderr, "registry: cannot save %s: %s\n", path_.c_str(), std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    auto parent = std::filesystem::path(path_).parent_path().string();
-    int dirFd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
     }
     stamp_ = Stamp();
     return true;

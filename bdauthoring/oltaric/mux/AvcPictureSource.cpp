@@ -37,6 +37,8 @@ void AvcPictureSource::Observe(int type, std::span<const std::uint8_t> r, Unit& 
     auto nal = NalOf(r);
     if (type == 7) {
         AvcSps s = ParseAvcSpsNal(nal);
+        if (s.badField && !damagedField_)
+            damagedField_ = s.badField;
         if (s.ok) {
             sps_[s.spsId] = s;
             if (levelIdc_ == 0)
@@ -44,6 +46,8 @@ void AvcPictureSource::Observe(int type, std::span<const std::uint8_t> r, Unit& 
         }
     } else if (type == 8) {
         AvcPps p = ParseAvcPpsNal(nal);
+        if (p.badField && !damagedField_)
+            damagedField_ = p.badField;
         if (p.ok)
             pps_[p.ppsId] = p;
     } else if (IsVcl(type)) {
@@ -59,6 +63,8 @@ void AvcPictureSource::Observe(int type, std::span<const std::uint8_t> r, Unit& 
             active_ = sps_.begin()->second;
         }
         AvcSliceHeader h = ParseAvcSliceHeader(nal, active_, bottomPoc);
+        if (active_.ok && h.badField && !damagedField_)
+            damagedField_ = h.badField;
         if (!unit.hasSlice) {
             unit.hasSlice = true;
             unit.slice = h;
@@ -151,7 +157,7 @@ int AvcPictureSource::Next(VideoPicture& picture) {
     while (true) {
         Unit unit;
         bool got = ReadUnit(unit);
-        if (!got && !end_)
+        if (damagedField_ || (!got && !end_))
             return -1;
         if (got && !unit.hasSlice) {
             // parameter sets or SEI with no picture after them: keep them with the next one

@@ -27,6 +27,8 @@ public:
     bool ReadFailed() const override { return reader_.ReadFailed(); }
     // level_idc of the first SPS (the decoder buffer size depends on it).
     int LevelIdc() const { return levelIdc_; }
+    // The first parameter-set or slice-header field found out of range (Next then fails), or null.
+    const char* DamagedField() const { return damagedField_; }
 
 private:
     struct Unit {
@@ -48,6 +50,7 @@ private:
     std::map<int, AvcPps> pps_;
     AvcSps active_;
     int levelIdc_ = 0;
+    const char* damagedField_ = nullptr;
     std::int64_t reorderFrames_ = 0;
     bool reorderFixed_ = false;
     // picture order count state

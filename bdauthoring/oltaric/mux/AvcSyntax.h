@@ -2,7 +2,9 @@
 // removed), the exp-Golomb reader over it, the sequence parameter set in full (scaling lists,
 // every picture-order-count type, VUI with HRD and bitstream restrictions) and the first fields
 // of a slice header. Parsers read a copy and never past it; a field past the end reads as 0 and
-// marks the result incomplete.
+// marks the result incomplete. Every value is checked where it is read against the range the
+// coding standard allows (and the picture size against the level's frame-size limit); a value
+// out of range makes the result not ok and names the field in `badField`.
 #pragma once
 
 #include "ClipRecords.h"
@@ -18,10 +20,15 @@ namespace oltaric {
 std::vector<std::uint8_t> AvcRbsp(std::span<const std::uint8_t> nal, std::size_t maxBytes = 4096);
 
 std::uint32_t ReadUe(bits::BitReader& r);
+// The signed value of a ue(v) code; the one code past the 32-bit range (2^32 - 1) fails the reader.
 std::int32_t ReadSe(bits::BitReader& r);
+
+// The largest frame size in macroblocks of a level_idc (level 6.2's for levels it does not know).
+int AvcMaxFrameMbs(int levelIdc);
 
 struct AvcSps {
     bool ok = false;
+    const char* badField = nullptr; // the first syntax element out of range
     int profileIdc = 0;
     int levelIdc = 0;
     int spsId = 0;
@@ -67,6 +74,7 @@ int ParseAvcSps(std::span<const std::uint8_t> buffer, ClipProgramInfo& info);
 
 struct AvcSliceHeader {
     bool ok = false;
+    const char* badField = nullptr;
     int nalType = 0;
     int nalRefIdc = 0;
     std::uint32_t firstMb = 0;
@@ -90,6 +98,7 @@ AvcSliceHeader ParseAvcSliceHeader(std::span<const std::uint8_t> nal, const AvcS
 // The PPS fields the slice header depends on: {pps id, sps id, bottom_field_pic_order_in_frame_present}.
 struct AvcPps {
     bool ok = false;
+    const char* badField = nullptr;
     int ppsId = 0;
     int spsId = 0;
     bool bottomPocPresent = false;

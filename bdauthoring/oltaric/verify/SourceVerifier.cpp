@@ -2,6 +2,7 @@
 #include "SourceVerifier.h"
 
 #include "TitleClassifier.h"
+#include "mux/VideoHeaderCheck.h"
 
 #include <cstdio>
 #include <cstring>
@@ -275,6 +276,11 @@ int CSourceVerifier::DescribeVideo(std::string& t, Bytes b, int& kind) {
         if (c == Coding::None)
             return noCoding();
         codingLineA(c);
+        const VideoCoding coding = c == Coding::Avc ? VideoCoding::Avc : c == Coding::Mpeg2 ? VideoCoding::Mpeg2 : VideoCoding::Vc1;
+        if (const char* field = FindBadVideoHeaderField(b, coding)) {
+            t += Format("\t\t\t[ERROR] - The video header field %s is out of range\r\n", field);
+            return 1;
+        }
         return 0;
     }
     if (At(b, 0, {0xFF, 0xD8, 0xFF})) {
