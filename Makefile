@@ -20,6 +20,7 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE slow --timeout 600
+	@bash scripts/replay-fuzz-corpus build/fuzz
 
 bench:
 	@$(MAKE) build PRESET=bench

@@ -15,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 using namespace oltaric;
 
@@ -26,8 +28,10 @@ struct Place {
     std::string folder, input;
     std::unique_ptr<AuthoringJob> job;
     Place() {
-        char tpl[] = "/tmp/bdfuzz-XXXXXX";
-        folder = mkdtemp(tpl) ? tpl : "/tmp";
+        // In memory where the system has a memory file system: the demultiplexers and the
+        // importer take paths, so the input and their outputs are files, but never on a disk.
+        std::string tpl = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/bdfuzz-XXXXXX";
+        folder = mkdtemp(tpl.data()) ? tpl.c_str() : "/tmp";
         input = folder + "/input";
         CreateBDFolderTree(folder, false);
         job = std::make_unique<AuthoringJob>();
@@ -35,6 +39,11 @@ struct Place {
         std::strncpy(job->BDFolder, folder.c_str(), kPathSize - 1);
         std::strncpy(job->Title[0].Video_File, input.c_str(), kPathSize - 1);
         job->Title_Count = 1;
+    }
+    ~Place() {
+        std::error_code ec;
+        if (folder != "/tmp")
+            std::filesystem::remove_all(folder, ec);
     }
 };
 

@@ -1,6 +1,8 @@
 // libavcodec decoding for the decoder filters and the media-information object.
 #include "Decoder.h"
 
+#include "CodecThreads.h"
+
 #include "EngineError.h"
 
 namespace codecs {
@@ -17,7 +19,7 @@ HRESULT Decoder::Open(const AVCodecParameters* params, AVRational packetTimeBase
     if (avcodec_parameters_to_context(ctx.get(), params) < 0)
         return kErrUnsupportedStream;
     ctx->pkt_timebase = packetTimeBase;
-    ctx->thread_count = threads;
+    ctx->thread_count = CodecThreads(threads);
     int r = avcodec_open2(ctx.get(), codec, nullptr);
     if (r < 0)
         return HResultFromAv(r) == E_FAIL ? kErrUnsupportedStream : HResultFromAv(r);

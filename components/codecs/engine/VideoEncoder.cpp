@@ -1,6 +1,8 @@
 // Video encoding with libavcodec (mpeg2video, libx264, mpeg4, h263, dvvideo, wmv2).
 #include "VideoEncoder.h"
 
+#include "CodecThreads.h"
+
 #include "EngineError.h"
 
 extern "C" {
@@ -62,7 +64,7 @@ HRESULT VideoEncoder::Open(const VideoEncoderSettings& settingsIn, int inputWidt
     ctx->pix_fmt = s.pixelFormat;
     ctx->time_base = av_inv_q(fps);
     ctx->framerate = fps;
-    ctx->thread_count = s.threads;
+    ctx->thread_count = CodecThreads(s.threads);
     if (s.qscale > 0) {
         ctx->flags |= AV_CODEC_FLAG_QSCALE;
         ctx->global_quality = FF_QP2LAMBDA * s.qscale;
