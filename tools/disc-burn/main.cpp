@@ -4,6 +4,7 @@
 // 1 on failure, 3 when cancelled (--cancel-after, SIGINT or SIGTERM), 2 on bad usage.
 #include "DiscEngineClasses.h"
 #include "DriveCatalog.h"
+#include "EngineClient.h"
 #include "IDiscEngines.h"
 
 #include "com/Com.h"
@@ -35,20 +36,7 @@ int Usage() {
     return 2;
 }
 
-// The job slots common to both interfaces.
-struct JobSlots {
-    std::function<HRESULT(float*, float*, BSTR*, VARIANT_BOOL*)> progress;
-    std::function<HRESULT(VARIANT_BOOL*, BSTR*)> result;
-    std::function<HRESULT()> cancel;
-};
-
-template <typename I> JobSlots SlotsOf(I* engine) {
-    return {[engine](float* t, float* c, BSTR* s, VARIANT_BOOL* d) { return engine->GetProgress(t, c, s, d); },
-            [engine](VARIANT_BOOL* f, BSTR* m) { return engine->GetResult(f, m); },
-            [engine] { return engine->Cancel(); }};
-}
-
-int Follow(const JobSlots& job, double cancelAfter) {
+int Follow(const discengines::EngineJobSlots& job, double cancelAfter) {
     const auto start = std::chrono::steady_clock::now();
     bool cancelled = false;
     std::string last;
@@ -56,7 +44,7 @@ int Follow(const JobSlots& job, double cancelAfter) {
         float total = 0, current = 0;
         BSTR status = nullptr;
         VARIANT_BOOL done = VARIANT_FALSE;
-        if (FAILED(job.progress(&total, &current, &status, &done))) {
+        if (FAILED(job.getProgress(&total, &current, &status, &done))) {
             std::printf("result: failed: el grabador no responde\n");
             return 1;
         }
@@ -80,7 +68,7 @@ int Follow(const JobSlots& job, double cancelAfter) {
     }
     VARIANT_BOOL failed = VARIANT_TRUE;
     BSTR message = nullptr;
-    job.result(&failed, &message);
+    job.getResult(&failed, &message);
     const std::string text = core::BstrToUtf8(message);
     SysFreeString(message);
     if (cancelled && failed) {
@@ -96,34 +84,17 @@ int Follow(const JobSlots& job, double cancelAfter) {
 }
 
 template <typename I> int ListBurners(I* engine) {
-    SHORT count = 0;
-    if (FAILED(engine->GetBurnerCount(&count)))
-        return 1;
-    for (int i = 0; i < count; ++i) {
-        BSTR name = nullptr;
-        if (FAILED(engine->GetBurnerName(i, &name)))
-            continue;
-        const std::string text = core::BstrToUtf8(name);
-        SysFreeString(name);
-        const std::size_t space = text.find(" (");
-        std::printf("%s\t%s\n", text.substr(0, space).c_str(), text.c_str());
-    }
+    for (const discengines::BurnerItem& item : discengines::ReadBurnerItems(engine))
+        std::printf("%s\t%s\n", item.id.c_str(), item.name.c_str());
     return 0;
 }
 
 // The index of a drive in the engine's list, or -1.
 int IndexOf(IAudioCdBurner* engine, const std::string& drive) {
-    SHORT count = 0;
-    engine->GetBurnerCount(&count);
-    for (int i = 0; i < count; ++i) {
-        BSTR name = nullptr;
-        if (FAILED(engine->GetBurnerName(i, &name)))
-            continue;
-        const std::string text = core::BstrToUtf8(name);
-        SysFreeString(name);
-        if (text.rfind(drive, 0) == 0 && (text.size() == drive.size() || text[drive.size()] == ' '))
-            return i;
-    }
+    const auto items = discengines::ReadBurnerItems(engine);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].id == drive)
+            return int(i);
     return -1;
 }
 
@@ -202,7 +173,7 @@ int main(int argc, char** argv) {
             std::printf("result: failed: el grabador está ocupado\n");
             return 1;
         }
-        return Follow(SlotsOf(engine.Get()), cancelAfter);
+        return Follow(discengines::JobSlotsOf(engine.Get()), cancelAfter);
     }
 
     const bool dvd = engineName == "dvd";
@@ -237,5 +208,5 @@ int main(int argc, char** argv) {
         std::printf("result: failed: el grabador no acepta el trabajo\n");
         return 1;
     }
-    return Follow(SlotsOf(engine.Get()), cancelAfter);
+    return Follow(discengines::JobSlotsOf(engine.Get()), cancelAfter);
 }
