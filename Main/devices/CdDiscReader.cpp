@@ -3,6 +3,17 @@
 
 #include <cdio/cdio.h>
 #include <cdio/cdtext.h>
+#include <cdio/logging.h>
+
+#include <mutex>
+
+namespace {
+
+// libcdio's own handler ends the process on an error (a CUE sheet that is not one, say); here an
+// unreadable disc is an answer, so errors are dropped and warnings too.
+void QuietCdioLog(cdio_log_level_t, const char*) {}
+
+} // namespace
 
 std::string CdReaderDevice(const std::string& drive) {
     return drive.rfind("cue:", 0) == 0 ? drive.substr(4) : drive;
@@ -12,6 +23,8 @@ CdDiscContents ReadCdDisc(const std::string& drive) {
     CdDiscContents disc;
     if (drive.empty())
         return disc;
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { cdio_log_set_handler(QuietCdioLog); });
     const bool image = drive.rfind("cue:", 0) == 0;
     const std::string device = CdReaderDevice(drive);
     CdIo_t* cdio = image ? cdio_open_cue(device.c_str()) : cdio_open(device.c_str(), DRIVER_DEVICE);

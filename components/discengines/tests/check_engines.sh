@@ -7,6 +7,7 @@ set -u
 DB=$1
 W=$2
 rm -rf "$W" && mkdir -p "$W" && cd "$W" || exit 1
+export XDG_CONFIG_HOME="$W/config" # a private user profile: no emulated drives of the user
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 pcm() { sox "$1" -t raw -; }
