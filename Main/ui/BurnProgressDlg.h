@@ -28,11 +28,11 @@ public:
     QProgressBar* TotalBar() const { return m_pTotal; }
     QProgressBar* CurrentBar() const { return m_pCurrent; }
     QLabel* StatusText() const { return m_pStatus; }
+    void reject() override; // the Cancel button and Escape
 
 protected:
     void showEvent(QShowEvent*) override;
     void timerEvent(QTimerEvent*) override;
-    void reject() override; // the Cancel button and Escape
 
 private:
     BurnProgressModel m_model;
