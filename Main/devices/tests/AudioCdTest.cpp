@@ -10,6 +10,7 @@
 #include "engine/TranscodeTask.h"
 
 #include "DiscEngineClasses.h"
+#include "ScratchDataHome.h"
 #include "discfiles/OpticalDrives.h"
 
 #include <gtest/gtest.h>
@@ -23,30 +24,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class NoDrives : public discfiles::IOpticalDriveList {
-public:
-    std::vector<discfiles::OpticalDrive> Scan() override { return {}; }
-};
-
-// A private folder and XDG_DATA_HOME inside it, restored afterwards.
+// A private folder and XDG_DATA_HOME inside it.
 class AudioCdFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("audiocd-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved = old;
-        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        scratch.emplace("audiocd");
+        dir = scratch->Dir();
     }
-    void TearDown() override {
-        if (saved)
-            ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        fs::remove_all(dir);
-    }
+    void TearDown() override { scratch.reset(); }
     // A CUE sheet over one BIN of `sectors` per track; MODE1 tracks are data.
     std::string MakeImage(const std::vector<std::pair<const char*, int>>& tracks) {
         const fs::path cue = dir / "disc.cue";
@@ -64,8 +49,8 @@ protected:
         fs::resize_file(dir / "disc.bin", std::uintmax_t(lsn) * 2352);
         return "cue:" + cue.string();
     }
+    std::optional<ScratchDataHome> scratch;
     fs::path dir;
-    std::optional<std::string> saved;
 };
 
 } // namespace
@@ -118,7 +103,7 @@ TEST(AudioCdText, SourcePathsSplitAtTheLastHash) {
 
 TEST_F(AudioCdFolder, TickedTracksMakeTasksWithTheirDiscIndexes) {
     const std::string drive = MakeImage({{"AUDIO", 300}, {"AUDIO", 13500}, {"AUDIO", 300}, {"AUDIO", 300}, {"AUDIO", 375}});
-    CAudioCDSrcDev source(nullptr, std::make_shared<NoDrives>());
+    CAudioCDSrcDev source(nullptr, std::make_shared<NoOpticalDrives>());
     ASSERT_TRUE(source.SelectDrive(drive));
     ASSERT_TRUE(source.ReadTracks());
     ASSERT_EQ(source.GetTrackTexts().size(), 5u);
@@ -140,7 +125,7 @@ TEST_F(AudioCdFolder, TickedTracksMakeTasksWithTheirDiscIndexes) {
 
 TEST_F(AudioCdFolder, DataTracksOfAMixedCdAreNotListed) {
     const std::string drive = MakeImage({{"MODE1/2352", 600}, {"AUDIO", 300}, {"AUDIO", 375}});
-    CAudioCDSrcDev source(nullptr, std::make_shared<NoDrives>());
+    CAudioCDSrcDev source(nullptr, std::make_shared<NoOpticalDrives>());
     ASSERT_TRUE(source.SelectDrive(drive));
     ASSERT_TRUE(source.ReadTracks());
     ASSERT_EQ(source.GetTrackTexts().size(), 2u);
@@ -153,7 +138,7 @@ TEST_F(AudioCdFolder, DataTracksOfAMixedCdAreNotListed) {
 }
 
 TEST_F(AudioCdFolder, ADriveWithoutADiscHasNoTracks) {
-    CAudioCDSrcDev source(nullptr, std::make_shared<NoDrives>());
+    CAudioCDSrcDev source(nullptr, std::make_shared<NoOpticalDrives>());
     const std::string drive = "cue:" + (dir / "missing.cue").string();
     ASSERT_TRUE(source.SelectDrive(drive));
     EXPECT_EQ(source.GetDrives().back().text, drive + " (no hay disco)");

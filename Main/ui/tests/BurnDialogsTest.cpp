@@ -17,7 +17,7 @@
 #include "DiscEngineClasses.h"
 #include "DriveCatalog.h"
 #include "com/Com.h"
-#include "discfiles/OpticalDrives.h"
+#include "ScratchDataHome.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,33 +45,33 @@ QApplication& App() {
     return app;
 }
 
-class NoDrives : public discfiles::IOpticalDriveList {
-public:
-    std::vector<discfiles::OpticalDrive> Scan() override { return {}; }
-};
-
 class BurnDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         App();
         discengines::RegisterDiscEngineClasses();
-        dir = fs::temp_directory_path() / ("burn-dialogs-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            saved = old;
-        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        scratch.emplace("burn-dialogs");
+        dir = scratch->Dir();
     }
-    void TearDown() override {
-        if (saved)
-            ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        fs::remove_all(dir);
+    void TearDown() override { scratch.reset(); }
+    // The DVD engine with an image burn started, and the progress dialog over it.
+    ComPtr<IDiscAuthor> StartImageBurn(const fs::path& iso, const std::string& drive) {
+        ComPtr<IDiscAuthor> engine = CreateVideoDvdEngine();
+        EXPECT_TRUE(engine);
+        if (engine) {
+            EXPECT_EQ(engine->BurnImage(core::Bstr::FromUtf8(iso.string()).Get(), core::Bstr::FromUtf8(drive).Get()), S_OK);
+        }
+        return engine;
     }
+    std::unique_ptr<CBurnProgressDlg> ShowProgress(IDiscAuthor* engine) {
+        auto dlg = std::make_unique<CBurnProgressDlg>(discengines::JobSlotsOf(engine));
+        dlg->showError = [this](const std::string& text) { shown = text; };
+        dlg->show();
+        return dlg;
+    }
+    std::optional<ScratchDataHome> scratch;
     fs::path dir;
-    std::optional<std::string> saved;
+    std::string shown; // what the progress dialog reported
 };
 
 void WriteFile(const fs::path& path, std::size_t size) {
@@ -108,56 +108,43 @@ TEST_F(BurnDialogs, AnImageBurnEndsWithSuccessAndFullBars) {
     const std::string drive = "stdio:" + (dir / "out.img").string();
     discengines::AddEmulatedDrive(drive, std::nullopt);
     WriteFile(dir / "x.iso", 2048 * 64);
-    ComPtr<IDiscAuthor> engine = CreateVideoDvdEngine();
+    ComPtr<IDiscAuthor> engine = StartImageBurn(dir / "x.iso", drive);
     ASSERT_TRUE(engine);
-    ASSERT_EQ(engine->BurnImage(core::Bstr::FromUtf8((dir / "x.iso").string()).Get(), core::Bstr::FromUtf8(drive).Get()),
-              S_OK);
-    CBurnProgressDlg dlg(discengines::JobSlotsOf(engine.Get()));
-    std::string shown;
-    dlg.showError = [&](const std::string& text) { shown = text; };
-    dlg.show();
-    RunUntilClosed(dlg);
-    EXPECT_TRUE(dlg.isHidden());
-    EXPECT_TRUE(dlg.Succeeded());
-    EXPECT_EQ(dlg.TotalBar()->value(), 100);
+    auto dlg = ShowProgress(engine.Get());
+    RunUntilClosed(*dlg);
+    EXPECT_TRUE(dlg->isHidden());
+    EXPECT_TRUE(dlg->Succeeded());
+    EXPECT_EQ(dlg->TotalBar()->value(), 100);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(fs::file_size(dir / "out.img") >= 2048 * 64, true);
 }
 
 TEST_F(BurnDialogs, AFailedBurnShowsTheMessageAndNoSuccess) {
-    ComPtr<IDiscAuthor> engine = CreateVideoDvdEngine();
-    ASSERT_TRUE(engine);
     const std::string missing = (dir / "missing.iso").string();
-    ASSERT_EQ(engine->BurnImage(core::Bstr::FromUtf8(missing).Get(), core::Bstr::FromUtf8("stdio:/dev/null").Get()),
-              S_OK);
-    CBurnProgressDlg dlg(discengines::JobSlotsOf(engine.Get()));
-    std::string shown;
-    dlg.showError = [&](const std::string& text) { shown = text; };
-    dlg.show();
-    RunUntilClosed(dlg);
-    EXPECT_FALSE(dlg.Succeeded());
+    ComPtr<IDiscAuthor> engine = StartImageBurn(missing, "stdio:/dev/null");
+    ASSERT_TRUE(engine);
+    auto dlg = ShowProgress(engine.Get());
+    RunUntilClosed(*dlg);
+    EXPECT_FALSE(dlg->Succeeded());
     EXPECT_NE(shown.find(missing), std::string::npos) << shown;
 }
 
 TEST_F(BurnDialogs, CancelKeepsTheDialogUntilTheEngineIsDone) {
     const std::string drive = "stdio:" + (dir / "big.img").string();
     fs::resize_file((std::ofstream(dir / "big.iso").close(), dir / "big.iso"), std::uintmax_t(1) << 30);
-    ComPtr<IDiscAuthor> engine = CreateVideoDvdEngine();
-    ASSERT_EQ(engine->BurnImage(core::Bstr::FromUtf8((dir / "big.iso").string()).Get(), core::Bstr::FromUtf8(drive).Get()),
-              S_OK);
-    CBurnProgressDlg dlg(discengines::JobSlotsOf(engine.Get()));
-    std::string shown;
-    dlg.showError = [&](const std::string& text) { shown = text; };
-    dlg.show();
-    dlg.OnTimer();
-    dlg.reject();
-    EXPECT_TRUE(dlg.isVisible()); // still waiting for the engine
-    EXPECT_EQ(dlg.StatusText()->text().toStdString(), CancellingText());
+    ComPtr<IDiscAuthor> engine = StartImageBurn(dir / "big.iso", drive);
+    ASSERT_TRUE(engine);
+    auto dlg = ShowProgress(engine.Get());
+    dlg->OnTimer();
+    dlg->reject();
+    EXPECT_TRUE(dlg->isVisible()); // still waiting for the engine
+    EXPECT_EQ(dlg->StatusText()->text().toStdString(), CancellingText());
     // A new job is refused while the cancelled one still runs or cleans up.
-    RunUntilClosed(dlg);
-    EXPECT_TRUE(dlg.isHidden());
-    EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_FALSE(dlg.Succeeded());
+    EXPECT_EQ(engine->EraseDisc(core::Bstr::FromUtf8(drive).Get()), HRESULT_FROM_WIN32(170));
+    RunUntilClosed(*dlg);
+    EXPECT_TRUE(dlg->isHidden());
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_FALSE(dlg->Succeeded());
     EXPECT_TRUE(shown.empty());
     float t = 0, c = 0;
     BSTR status = nullptr;
@@ -230,7 +217,7 @@ TEST_F(BurnDialogs, SourcePageListsTheImageDriveAndItsTracks) {
     WriteFile(dir / "disc.bin", 2352 * 825);
     const std::string drive = "cue:" + (dir / "disc.cue").string();
     discengines::AddEmulatedDrive(drive, std::nullopt);
-    CAudioCDSrcDev device(nullptr, std::make_shared<NoDrives>());
+    CAudioCDSrcDev device(nullptr, std::make_shared<NoOpticalDrives>());
     CAudioCDSrcPage page(nullptr, &device);
     page.OnFirstShow();
     const int index = page.DriveCombo()->findData(QString::fromStdString(drive));
