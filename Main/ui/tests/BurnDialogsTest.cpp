@@ -11,6 +11,7 @@
 
 #include "devices/AudioCDSrcDev.h"
 #include "devices/AudioCDTgtDev.h"
+#include "devices/AudioCdText.h"
 #include "engine/ConsoleUserInterface.h"
 #include "engine/ITask.h"
 
@@ -250,4 +251,35 @@ TEST_F(BurnDialogs, ATargetWithoutAnEngineStaysListedAndReportsOnBurn) {
     SetUserInterface(previous);
     EXPECT_EQ(ui->ErrorCount(), 1); // the missing-component message
     EXPECT_FALSE(progressShown);
+}
+
+TEST_F(BurnDialogs, TheIsoCommandAnnouncesOnlyASuccessfulBurn) {
+    WriteFile(dir / "x.iso", 2048 * 16);
+    ComPtr<IDiscAuthor> engine = CreateVideoDvdEngine();
+    ASSERT_TRUE(engine);
+    FILE* said = std::tmpfile();
+    auto ui = std::make_shared<CConsoleUserInterface>(said);
+    auto previous = SetUserInterface(ui);
+    auto follow = [](const discengines::EngineJobSlots& job) {
+        BurnProgressModel model(job);
+        for (int i = 0; i < 500 && !model.OnTimer().ended; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return model.Succeeded();
+    };
+    const bool burnt = BurnIsoImage(engine.Get(), (dir / "x.iso").string(), "stdio:" + (dir / "out.img").string(), follow);
+    const bool refused = BurnIsoImage(engine.Get(), (dir / "x.iso").string(), "stdio:/dev/full", follow);
+    const bool noDrive = BurnIsoImage(engine.Get(), (dir / "x.iso").string(), "", follow);
+    SetUserInterface(previous);
+    std::rewind(said);
+    std::string text;
+    for (int c; (c = std::fgetc(said)) != EOF;)
+        text += char(c);
+    std::fclose(said);
+    EXPECT_TRUE(burnt);
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(noDrive);
+    // String 297 once, for the one burn that worked.
+    const std::string announced = IsoBurntText();
+    ASSERT_NE(text.find(announced), std::string::npos) << text;
+    EXPECT_EQ(text.find(announced, text.find(announced) + 1), std::string::npos) << text;
 }
