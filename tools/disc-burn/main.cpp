@@ -169,6 +169,10 @@ int main(int argc, char** argv) {
             if (FAILED(engine->AddTrack(core::Bstr::FromUtf8(t).Get())))
                 std::fprintf(stderr, "disc-burn: %s no es audio de CD; el motor lo rechazará\n", t.c_str());
         const int index = IndexOf(engine.Get(), drive);
+        if (index < 0) {
+            std::printf("result: failed: %s no es un dispositivo grabador de este ordenador\n", drive.c_str());
+            return 1;
+        }
         if (FAILED(engine->Start(index))) {
             std::printf("result: failed: el grabador está ocupado\n");
             return 1;
