@@ -1,6 +1,9 @@
 // Screenshots of the main window and its target pages, one after another on timers.
 #include "Screenshots.h"
 
+#include "BurnProgressDlg.h"
+#include "DevicePageWnd.h"
+
 #include "engine/DeviceIds.h"
 #include "engine/Notifications.h"
 #include "engine/QuenlixDoc.h"
@@ -24,11 +27,44 @@ const Page kPages[] = {
     {"ipod", DEVICEID_IPOD_TARGET},
     {"handheld", DEVICEID_HANDHELD_TARGET},
     {"console", DEVICEID_CONSOLE_TARGET},
+    {"audiocd-target", DEVICEID_AUDIOCD_TARGET},
 };
+
+// Pictures that are not a selectable target: the audio CD source's page by itself, and the burn
+// progress dialog over a job half done. `base` ends in "-main" for the program's window.
+void ShootExtras(CQuenlixDoc& doc, const QString& base) {
+    if (CBaseDevice* source = doc.FindDeviceByGuid(DEVICEID_AUDIOCD_SOURCE))
+        if (auto* page = dynamic_cast<CDevicePageWnd*>(source->GetPage())) {
+            page->resize(328, 448);
+            page->OnFirstShow();
+            page->grab().save(base + QStringLiteral("-audiocd-source.png"));
+        }
+    QString dialogs = base;
+    if (dialogs.endsWith(QStringLiteral("-main")))
+        dialogs.chop(5);
+    discengines::EngineJobSlots half{[](float* t, float* c, BSTR* s, VARIANT_BOOL* d) {
+                                         *t = 0.5f;
+                                         *c = 0.25f;
+                                         *s = core::AllocBstrUtf8("Grabando...");
+                                         *d = VARIANT_FALSE;
+                                         return S_OK;
+                                     },
+                                     [](VARIANT_BOOL* f, BSTR* m) {
+                                         *f = VARIANT_FALSE;
+                                         *m = nullptr;
+                                         return S_OK;
+                                     },
+                                     [] { return S_OK; }};
+    CBurnProgressDlg progress(half);
+    progress.OnTimer();
+    progress.adjustSize();
+    progress.grab().save(dialogs + QStringLiteral("-burn-progress.png"));
+}
 
 // Selects page `next` (or ends after the last), waits for its list to fill, saves it.
 void ShootPage(QWidget& window, CQuenlixDoc& doc, QString base, std::size_t next) {
     if (next >= std::size(kPages)) {
+        ShootExtras(doc, base);
         QApplication::quit();
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "AsfRegistration.h"
 #include "CodecRegistration.h"
+#include "DiscEngineClasses.h"
 #include "MediaInfoObject.h"
 #include "StockFilters.h"
 #include "com/Com.h"
@@ -20,5 +21,6 @@ void RegisterTransferComponents() {
         codecs::RegisterCodecComponents();
         codecs::RegisterAsfWriter();
         mediainfo::RegisterMediaInfoClass();
+        discengines::RegisterDiscEngineClasses();
     });
 }

@@ -1,6 +1,8 @@
 // The fifteen devices of the document.
 #include "devices/StandardDevices.h"
 
+#include "devices/AudioCDSrcDev.h"
+#include "devices/AudioCDTgtDev.h"
 #include "devices/CellPhoneTgtDev.h"
 #include "devices/ComputerSrcDev.h"
 #include "devices/ComputerTgtDev.h"
@@ -24,12 +26,12 @@ void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
     source(198, DEVICEID_VIDEODVD_SOURCE, 353);
     source(243, DEVICEID_ONLINE_SOURCE, 356);
     source(289, DEVICEID_SLIDESHOW_SOURCE, 387);
-    source(229, DEVICEID_AUDIOCD_SOURCE, 352);
+    devices.push_back(std::make_unique<CAudioCDSrcDev>(&doc));
     devices.push_back(std::make_unique<CSonyPSPSrcDev>(&doc));
     devices.push_back(std::make_unique<CComputerTgtDev>(&doc));
     target(198, DEVICEID_VIDEODVD_TARGET, 353);
     target(253, DEVICEID_BLURAY_TARGET, 367);
-    target(229, DEVICEID_AUDIOCD_TARGET, 352);
+    devices.push_back(std::make_unique<CAudioCDTgtDev>(&doc));
     devices.push_back(std::make_unique<CCellPhoneTgtDev>(&doc));
     devices.push_back(std::make_unique<CSonyPSPTgtDev>(&doc));
     devices.push_back(std::make_unique<CSonyPS3TgtDev>(&doc));

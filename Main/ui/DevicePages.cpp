@@ -2,12 +2,16 @@
 // iPhone, the handheld console (source and target) and the games console.
 #include "DevicePages.h"
 
+#include "AudioCDSrcPage.h"
+#include "AudioCDTgtPage.h"
 #include "CellPhoneTgtPage.h"
 #include "ComputerSrcPage.h"
 #include "ComputerTgtPage.h"
 #include "FolderListPage.h"
 #include "SonyPS3TgtPage.h"
 
+#include "devices/AudioCDSrcDev.h"
+#include "devices/AudioCDTgtDev.h"
 #include "devices/CellPhoneTgtDev.h"
 #include "devices/ComputerSrcDev.h"
 #include "devices/ComputerTgtDev.h"
@@ -77,6 +81,10 @@ void AttachDevicePages(CQuenlixDoc& doc) {
             d->SetPage(std::make_unique<CFolderListPage>(&doc, std::move(s)));
         } else if (auto* ps3 = dynamic_cast<CSonyPS3TgtDev*>(d)) {
             d->SetPage(std::make_unique<CSonyPS3TgtPage>(&doc, ps3));
+        } else if (auto* cdTgt = dynamic_cast<CAudioCDTgtDev*>(d)) {
+            d->SetPage(std::make_unique<CAudioCDTgtPage>(&doc, cdTgt));
+        } else if (auto* cdSrc = dynamic_cast<CAudioCDSrcDev*>(d)) {
+            d->SetPage(std::make_unique<CAudioCDSrcPage>(&doc, cdSrc));
         }
     }
 }

@@ -1,6 +1,8 @@
 // Main window with its menus and toolbar.
 #include "MainFrame.h"
 
+#include "IsoBurnCommand.h"
+
 #include "CloseAppDlg.h"
 #include "CompanionLauncher.h"
 #include "HelpFile.h"
@@ -43,6 +45,8 @@ CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
     QAction* kelvory = extras->addAction(AppText("Abrir &Kelvory..."), m_pView, &CQuenlixView::ExportToKelvory);
     QAction* fenmarrow = extras->addAction(AppText("Abrir &Fenmarrow..."), this,
                                            [] { OpenCompanion(kFenmarrowCompanion, {}); });
+    extras->addSeparator();
+    extras->addAction(AppText("Grabar imagen ISO..."), this, [this] { OnBurnIsoImage(this); });
     extras->addSeparator();
     QAction* tasks = extras->addAction(AppText("Mostrar lista de &tareas activas..."), this, [this] { ShowTaskList(); });
     QAction* powerOff = extras->addAction(AppText("Apagar &ordenador cuando termine..."), this, [this] {

@@ -225,11 +225,14 @@ mg::CMediaType PcmType(int rate, int channels) {
 }
 
 bool IsPcm(const AM_MEDIA_TYPE& mt) {
-    if (mt.majortype != MEDIATYPE_Audio || mt.subtype != MEDIASUBTYPE_PCM ||
+    // A source may leave the subtype empty and state PCM in the format block alone (the CD
+    // reader does).
+    if (mt.majortype != MEDIATYPE_Audio || (mt.subtype != MEDIASUBTYPE_PCM && mt.subtype != GUID_NULL) ||
         mt.formattype != FORMAT_WaveFormatEx)
         return false;
     auto wfx = mg::CMediaType(mt).GetWaveFormat();
-    return wfx && wfx->wBitsPerSample == 16 && wfx->nChannels > 0 && wfx->nSamplesPerSec > 0;
+    return wfx && (mt.subtype == MEDIASUBTYPE_PCM || wfx->wFormatTag == WAVE_FORMAT_PCM) && wfx->wBitsPerSample == 16 &&
+           wfx->nChannels > 0 && wfx->nSamplesPerSec > 0;
 }
 
 } // namespace codecs

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The audio CD chain end to end: disc-burn writes a CUE/BIN image of two tones, transfer-run
+# rips track 2 through the CD source (drive list, tasks, CDDA reader, WAV handler at 44.1 kHz)
+# into the CD target's burn folder; sox compares the PCM with the tone it came from. A track
+# the disc lacks is a failure that writes nothing.
+set -u
+DB=$1
+TR=$2
+W=$3
+rm -rf "$W" && mkdir -p "$W" && cd "$W" || exit 1
+export XDG_DATA_HOME="$W/data" XDG_CONFIG_HOME="$W/config"
+fails=0
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
+burn="$XDG_DATA_HOME/Castrona/Sarvodan/CD Audio Burning"
+
+sox -n -r 44100 -c 2 -b 16 a.wav synth 5 sine 440
+sox -n -r 44100 -c 2 -b 16 b.wav synth 6 sine 880
+"$DB" --engine cd --track a.wav --track b.wav --drive "cue:$W/disc.cue" | grep -qx "result: ok" || fail "burn"
+
+"$TR" --target "CD de audio" --source cd --drive "cue:$W/disc.cue" --tracks 2 >out.txt 2>&1 || fail "rip: $(cat out.txt)"
+ripped=("$burn"/*.wav)
+[ ${#ripped[@]} -eq 1 ] && [ -f "${ripped[0]}" ] || fail "not one WAV in the burn folder: ${ripped[*]}"
+[ "$(soxi -r "${ripped[0]}")" = 44100 ] || fail "ripped WAV is not 44.1 kHz"
+cmp -s <(sox "${ripped[0]}" -t raw -) <(sox b.wav -t raw -) || fail "ripped PCM differs from b.wav"
+
+rm -f "$burn"/*.wav
+if "$TR" --target "CD de audio" --source cd --drive "cue:$W/disc.cue" --tracks 3 >out.txt 2>&1; then
+  fail "a missing track was reported as transferred"
+fi
+ls "$burn"/*.wav >/dev/null 2>&1 && fail "a missing track left a file"
+
+[ $fails -eq 0 ] && rm -rf "$W"
+exit $((fails > 0))

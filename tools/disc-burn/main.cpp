@@ -1,0 +1,216 @@
+// disc-burn: drives the disc engines headless. One job per run (list the burners, ask whether the
+// disc is empty, erase, burn an ISO image, a DVD-Video folder or WAV tracks), polled every 100 ms
+// with "progress TOTAL CURRENT STATUS" lines and a closing "result: ..." line. Exits 0 on success,
+// 1 on failure, 3 when cancelled (--cancel-after, SIGINT or SIGTERM), 2 on bad usage.
+#include "DiscEngineClasses.h"
+#include "DriveCatalog.h"
+#include "EngineClient.h"
+#include "IDiscEngines.h"
+
+#include "com/Com.h"
+#include "core/Automation.h"
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: disc-burn --engine dvd|bd|cd [--drive ID [--capacity BYTES]] [--cancel-after SECONDS]\n"
+                 "                 --list-burners | --is-empty | --erase | --burn-image ISO | --burn-folder DIR |\n"
+                 "                 --track WAV [--track WAV...]\n"
+                 "  ID: a device path (/dev/sr0), stdio:FILE or cue:FILE.cue\n");
+    return 2;
+}
+
+int Follow(const discengines::EngineJobSlots& job, double cancelAfter) {
+    const auto start = std::chrono::steady_clock::now();
+    bool cancelled = false;
+    std::string last;
+    for (;;) {
+        float total = 0, current = 0;
+        BSTR status = nullptr;
+        VARIANT_BOOL done = VARIANT_FALSE;
+        if (FAILED(job.getProgress(&total, &current, &status, &done))) {
+            std::printf("result: failed: el grabador no responde\n");
+            return 1;
+        }
+        const std::string text = core::BstrToUtf8(status);
+        SysFreeString(status);
+        char line[64];
+        std::snprintf(line, sizeof line, "progress %.3f %.3f ", double(total), double(current));
+        if (line + text != last) {
+            last = line + text;
+            std::printf("%s\n", last.c_str());
+            std::fflush(stdout);
+        }
+        if (done)
+            break;
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!cancelled && (g_stop || (cancelAfter >= 0 && elapsed >= cancelAfter))) {
+            cancelled = true;
+            job.cancel();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    VARIANT_BOOL failed = VARIANT_TRUE;
+    BSTR message = nullptr;
+    job.getResult(&failed, &message);
+    const std::string text = core::BstrToUtf8(message);
+    SysFreeString(message);
+    if (cancelled && failed) {
+        std::printf("result: cancelled\n");
+        return 3;
+    }
+    if (failed) {
+        std::printf("result: failed: %s\n", text.c_str());
+        return 1;
+    }
+    std::printf("result: ok\n");
+    return 0;
+}
+
+template <typename I> int ListBurners(I* engine) {
+    for (const discengines::BurnerItem& item : discengines::ReadBurnerItems(engine))
+        std::printf("%s\t%s\n", item.id.c_str(), item.name.c_str());
+    return 0;
+}
+
+// The index of a drive in the engine's list, or -1.
+int IndexOf(IAudioCdBurner* engine, const std::string& drive) {
+    const auto items = discengines::ReadBurnerItems(engine);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].id == drive)
+            return int(i);
+    return -1;
+}
+
+std::string Absolute(const std::string& path) { return std::filesystem::absolute(path).string(); }
+
+std::string AbsoluteDrive(const std::string& id) {
+    for (const char* prefix : {"stdio:", "cue:"})
+        if (id.rfind(prefix, 0) == 0 && id.size() > std::strlen(prefix) && id[std::strlen(prefix)] != '/')
+            return prefix + Absolute(id.substr(std::strlen(prefix)));
+    return id;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string engineName, drive, action, operand;
+    std::vector<std::string> tracks;
+    std::optional<std::uint64_t> capacity;
+    double cancelAfter = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* v = nullptr;
+        if (arg == "--engine" && (v = value()))
+            engineName = v;
+        else if (arg == "--drive" && (v = value()))
+            drive = AbsoluteDrive(v);
+        else if (arg == "--capacity" && (v = value())) {
+            char* end = nullptr;
+            capacity = std::strtoull(v, &end, 10);
+            if (!end || *end)
+                return Usage();
+        } else if (arg == "--cancel-after" && (v = value()))
+            cancelAfter = std::atof(v);
+        else if (arg == "--track" && (v = value()))
+            tracks.push_back(Absolute(v)), action = "track";
+        else if ((arg == "--burn-image" || arg == "--burn-folder") && (v = value()))
+            action = arg, operand = Absolute(v);
+        else if (arg == "--list-burners" || arg == "--is-empty" || arg == "--erase")
+            action = arg;
+        else
+            return Usage();
+    }
+    if (action.empty() && engineName == "cd")
+        action = "track"; // an audio burn with no tracks: the engine answers with its failure
+    if (action.empty() || (engineName != "dvd" && engineName != "bd" && engineName != "cd"))
+        return Usage();
+    if (action != "--list-burners" && drive.empty())
+        return Usage();
+    if (action == "track" && engineName != "cd")
+        return Usage();
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    CoInitialize(nullptr);
+    discengines::RegisterDiscEngineClasses();
+    if (!drive.empty() && discengines::KindOfDrive(drive) != discengines::DriveKind::Real)
+        discengines::AddEmulatedDrive(drive, capacity);
+
+    if (engineName == "cd") {
+        ComPtr<IAudioCdBurner> engine;
+        if (FAILED(CoCreateInstance(CLSID_CdBurnerEngine, nullptr, CLSCTX_ALL, IID_IAudioCdBurner,
+                                    engine.GetVoidAddress()))) {
+            std::printf("result: failed: no se puede crear el motor de CD de audio\n");
+            return 1;
+        }
+        if (action == "--list-burners")
+            return ListBurners(engine.Get());
+        if (action != "track")
+            return Usage();
+        for (const std::string& t : tracks)
+            if (FAILED(engine->AddTrack(core::Bstr::FromUtf8(t).Get())))
+                std::fprintf(stderr, "disc-burn: %s no es audio de CD; el motor lo rechazará\n", t.c_str());
+        const int index = IndexOf(engine.Get(), drive);
+        if (index < 0) {
+            std::printf("result: failed: %s no es un dispositivo grabador de este ordenador\n", drive.c_str());
+            return 1;
+        }
+        if (FAILED(engine->Start(index))) {
+            std::printf("result: failed: el grabador está ocupado\n");
+            return 1;
+        }
+        return Follow(discengines::JobSlotsOf(engine.Get()), cancelAfter);
+    }
+
+    const bool dvd = engineName == "dvd";
+    ComPtr<IDiscAuthor> engine;
+    if (FAILED(CoCreateInstance(dvd ? CLSID_DvdDiscEngine : CLSID_BluRayDiscEngine, nullptr, CLSCTX_ALL,
+                                dvd ? IID_IDiscAuthorDvd : IID_IDiscAuthorBluRay, engine.GetVoidAddress()))) {
+        std::printf("result: failed: no se puede crear el motor de disco\n");
+        return 1;
+    }
+    if (action == "--list-burners")
+        return ListBurners(engine.Get());
+    const core::Bstr id = core::Bstr::FromUtf8(drive);
+    if (action == "--is-empty") {
+        VARIANT_BOOL notEmpty = VARIANT_FALSE;
+        if (FAILED(engine->IsDiscNotEmpty(id.Get(), &notEmpty))) {
+            std::printf("result: failed: no se puede consultar el disco\n");
+            return 1;
+        }
+        std::printf("%s\n", notEmpty ? "not empty" : "empty");
+        return 0;
+    }
+    HRESULT hr = E_INVALIDARG;
+    if (action == "--erase")
+        hr = engine->EraseDisc(id.Get());
+    else if (action == "--burn-image")
+        hr = engine->BurnImage(core::Bstr::FromUtf8(operand).Get(), id.Get());
+    else if (action == "--burn-folder")
+        hr = engine->BurnFolder(core::Bstr::FromUtf8(operand).Get(), id.Get());
+    else
+        return Usage();
+    if (FAILED(hr)) {
+        std::printf("result: failed: el grabador no acepta el trabajo\n");
+        return 1;
+    }
+    return Follow(discengines::JobSlotsOf(engine.Get()), cancelAfter);
+}
