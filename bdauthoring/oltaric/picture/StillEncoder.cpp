@@ -1,0 +1,352 @@
+// CStillEncoder: loading, the block transform, the bounded bit writer, headers and slices, the
+// quantiser loop and the PES wrapping.
+#include "StillEncoder.h"
+
+#include "BDFolderTree.h"
+#include "Mpeg2IntraTables.h"
+#include "NavigationFilesAuthor.h"
+#include "PictureReader.h"
+#include "SourcePacket.h"
+#include "StatusCodes.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+namespace oltaric {
+namespace {
+
+constexpr int kMacroblockColumns = kFrameWidth / 16;       // 120
+constexpr int kMacroblockRows = kCodedFrameHeight / 16;    // 68
+constexpr std::size_t kBlocks = std::size_t(kMacroblockColumns) * kMacroblockRows * 6;
+constexpr int kMaxQuantiserScaleCode = 31;
+
+// The separable form of the 8 x 8 forward DCT: F = A f A^T with A[k][n] = C(k)/2 cos((2n+1)k pi/16).
+struct DctBasis {
+    double a[8][8];
+    DctBasis() {
+        for (int k = 0; k < 8; ++k)
+            for (int n = 0; n < 8; ++n)
+                a[k][n] = (k == 0 ? std::numbers::sqrt2 / 2.0 : 1.0) / 2.0 *
+                          std::cos(double(2 * n + 1) * k * std::numbers::pi / 16.0);
+    }
+};
+const DctBasis kBasis;
+
+void ForwardDct(const double in[64], double out[64]) {
+    double tmp[64];
+    for (int v = 0; v < 8; ++v)
+        for (int x = 0; x < 8; ++x) {
+            double s = 0;
+            for (int y = 0; y < 8; ++y)
+                s += kBasis.a[v][y] * in[y * 8 + x];
+            tmp[v * 8 + x] = s;
+        }
+    for (int v = 0; v < 8; ++v)
+        for (int u = 0; u < 8; ++u) {
+            double s = 0;
+            for (int x = 0; x < 8; ++x)
+                s += tmp[v * 8 + x] * kBasis.a[u][x];
+            out[v * 8 + u] = s;
+        }
+}
+
+int RoundHalfAway(double x) { return x >= 0 ? int(x + 0.5) : -int(-x + 0.5); }
+
+int BitCount(unsigned v) {
+    int n = 0;
+    while (v) {
+        ++n;
+        v >>= 1;
+    }
+    return n;
+}
+
+} // namespace
+
+int StillAspectRatio(int option) { return option == 2 || option == 4 ? 2 : 3; }
+
+void WriteTimeCode(std::uint8_t out[4], int tvSystem, std::uint32_t frames) {
+    std::uint32_t fps = tvSystem == 4 ? 30 : 25;
+    std::uint32_t seconds = frames / fps;
+    std::uint32_t v = 0;
+    v |= std::uint32_t(tvSystem != 3) << 31;          // drop_frame_flag
+    v |= ((seconds / 3600) & 0x1F) << 26;             // hours
+    v |= ((seconds / 60 % 60) & 0x3F) << 20;          // minutes
+    v |= 1u << 19;                                    // marker
+    v |= (seconds % 60) << 13;                        // seconds
+    v |= (frames % fps) << 7;                         // pictures; closed_gop, broken_link 0
+    out[0] = std::uint8_t(v >> 24);
+    out[1] = std::uint8_t(v >> 16);
+    out[2] = std::uint8_t(v >> 8);
+    out[3] = std::uint8_t(v);
+}
+
+// Most significant bit first into the zero-filled bitstream buffer; nothing is written past its
+// end (the writer then reports an overflow).
+class CStillEncoder::Bits {
+public:
+    explicit Bits(std::vector<std::uint8_t>& buffer) : buf_(buffer) {}
+
+    void Put(std::uint32_t value, int count) {
+        if (count <= 0)
+            return;
+        acc_ = (acc_ << count) | (std::uint64_t(value) & ((std::uint64_t(1) << count) - 1));
+        pending_ += count;
+        while (pending_ >= 8) {
+            pending_ -= 8;
+            Byte(std::uint8_t(acc_ >> pending_));
+        }
+    }
+    // Zero bits to the next byte boundary.
+    void Align() {
+        if (pending_)
+            Put(0, 8 - pending_);
+    }
+    bool Aligned() const { return pending_ == 0; }
+    std::size_t Size() const { return at_; }
+    bool Overflow() const { return overflow_; }
+
+private:
+    void Byte(std::uint8_t b) {
+        if (at_ < buf_.size())
+            buf_[at_++] = b;
+        else
+            overflow_ = true;
+    }
+    std::vector<std::uint8_t>& buf_;
+    std::uint64_t acc_ = 0;
+    int pending_ = 0;
+    std::size_t at_ = 0;
+    bool overflow_ = false;
+};
+
+int CStillEncoder::LoadPicture(const std::string& path) {
+    if (PictureKindOfFile(path) == PictureKind::Jpeg)
+        PostStatus(3203);
+    RgbPicture picture;
+    if (int code = PictureReader::Read(path, picture); code != 0) {
+        PostStatus(code);
+        return -1;
+    }
+    FitPlacement place = frame_.Load(picture);
+    PostStatus(place.fitCase == kFitCopied ? 3205 : 3207);
+    Transform();
+    return 4;
+}
+
+void CStillEncoder::Transform() {
+    coefficients_.resize(kBlocks * 64);
+    const std::vector<double>& Y = frame_.Y();
+    const std::vector<double>& Cb = frame_.Cb();
+    const std::vector<double>& Cr = frame_.Cr();
+    double samples[64];
+    double* out = coefficients_.data();
+    auto luma = [&](int x, int y) {
+        for (int r = 0; r < 8; ++r)
+            std::memcpy(samples + r * 8, Y.data() + std::size_t(y + r) * kFrameWidth + std::size_t(x), 8 * sizeof(double));
+        ForwardDct(samples, out);
+        out += 64;
+    };
+    // Chroma sample (c, r) of a macroblock is the mean of the 2 x 2 full-resolution samples it covers.
+    auto chroma = [&](const std::vector<double>& plane, int x, int y) {
+        for (int r = 0; r < 8; ++r) {
+            const double* a = plane.data() + std::size_t(y + 2 * r) * kFrameWidth + std::size_t(x);
+            const double* b = a + kFrameWidth;
+            for (int c = 0; c < 8; ++c)
+                samples[r * 8 + c] = (a[2 * c] + a[2 * c + 1] + b[2 * c] + b[2 * c + 1]) * 0.25;
+        }
+        ForwardDct(samples, out);
+        out += 64;
+    };
+    for (int i = 0; i < kMacroblockRows; ++i)
+        for (int m = 0; m < kMacroblockColumns; ++m) {
+            int x = 16 * m, y = 16 * i;
+            luma(x, y);
+            luma(x + 8, y);
+            luma(x, y + 8);
+            luma(x + 8, y + 8);
+            chroma(Cb, x, y);
+            chroma(Cr, x, y);
+        }
+}
+
+bool CStillEncoder::CodePass(int q, std::uint32_t dts, int tvSystem, int aspectRatio, std::uint32_t frames,
+                             std::vector<std::uint8_t>& pes) {
+    std::fill(bitstream_.begin(), bitstream_.end(), std::uint8_t(0));
+    Bits w(bitstream_);
+    // PES header; its length is set at the end.
+    w.Put(0x000001E0, 32);
+    w.Put(0, 16);
+    w.Put(0x84, 8);
+    w.Put(0xC0, 8);
+    w.Put(10, 8);
+    std::array<std::uint8_t, 5> stamp{};
+    WritePesTimeStamp(dts + (tvSystem == 4 ? 3003u : 3600u), stamp, 1);
+    for (std::uint8_t b : stamp)
+        w.Put(b, 8);
+    WritePesTimeStamp(dts, stamp, 2);
+    for (std::uint8_t b : stamp)
+        w.Put(b, 8);
+    // sequence header
+    w.Put(0x000001B3, 32);
+    w.Put(kFrameWidth, 12);
+    w.Put(kFrameHeight, 12);
+    w.Put(std::uint32_t(StillAspectRatio(aspectRatio)), 4);
+    w.Put(tvSystem == 4 ? 4 : 3, 4);
+    w.Put(85000, 18); // 34 Mbit/s
+    w.Put(1, 1);
+    w.Put(597, 10); // 597 x 16 kbit = 1,222,656 bytes
+    w.Put(0, 3);
+    // sequence extension: Main profile at High level, interlaced, 4:2:0
+    w.Put(0x000001B5, 32);
+    w.Put(1, 4);
+    w.Put(0x44, 8);
+    w.Put(0, 1);
+    w.Put(1, 2);
+    w.Put(0, 4);
+    w.Put(0, 12);
+    w.Put(1, 1);
+    w.Put(0, 8);
+    w.Put(0, 1);
+    w.Put(0, 7);
+    // group of pictures
+    w.Put(0x000001B8, 32);
+    std::uint8_t tc[4];
+    WriteTimeCode(tc, tvSystem, frames);
+    for (std::uint8_t b : tc)
+        w.Put(b, 8);
+    // picture header: I picture, vbv_delay unknown
+    w.Put(0x00000100, 32);
+    w.Put(0, 10);
+    w.Put(1, 3);
+    w.Put(0xFFFF, 16);
+    w.Put(0, 1);
+    w.Align();
+    // picture coding extension: frame picture, frame DCT, 8-bit DC, linear quantiser scale
+    w.Put(0x000001B5, 32);
+    w.Put(8, 4);
+    w.Put(0xFFFF, 16);
+    w.Put(0, 2);
+    w.Put(3, 2);
+    w.Put(0b0100000000, 10);
+    w.Put(0, 6);
+
+    double factor[64];
+    for (int k = 0; k < 64; ++k)
+        factor[k] = 8.0 / (double(mpeg2::kDefaultIntraMatrix[k]) * q);
+    const double* block = coefficients_.data();
+    for (int i = 0; i < kMacroblockRows; ++i) {
+        w.Align();
+        w.Put(0x00000100u | std::uint32_t(i + 1), 32);
+        w.Put(std::uint32_t(q), 5);
+        w.Put(0, 1);
+        int predictor[3] = {128, 128, 128};
+        for (int m = 0; m < kMacroblockColumns; ++m) {
+            w.Put(1, 1); // macroblock_address_increment 1
+            w.Put(1, 1); // macroblock_type: intra
+            for (int b = 0; b < 6; ++b, block += 64) {
+                int component = b < 4 ? 0 : b - 3;
+                int dc = std::clamp(RoundHalfAway(block[0] / 8.0), 0, 255);
+                int d = dc - predictor[component];
+                predictor[component] = dc;
+                unsigned magnitude = unsigned(d < 0 ? -d : d);
+                int size = BitCount(magnitude);
+                const mpeg2::VlcCode& sc = component == 0 ? mpeg2::kDcSizeLuma[size] : mpeg2::kDcSizeChroma[size];
+                w.Put(sc.code, sc.length);
+                if (size)
+                    w.Put(d < 0 ? ((1u << size) - 1) ^ magnitude : magnitude, size);
+                int run = 0;
+                for (int n = 1; n < 64; ++n) {
+                    int k = mpeg2::kZigzag[n];
+                    int level = std::clamp(RoundHalfAway(block[k] * factor[k]), -2047, 2047);
+                    if (level == 0) {
+                        ++run;
+                        continue;
+                    }
+                    int a = level < 0 ? -level : level;
+                    if (run <= 31 && a <= 40 && mpeg2::kAcTable.length[run][a]) {
+                        w.Put(mpeg2::kAcTable.code[run][a] | (level < 0 ? 1u : 0u), mpeg2::kAcTable.length[run][a]);
+                    } else {
+                        w.Put(0b000001, 6);
+                        w.Put(std::uint32_t(run), 6);
+                        w.Put(std::uint32_t(level) & 0xFFF, 12);
+                    }
+                    run = 0;
+                }
+                w.Put(mpeg2::kAcTable.code[0][0], mpeg2::kAcTable.length[0][0]);
+            }
+        }
+        if (w.Aligned())
+            w.Put(0, 8);
+        else
+            w.Align();
+        if (m_nReportProgress)
+            PostProgress(std::int32_t(std::int64_t(i + 1) * 100 / kMacroblockRows));
+    }
+    w.Put(0x000001B7, 32);
+    if (w.Overflow())
+        return false;
+    std::size_t total = w.Size();
+    if (total - kPesHeaderBytes - 4 > kVbvBytes)
+        return false;
+    std::size_t length = total - 6;
+    if (length < 0xFFFF) {
+        bitstream_[4] = std::uint8_t(length >> 8);
+        bitstream_[5] = std::uint8_t(length);
+    }
+    pes.assign(bitstream_.begin(), bitstream_.begin() + std::ptrdiff_t(total));
+    return true;
+}
+
+bool CStillEncoder::CodeFrame(std::uint32_t dts, int tvSystem, int aspectRatio, std::uint32_t frames,
+                              std::vector<std::uint8_t>& pes) {
+    if (coefficients_.size() != kBlocks * 64)
+        return false;
+    bitstream_.resize(kBitstreamBytes);
+    for (int q = 1; q <= kMaxQuantiserScaleCode; ++q) {
+        if (CodePass(q, dts, tvSystem, aspectRatio, frames, pes)) {
+            quantiser_ = q;
+            return true;
+        }
+    }
+    return false;
+}
+
+int CStillEncoder::Encode(const std::string& path, std::uint32_t dts, int tvSystem, int aspectRatio,
+                          std::uint32_t frames, std::vector<std::uint8_t>& pes) {
+    PostStatus(3003);
+    pes.clear();
+    if (LoadPicture(path) < 0) {
+        PostStatus(3915);
+        return -1;
+    }
+    if (!CodeFrame(dts, tvSystem, aspectRatio, frames, pes)) {
+        PostStatus(3915);
+        return 0;
+    }
+    return 4;
+}
+
+int CStillEncoder::EncodeStill(const std::string& path, std::uint32_t dts, int tvSystem, int aspectRatio,
+                               std::uint32_t frames, const std::string& outputFolder) {
+    std::vector<std::uint8_t> pes;
+    int r = Encode(path, dts, tvSystem, aspectRatio, frames, pes);
+    if (r != 4)
+        return r;
+    std::string target = JoinPath(outputFolder, "RAW.M2V");
+    std::string aside = target + ".part";
+    if (!WriteWholeFile(aside, pes) || std::rename(aside.c_str(), target.c_str()) != 0) {
+        std::string text = std::string("Process fails: cannot write ") + target + " (" + std::strerror(errno) + ")";
+        std::remove(aside.c_str());
+        PostStatus(kProcessFails, text.c_str());
+        return 0;
+    }
+    return 4;
+}
+
+} // namespace oltaric

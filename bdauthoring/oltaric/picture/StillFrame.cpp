@@ -1,0 +1,116 @@
+// StillFrame: the placement table, the shrink index tables, row copies and colour conversion.
+#include "StillFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace oltaric {
+
+FitPlacement PlaceInFrame(int w, int h) {
+    FitPlacement p;
+    if (w <= 0 || h <= 0)
+        return p;
+    if (w <= kFrameWidth && h <= kFrameHeight) {
+        p.fitCase = w == kFrameWidth && h == kFrameHeight ? kFitCopied
+                    : h == kFrameHeight                   ? kFitCentredAcross
+                    : w == kFrameWidth                    ? kFitCentredDown
+                                                          : kFitCentred;
+        p.width = w;
+        p.height = h;
+    } else {
+        p.fitCase = kFitShrunk;
+        bool toHeight = true;
+        if (w > kFrameWidth) {
+            double step = double(w) * 0.0005208333333333333;
+            int fh = int(double(h) / step);
+            if (fh <= kFrameHeight) {
+                toHeight = false;
+                p.width = kFrameWidth;
+                p.height = std::max(fh, 1);
+                p.step = step;
+            }
+        }
+        if (toHeight) {
+            double step = double(h) / double(kFrameHeight);
+            p.width = std::max(int(double(w) / step), 1);
+            p.height = kFrameHeight;
+            p.step = step;
+        }
+    }
+    p.left = (kFrameWidth - p.width) / 2;
+    int spare = kFrameHeight - p.height;
+    p.top = spare - spare / 2; // the smaller half of the spare rows lies below the picture
+    return p;
+}
+
+std::vector<int> ShrinkIndexTable(double step, int count, int limit) {
+    std::vector<int> table(std::size_t(std::max(count, 0)));
+    double position = 0.0;
+    for (int k = 0; k < count; ++k) {
+        double whole = std::trunc(position);
+        int index = int(whole);
+        if (position - whole >= 0.55554)
+            ++index;
+        table[std::size_t(k)] = std::clamp(index, 0, std::max(limit - 1, 0));
+        position += step;
+    }
+    return table;
+}
+
+FitPlacement StillFrame::Load(const RgbPicture& picture) {
+    FitPlacement place = PlaceInFrame(picture.width, picture.height);
+    rgb_.assign(std::size_t(kFrameWidth) * kFrameHeight * 3, 0);
+    if (place.fitCase != 0 && picture.rgb.size() >= std::size_t(picture.width) * picture.height * 3)
+        Fit(picture, place);
+    Convert();
+    return place;
+}
+
+void StillFrame::Fit(const RgbPicture& pic, const FitPlacement& place) {
+    const std::size_t srcStride = std::size_t(pic.width) * 3;
+    const std::size_t dstStride = std::size_t(kFrameWidth) * 3;
+    if (place.fitCase != kFitShrunk) {
+        for (int r = 0; r < pic.height; ++r)
+            std::memcpy(rgb_.data() + dstStride * std::size_t(place.top + r) + std::size_t(place.left) * 3,
+                        pic.rgb.data() + srcStride * std::size_t(r), srcStride);
+        return;
+    }
+    // One step for both axes: w / 1920 when fitted to the width, h / 1080 when to the height.
+    std::vector<int> columns = ShrinkIndexTable(place.step, place.width, pic.width);
+    std::vector<int> rows = ShrinkIndexTable(place.step, place.height, pic.height);
+    for (int j = 0; j < place.height; ++j) {
+        // row j counted from the bottom of the fitted picture
+        int src = pic.height - 1 - rows[std::size_t(j)];
+        int dst = place.top + place.height - 1 - j;
+        const std::uint8_t* in = pic.rgb.data() + srcStride * std::size_t(src);
+        std::uint8_t* out = rgb_.data() + dstStride * std::size_t(dst) + std::size_t(place.left) * 3;
+        for (int c = 0; c < place.width; ++c) {
+            const std::uint8_t* s = in + std::size_t(columns[std::size_t(c)]) * 3;
+            out[0] = s[0];
+            out[1] = s[1];
+            out[2] = s[2];
+            out += 3;
+        }
+    }
+}
+
+void StillFrame::Convert() {
+    const std::size_t samples = std::size_t(kFrameWidth) * kCodedFrameHeight;
+    y_.resize(samples);
+    cb_.resize(samples);
+    cr_.resize(samples);
+    const std::size_t shown = std::size_t(kFrameWidth) * kFrameHeight;
+    const std::uint8_t* p = rgb_.data();
+    for (std::size_t i = 0; i < shown; ++i, p += 3) {
+        double r = p[0], g = p[1], b = p[2];
+        y_[i] = LumaOf(r, g, b);
+        cb_[i] = CbOf(r, g, b);
+        cr_[i] = CrOf(r, g, b);
+    }
+    std::fill(y_.begin() + std::ptrdiff_t(shown), y_.end(), 16.0);
+    std::fill(cb_.begin() + std::ptrdiff_t(shown), cb_.end(), 128.0);
+    std::fill(cr_.begin() + std::ptrdiff_t(shown), cr_.end(), 128.0);
+}
+
+} // namespace oltaric
