@@ -25,37 +25,51 @@ constexpr int kMacroblockRows = kCodedFrameHeight / 16;    // 68
 constexpr std::size_t kBlocks = std::size_t(kMacroblockColumns) * kMacroblockRows * 6;
 constexpr int kMaxQuantiserScaleCode = 31;
 
-// The separable form of the 8 x 8 forward DCT: F = A f A^T with A[k][n] = C(k)/2 cos((2n+1)k pi/16).
+// The 8 x 8 forward DCT in double precision, F(u, v) = C(u) C(v) / 4 sum f(x, y)
+// cos((2x+1) u pi/16) cos((2y+1) v pi/16), computed separably: each 8-point transform splits
+// into the sums and differences of mirrored samples, which the even and the odd basis functions
+// take (32 products instead of 64).
 struct DctBasis {
-    double a[8][8];
+    double even[4][4]; // outputs 0, 2, 4, 6 from the sums
+    double odd[4][4];  // outputs 1, 3, 5, 7 from the differences
     DctBasis() {
-        for (int k = 0; k < 8; ++k)
-            for (int n = 0; n < 8; ++n)
-                a[k][n] = (k == 0 ? std::numbers::sqrt2 / 2.0 : 1.0) / 2.0 *
-                          std::cos(double(2 * n + 1) * k * std::numbers::pi / 16.0);
+        for (int k = 0; k < 4; ++k)
+            for (int n = 0; n < 4; ++n) {
+                int e = 2 * k, o = 2 * k + 1;
+                even[k][n] = (e == 0 ? std::numbers::sqrt2 / 2.0 : 1.0) / 2.0 *
+                             std::cos(double(2 * n + 1) * e * std::numbers::pi / 16.0);
+                odd[k][n] = 0.5 * std::cos(double(2 * n + 1) * o * std::numbers::pi / 16.0);
+            }
     }
 };
 const DctBasis kBasis;
 
-void ForwardDct(const double in[64], double out[64]) {
-    double tmp[64];
-    for (int v = 0; v < 8; ++v)
-        for (int x = 0; x < 8; ++x) {
-            double s = 0;
-            for (int y = 0; y < 8; ++y)
-                s += kBasis.a[v][y] * in[y * 8 + x];
-            tmp[v * 8 + x] = s;
-        }
-    for (int v = 0; v < 8; ++v)
-        for (int u = 0; u < 8; ++u) {
-            double s = 0;
-            for (int x = 0; x < 8; ++x)
-                s += tmp[v * 8 + x] * kBasis.a[u][x];
-            out[v * 8 + u] = s;
-        }
+// One 8-point transform of in[0], in[stride], ... into out[0], out[outStride], ...
+inline void Dct8(const double* in, int stride, double* out, int outStride) {
+    double s[4], d[4];
+    for (int n = 0; n < 4; ++n) {
+        s[n] = in[n * stride] + in[(7 - n) * stride];
+        d[n] = in[n * stride] - in[(7 - n) * stride];
+    }
+    for (int k = 0; k < 4; ++k) {
+        out[(2 * k) * outStride] = kBasis.even[k][0] * s[0] + kBasis.even[k][1] * s[1] + kBasis.even[k][2] * s[2] +
+                                   kBasis.even[k][3] * s[3];
+        out[(2 * k + 1) * outStride] = kBasis.odd[k][0] * d[0] + kBasis.odd[k][1] * d[1] +
+                                       kBasis.odd[k][2] * d[2] + kBasis.odd[k][3] * d[3];
+    }
 }
 
-int RoundHalfAway(double x) { return x >= 0 ? int(x + 0.5) : -int(-x + 0.5); }
+// `in` and `out` in raster order (row y or v, column x or u).
+void ForwardDct(const double in[64], double out[64]) {
+    double tmp[64];
+    for (int y = 0; y < 8; ++y)
+        Dct8(in + y * 8, 1, tmp + y * 8, 1); // rows: horizontal frequencies
+    for (int u = 0; u < 8; ++u)
+        Dct8(tmp + u, 8, out + u, 8); // columns: vertical frequencies
+}
+
+// Half away from zero, without a branch on the sign.
+inline int RoundHalfAway(double x) { return int(x + std::copysign(0.5, x)); }
 
 int BitCount(unsigned v) {
     int n = 0;
@@ -86,7 +100,7 @@ void WriteTimeCode(std::uint8_t out[4], int tvSystem, std::uint32_t frames) {
     out[3] = std::uint8_t(v);
 }
 
-// Most significant bit first into the zero-filled bitstream buffer; nothing is written past its
+// Most significant bit first into the bitstream buffer, every byte in turn; nothing is written past its
 // end (the writer then reports an overflow).
 class CStillEncoder::Bits {
 public:
@@ -145,12 +159,23 @@ void CStillEncoder::Transform() {
     const std::vector<double>& Cb = frame_.Cb();
     const std::vector<double>& Cr = frame_.Cr();
     double samples[64];
+    double f[64];
     double* out = coefficients_.data();
+    // Kept per block: the DC level before rounding, then the AC coefficients in scan order,
+    // each already multiplied by 8 / W (the quantiser at quantiser_scale_code 1).
+    auto store = [&]() {
+        out[0] = f[0] / 8.0;
+        for (int n = 1; n < 64; ++n) {
+            int k = mpeg2::kZigzag[n];
+            out[n] = f[k] * 8.0 / double(mpeg2::kDefaultIntraMatrix[k]);
+        }
+        out += 64;
+    };
     auto luma = [&](int x, int y) {
         for (int r = 0; r < 8; ++r)
             std::memcpy(samples + r * 8, Y.data() + std::size_t(y + r) * kFrameWidth + std::size_t(x), 8 * sizeof(double));
-        ForwardDct(samples, out);
-        out += 64;
+        ForwardDct(samples, f);
+        store();
     };
     // Chroma sample (c, r) of a macroblock is the mean of the 2 x 2 full-resolution samples it covers.
     auto chroma = [&](const std::vector<double>& plane, int x, int y) {
@@ -160,8 +185,8 @@ void CStillEncoder::Transform() {
             for (int c = 0; c < 8; ++c)
                 samples[r * 8 + c] = (a[2 * c] + a[2 * c + 1] + b[2 * c] + b[2 * c + 1]) * 0.25;
         }
-        ForwardDct(samples, out);
-        out += 64;
+        ForwardDct(samples, f);
+        store();
     };
     for (int i = 0; i < kMacroblockRows; ++i)
         for (int m = 0; m < kMacroblockColumns; ++m) {
@@ -177,8 +202,7 @@ void CStillEncoder::Transform() {
 
 bool CStillEncoder::CodePass(int q, std::uint32_t dts, int tvSystem, int aspectRatio, std::uint32_t frames,
                              std::vector<std::uint8_t>& pes) {
-    std::fill(bitstream_.begin(), bitstream_.end(), std::uint8_t(0));
-    Bits w(bitstream_);
+    Bits w(bitstream_); // writes every byte in turn: no need to clear the buffer
     // PES header; its length is set at the end.
     w.Put(0x000001E0, 32);
     w.Put(0, 16);
@@ -236,10 +260,9 @@ bool CStillEncoder::CodePass(int q, std::uint32_t dts, int tvSystem, int aspectR
     w.Put(0b0100000000, 10);
     w.Put(0, 6);
 
-    double factor[64];
-    for (int k = 0; k < 64; ++k)
-        factor[k] = 8.0 / (double(mpeg2::kDefaultIntraMatrix[k]) * q);
+    const double scale = 1.0 / double(q);
     const double* block = coefficients_.data();
+    int levels[64];
     for (int i = 0; i < kMacroblockRows; ++i) {
         w.Align();
         w.Put(0x00000100u | std::uint32_t(i + 1), 32);
@@ -251,7 +274,7 @@ bool CStillEncoder::CodePass(int q, std::uint32_t dts, int tvSystem, int aspectR
             w.Put(1, 1); // macroblock_type: intra
             for (int b = 0; b < 6; ++b, block += 64) {
                 int component = b < 4 ? 0 : b - 3;
-                int dc = std::clamp(RoundHalfAway(block[0] / 8.0), 0, 255);
+                int dc = std::clamp(RoundHalfAway(block[0]), 0, 255);
                 int d = dc - predictor[component];
                 predictor[component] = dc;
                 unsigned magnitude = unsigned(d < 0 ? -d : d);
@@ -260,10 +283,11 @@ bool CStillEncoder::CodePass(int q, std::uint32_t dts, int tvSystem, int aspectR
                 w.Put(sc.code, sc.length);
                 if (size)
                     w.Put(d < 0 ? ((1u << size) - 1) ^ magnitude : magnitude, size);
+                for (int n = 1; n < 64; ++n)
+                    levels[n] = std::clamp(RoundHalfAway(block[n] * scale), -2047, 2047);
                 int run = 0;
                 for (int n = 1; n < 64; ++n) {
-                    int k = mpeg2::kZigzag[n];
-                    int level = std::clamp(RoundHalfAway(block[k] * factor[k]), -2047, 2047);
+                    int level = levels[n];
                     if (level == 0) {
                         ++run;
                         continue;

@@ -65,7 +65,8 @@ private:
                   std::vector<std::uint8_t>& out);
 
     StillFrame frame_;
-    // Coefficients of every block in coding order (6 blocks a macroblock), raster order inside.
+    // Every block in coding order (6 blocks a macroblock): its DC level, then its AC coefficients
+    // in scan order divided by their quantiser at quantiser_scale_code 1.
     std::vector<double> coefficients_;
     std::vector<std::uint8_t> bitstream_;
     int quantiser_ = 1;
