@@ -283,4 +283,57 @@ TEST(SlideShowBuilder, ListsPicturesInTheByteOrderOfTheirNames) {
     EXPECT_EQ(names, (std::vector<std::string>{"B.bmp", "a.bmp", "b.bmp", "\xC3\xA9.bmp"}));
 }
 
+// The script of a one-title slide show (element 0 of each list is the reader's placeholder).
+std::string SlideScript(const std::string& out, const std::string& folder) {
+    return "<?xml version=\"1.0\"?>\n<Authoring>\n  <BDFolder>" + out +
+           "</BDFolder>\n  <Title_Count>1</Title_Count>\n  <MovieObj_Count>1</MovieObj_Count>\n"
+           "  <PlayList_Count>1</PlayList_Count>\n  <Volume_Type>1</Volume_Type>\n  <Title/>\n"
+           "  <Title><Video_File>" + folder + "</Video_File><Option_TV_System>4</Option_TV_System>"
+           "<Option_Video_Format>4</Option_Video_Format><Option_Video_Frame_Rate>4</Option_Video_Frame_Rate>"
+           "<Option_Video_Aspect_Ratio>4</Option_Video_Aspect_Ratio><Entry_MovieObj_No>0</Entry_MovieObj_No></Title>\n"
+           "  <MovieObj/>\n  <MovieObj><Command_Count>1</Command_Count><Command/>"
+           "<Command>VM_Branch_Play_List,ListID=0</Command></MovieObj>\n  <PlayList/>\n"
+           "  <PlayList><PlayList_Playback_Type>1</PlayList_Playback_Type><PlayItem_Count>1</PlayItem_Count><PlayItem/>"
+           "<PlayItem><PlayItem_Link_Title_No>0</PlayItem_Link_Title_No><Connection_Condition>1</Connection_Condition>"
+           "</PlayItem><Chapter_Mark_Count>1</Chapter_Mark_Count><Chapter/><Chapter><Mark>1.5</Mark></Chapter>"
+           "</PlayList>\n</Authoring>\n";
+}
+
+TEST(OltaricAuthor, RunsASlideShowScriptAndFailsOnACutPicture) {
+    testutil::TempDir dir;
+    std::string good = dir / "good", bad = dir / "bad";
+    std::filesystem::create_directories(good);
+    std::filesystem::create_directories(bad);
+    std::filesystem::copy_file(picturetest::GreyJpeg(), good + "/1.jpg");
+    std::filesystem::copy_file(picturetest::Bmp54(), good + "/2.bmp");
+    std::filesystem::copy_file(picturetest::GreyJpeg(), bad + "/1.jpg");
+    std::string whole = testutil::ReadFile(picturetest::ColourJpeg());
+    testutil::WriteFile(bad + "/2.jpg", whole.substr(0, whole.size() / 2));
+    for (const char* name : {"good", "bad"}) {
+        std::string out = dir / (std::string("out-") + name);
+        std::filesystem::create_directories(out);
+        testutil::WriteFile(dir / (std::string(name) + ".xml"), SlideScript(out, dir / name));
+        auto run = testutil::Run(testutil::BinDir() + "/oltaric-author '" + dir / (std::string(name) + ".xml") + "' 2>&1");
+        std::string clip = out + "/BDMV/STREAM/00000.m2ts";
+        if (std::string(name) == "good") {
+            EXPECT_EQ(run.status, 0) << run.text;
+            // 29.97 Hz stills of 4:3 (the record's 4), 1.5 s apart
+            std::string frames = testutil::Run("ffprobe -v error -select_streams v -show_entries frame=pts -of csv=p=0 '" +
+                                               clip + "'").text;
+            EXPECT_EQ(frames.rfind("1048560,", 0), 0u) << frames;
+            EXPECT_NE(frames.find("\n1183560,"), std::string::npos) << frames;
+            EXPECT_EQ(frames.find("\n13"), std::string::npos) << frames; // no third picture
+            std::string clpi = testutil::Run(testutil::BinDir() + "/bdcheck clpi '" + out + "/BDMV/CLIPINF/00000.clpi'").text;
+            EXPECT_NE(clpi.find("stream[0] pid=0x1011 coding_type=0x02 format=4 rate=4 aspect=2"), std::string::npos) << clpi;
+        } else {
+            EXPECT_NE(run.status, 0) << run.text;
+            EXPECT_NE(run.text.find("status 3905"), std::string::npos) << run.text;
+            EXPECT_NE(run.text.find("status 8800"), std::string::npos) << run.text;
+            EXPECT_FALSE(std::filesystem::exists(clip));
+            EXPECT_FALSE(std::filesystem::exists(out + "/BDMV/CLIPINF/00000.clpi"));
+            EXPECT_FALSE(std::filesystem::exists(out + "/BDMV/index.bdmv"));
+        }
+    }
+}
+
 } // namespace
