@@ -138,6 +138,12 @@ TEST(SlideShow, FolderOfPicturesBecomesOneStillPerChapter) {
     EXPECT_FALSE(std::filesystem::exists(disc + "/RAW.M2V"));
 
     EXPECT_EQ(testutil::Run("ffmpeg -v error -xerror -i '" + clip + "' -f null - 2>&1").text, "");
+    muxtest::ClipCheck check = muxtest::CheckClip(clip);
+    EXPECT_TRUE(check.syncOk);
+    EXPECT_TRUE(check.atsMonotonic);
+    EXPECT_TRUE(check.pcrOffsetConstant);
+    EXPECT_LE(check.maxPcrGap, 2700000u); // 100 ms
+    EXPECT_EQ(check.packets % 32, 0u);
     std::string stream = testutil::Run("ffprobe -v error -select_streams v -show_entries stream=codec_name,width,height "
                                        "-of default=nw=1 '" + clip + "'").text;
     EXPECT_EQ(stream.rfind("codec_name=mpeg2video\nwidth=1920\nheight=1080\n", 0), 0u) << stream;
