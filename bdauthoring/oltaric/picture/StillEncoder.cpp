@@ -106,26 +106,43 @@ class CStillEncoder::Bits {
 public:
     explicit Bits(std::vector<std::uint8_t>& buffer) : buf_(buffer) {}
 
-    void Put(std::uint32_t value, int count) {
+    // The low `count` bits of `value` (count 0 to 32); whole 32-bit words are stored as they fill.
+    void PutBits(std::uint32_t value, int count) {
         if (count <= 0)
             return;
         acc_ = (acc_ << count) | (std::uint64_t(value) & ((std::uint64_t(1) << count) - 1));
         pending_ += count;
+        if (pending_ >= 32) {
+            pending_ -= 32;
+            Word(std::uint32_t(acc_ >> pending_));
+        }
+    }
+    // Zero bits to the next byte boundary; every whole byte is then stored.
+    void Align() {
+        if (pending_ & 7)
+            PutBits(0, 8 - (pending_ & 7));
         while (pending_ >= 8) {
             pending_ -= 8;
             Byte(std::uint8_t(acc_ >> pending_));
         }
     }
-    // Zero bits to the next byte boundary.
-    void Align() {
-        if (pending_)
-            Put(0, 8 - pending_);
-    }
-    bool Aligned() const { return pending_ == 0; }
+    bool Aligned() const { return (pending_ & 7) == 0; }
+    // Bytes stored (after Align, every byte begun).
     std::size_t Size() const { return at_; }
     bool Overflow() const { return overflow_; }
 
 private:
+    void Word(std::uint32_t v) {
+        if (at_ + 4 <= buf_.size()) {
+            buf_[at_] = std::uint8_t(v >> 24);
+            buf_[at_ + 1] = std::uint8_t(v >> 16);
+            buf_[at_ + 2] = std::uint8_t(v >> 8);
+            buf_[at_ + 3] = std::uint8_t(v);
+            at_ += 4;
+        } else {
+            overflow_ = true;
+        }
+    }
     void Byte(std::uint8_t b) {
         if (at_ < buf_.size())
             buf_[at_++] = b;
@@ -139,7 +156,9 @@ private:
     bool overflow_ = false;
 };
 
+
 int CStillEncoder::LoadPicture(const std::string& path) {
+    loaded_ = false;
     if (PictureKindOfFile(path) == PictureKind::Jpeg)
         PostStatus(3203);
     RgbPicture picture;
@@ -149,26 +168,32 @@ int CStillEncoder::LoadPicture(const std::string& path) {
     }
     FitPlacement place = frame_.Load(picture);
     PostStatus(place.fitCase == kFitCopied ? 3205 : 3207);
-    Transform();
+    loaded_ = true;
     return 4;
 }
 
-void CStillEncoder::Transform() {
-    coefficients_.resize(kBlocks * 64);
+void CStillEncoder::TransformBlocks(int q) {
+    levels_.resize(kBlocks * 64);
     const std::vector<double>& Y = frame_.Y();
     const std::vector<double>& Cb = frame_.Cb();
     const std::vector<double>& Cr = frame_.Cr();
     double samples[64];
     double f[64];
-    double* out = coefficients_.data();
-    // Kept per block: the DC level before rounding, then the AC coefficients in scan order,
-    // each already multiplied by 8 / W (the quantiser at quantiser_scale_code 1).
+    std::int16_t* out = levels_.data();
+    // DC level = F(0, 0) / 8; AC level = 8 F / (W q), W the coefficient's intra matrix entry, in
+    // scan order; both rounded half away from zero.
+    static const std::array<double, 64> kScale = [] {
+        std::array<double, 64> s{};
+        for (int n = 0; n < 64; ++n)
+            s[std::size_t(n)] = n == 0 ? 1.0 / 8.0 : 8.0 / double(mpeg2::kDefaultIntraMatrix[mpeg2::kZigzag[n]]);
+        return s;
+    }();
+    const double perQuantiser = 1.0 / double(q);
     auto store = [&]() {
-        out[0] = f[0] / 8.0;
-        for (int n = 1; n < 64; ++n) {
-            int k = mpeg2::kZigzag[n];
-            out[n] = f[k] * 8.0 / double(mpeg2::kDefaultIntraMatrix[k]);
-        }
+        out[0] = std::int16_t(std::clamp(RoundHalfAway(f[0] * kScale[0]), 0, 255));
+        for (int n = 1; n < 64; ++n)
+            out[n] = std::int16_t(
+                std::clamp(RoundHalfAway(f[mpeg2::kZigzag[n]] * kScale[std::size_t(n)] * perQuantiser), -2047, 2047));
         out += 64;
     };
     auto luma = [&](int x, int y) {
@@ -177,14 +202,10 @@ void CStillEncoder::Transform() {
         ForwardDct(samples, f);
         store();
     };
-    // Chroma sample (c, r) of a macroblock is the mean of the 2 x 2 full-resolution samples it covers.
     auto chroma = [&](const std::vector<double>& plane, int x, int y) {
-        for (int r = 0; r < 8; ++r) {
-            const double* a = plane.data() + std::size_t(y + 2 * r) * kFrameWidth + std::size_t(x);
-            const double* b = a + kFrameWidth;
-            for (int c = 0; c < 8; ++c)
-                samples[r * 8 + c] = (a[2 * c] + a[2 * c + 1] + b[2 * c] + b[2 * c + 1]) * 0.25;
-        }
+        for (int r = 0; r < 8; ++r)
+            std::memcpy(samples + r * 8, plane.data() + std::size_t(y + r) * kChromaWidth + std::size_t(x),
+                        8 * sizeof(double));
         ForwardDct(samples, f);
         store();
     };
@@ -195,124 +216,143 @@ void CStillEncoder::Transform() {
             luma(x + 8, y);
             luma(x, y + 8);
             luma(x + 8, y + 8);
-            chroma(Cb, x, y);
-            chroma(Cr, x, y);
+            chroma(Cb, x / 2, y / 2);
+            chroma(Cr, x / 2, y / 2);
         }
 }
 
-bool CStillEncoder::CodePass(int q, std::uint32_t dts, int tvSystem, int aspectRatio, std::uint32_t frames,
-                             std::vector<std::uint8_t>& pes) {
-    Bits w(bitstream_); // writes every byte in turn: no need to clear the buffer
-    // PES header; its length is set at the end.
-    w.Put(0x000001E0, 32);
-    w.Put(0, 16);
-    w.Put(0x84, 8);
-    w.Put(0xC0, 8);
-    w.Put(10, 8);
+// DC size code, then the difference in `size` bits (all of them inverted when negative).
+inline void CStillEncoder::WriteDcDifferential(Bits& w, int d, bool isChroma) {
+    unsigned magnitude = unsigned(d < 0 ? -d : d);
+    int size = BitCount(magnitude);
+    const mpeg2::VlcCode& sc = isChroma ? mpeg2::kDcSizeChroma[size] : mpeg2::kDcSizeLuma[size];
+    w.PutBits(sc.code, sc.length);
+    if (size)
+        w.PutBits(d < 0 ? ((1u << size) - 1) ^ magnitude : magnitude, size);
+}
+
+// A run/level pair from table zero, or the escape with a 6-bit run and a 12-bit level; (0, 0) is
+// the end of block.
+inline void CStillEncoder::WriteAcCoefficient(Bits& w, int run, int level) {
+    int a = level < 0 ? -level : level;
+    if (run <= 31 && a <= 40 && mpeg2::kAcTable.length[run][a]) {
+        w.PutBits(mpeg2::kAcTable.code[run][a] | (level < 0 ? 1u : 0u), mpeg2::kAcTable.length[run][a]);
+    } else {
+        w.PutBits(0b000001, 6);
+        w.PutBits(std::uint32_t(run), 6);
+        w.PutBits(std::uint32_t(level) & 0xFFF, 12);
+    }
+}
+
+// The PES header (its length patched at the end), sequence header and extension, group of
+// pictures, picture header and picture coding extension.
+void CStillEncoder::WriteHeaders(Bits& w, std::uint32_t dts, int tvSystem, int aspectRatio, std::uint32_t frames) {
+    w.PutBits(0x000001E0, 32);
+    w.PutBits(0, 16);
+    w.PutBits(0x84, 8);
+    w.PutBits(0xC0, 8);
+    w.PutBits(10, 8);
     std::array<std::uint8_t, 5> stamp{};
     WritePesTimeStamp(dts + (tvSystem == 4 ? 3003u : 3600u), stamp, 1);
     for (std::uint8_t b : stamp)
-        w.Put(b, 8);
+        w.PutBits(b, 8);
     WritePesTimeStamp(dts, stamp, 2);
     for (std::uint8_t b : stamp)
-        w.Put(b, 8);
+        w.PutBits(b, 8);
     // sequence header
-    w.Put(0x000001B3, 32);
-    w.Put(kFrameWidth, 12);
-    w.Put(kFrameHeight, 12);
-    w.Put(std::uint32_t(StillAspectRatio(aspectRatio)), 4);
-    w.Put(tvSystem == 4 ? 4 : 3, 4);
-    w.Put(85000, 18); // 34 Mbit/s
-    w.Put(1, 1);
-    w.Put(597, 10); // 597 x 16 kbit = 1,222,656 bytes
-    w.Put(0, 3);
+    w.PutBits(0x000001B3, 32);
+    w.PutBits(kFrameWidth, 12);
+    w.PutBits(kFrameHeight, 12);
+    w.PutBits(std::uint32_t(StillAspectRatio(aspectRatio)), 4);
+    w.PutBits(tvSystem == 4 ? 4 : 3, 4);
+    w.PutBits(85000, 18); // 34 Mbit/s
+    w.PutBits(1, 1);
+    w.PutBits(597, 10); // 597 x 16 kbit = 1,222,656 bytes
+    w.PutBits(0, 3);
     // sequence extension: Main profile at High level, interlaced, 4:2:0
-    w.Put(0x000001B5, 32);
-    w.Put(1, 4);
-    w.Put(0x44, 8);
-    w.Put(0, 1);
-    w.Put(1, 2);
-    w.Put(0, 4);
-    w.Put(0, 12);
-    w.Put(1, 1);
-    w.Put(0, 8);
-    w.Put(0, 1);
-    w.Put(0, 7);
+    w.PutBits(0x000001B5, 32);
+    w.PutBits(1, 4);
+    w.PutBits(0x44, 8);
+    w.PutBits(0, 1);
+    w.PutBits(1, 2);
+    w.PutBits(0, 4);
+    w.PutBits(0, 12);
+    w.PutBits(1, 1);
+    w.PutBits(0, 8);
+    w.PutBits(0, 1);
+    w.PutBits(0, 7);
     // group of pictures
-    w.Put(0x000001B8, 32);
+    w.PutBits(0x000001B8, 32);
     std::uint8_t tc[4];
     WriteTimeCode(tc, tvSystem, frames);
     for (std::uint8_t b : tc)
-        w.Put(b, 8);
+        w.PutBits(b, 8);
     // picture header: I picture, vbv_delay unknown
-    w.Put(0x00000100, 32);
-    w.Put(0, 10);
-    w.Put(1, 3);
-    w.Put(0xFFFF, 16);
-    w.Put(0, 1);
+    w.PutBits(0x00000100, 32);
+    w.PutBits(0, 10);
+    w.PutBits(1, 3);
+    w.PutBits(0xFFFF, 16);
+    w.PutBits(0, 1);
     w.Align();
     // picture coding extension: frame picture, frame DCT, 8-bit DC, linear quantiser scale
-    w.Put(0x000001B5, 32);
-    w.Put(8, 4);
-    w.Put(0xFFFF, 16);
-    w.Put(0, 2);
-    w.Put(3, 2);
-    w.Put(0b0100000000, 10);
-    w.Put(0, 6);
+    w.PutBits(0x000001B5, 32);
+    w.PutBits(8, 4);
+    w.PutBits(0xFFFF, 16);
+    w.PutBits(0, 2);
+    w.PutBits(3, 2);
+    w.PutBits(0b0100000000, 10);
+    w.PutBits(0, 6);
 
-    const double scale = 1.0 / double(q);
-    const double* block = coefficients_.data();
-    int levels[64];
+}
+
+// The 68 slices of 120 intra macroblocks at quantiser_scale_code q.
+void CStillEncoder::WritePicture(Bits& w, int q) {
+    const std::int16_t* block = levels_.data();
     for (int i = 0; i < kMacroblockRows; ++i) {
         w.Align();
-        w.Put(0x00000100u | std::uint32_t(i + 1), 32);
-        w.Put(std::uint32_t(q), 5);
-        w.Put(0, 1);
+        w.PutBits(0x00000100u | std::uint32_t(i + 1), 32);
+        w.PutBits(std::uint32_t(q), 5);
+        w.PutBits(0, 1);
         int predictor[3] = {128, 128, 128};
         for (int m = 0; m < kMacroblockColumns; ++m) {
-            w.Put(1, 1); // macroblock_address_increment 1
-            w.Put(1, 1); // macroblock_type: intra
+            w.PutBits(1, 1); // macroblock_address_increment 1
+            w.PutBits(1, 1); // macroblock_type: intra
             for (int b = 0; b < 6; ++b, block += 64) {
                 int component = b < 4 ? 0 : b - 3;
-                int dc = std::clamp(RoundHalfAway(block[0]), 0, 255);
+                int dc = block[0];
                 int d = dc - predictor[component];
                 predictor[component] = dc;
-                unsigned magnitude = unsigned(d < 0 ? -d : d);
-                int size = BitCount(magnitude);
-                const mpeg2::VlcCode& sc = component == 0 ? mpeg2::kDcSizeLuma[size] : mpeg2::kDcSizeChroma[size];
-                w.Put(sc.code, sc.length);
-                if (size)
-                    w.Put(d < 0 ? ((1u << size) - 1) ^ magnitude : magnitude, size);
-                for (int n = 1; n < 64; ++n)
-                    levels[n] = std::clamp(RoundHalfAway(block[n] * scale), -2047, 2047);
+                WriteDcDifferential(w, d, component != 0);
                 int run = 0;
                 for (int n = 1; n < 64; ++n) {
-                    int level = levels[n];
+                    int level = block[n];
                     if (level == 0) {
                         ++run;
                         continue;
                     }
-                    int a = level < 0 ? -level : level;
-                    if (run <= 31 && a <= 40 && mpeg2::kAcTable.length[run][a]) {
-                        w.Put(mpeg2::kAcTable.code[run][a] | (level < 0 ? 1u : 0u), mpeg2::kAcTable.length[run][a]);
-                    } else {
-                        w.Put(0b000001, 6);
-                        w.Put(std::uint32_t(run), 6);
-                        w.Put(std::uint32_t(level) & 0xFFF, 12);
-                    }
+                    WriteAcCoefficient(w, run, level);
                     run = 0;
                 }
-                w.Put(mpeg2::kAcTable.code[0][0], mpeg2::kAcTable.length[0][0]);
+                WriteAcCoefficient(w, 0, 0); // end of block
             }
         }
         if (w.Aligned())
-            w.Put(0, 8);
+            w.PutBits(0, 8);
         else
             w.Align();
         if (m_nReportProgress)
             PostProgress(std::int32_t(std::int64_t(i + 1) * 100 / kMacroblockRows));
     }
-    w.Put(0x000001B7, 32);
+}
+
+bool CStillEncoder::CodePass(int q, std::uint32_t dts, int tvSystem, int aspectRatio, std::uint32_t frames,
+                             std::vector<std::uint8_t>& pes) {
+    TransformBlocks(q);
+    Bits w(bitstream_); // writes every byte in turn: no need to clear the buffer
+    WriteHeaders(w, dts, tvSystem, aspectRatio, frames);
+    WritePicture(w, q);
+    w.PutBits(0x000001B7, 32);
+    w.Align();
     if (w.Overflow())
         return false;
     std::size_t total = w.Size();
@@ -329,7 +369,7 @@ bool CStillEncoder::CodePass(int q, std::uint32_t dts, int tvSystem, int aspectR
 
 bool CStillEncoder::CodeFrame(std::uint32_t dts, int tvSystem, int aspectRatio, std::uint32_t frames,
                               std::vector<std::uint8_t>& pes) {
-    if (coefficients_.size() != kBlocks * 64)
+    if (!loaded_)
         return false;
     bitstream_.resize(kBitstreamBytes);
     for (int q = 1; q <= kMaxQuantiserScaleCode; ++q) {

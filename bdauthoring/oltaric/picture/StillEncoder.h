@@ -60,14 +60,20 @@ public:
 
 private:
     class Bits;
-    void Transform();
+    // The levels of every block at quantiser_scale_code q.
+    void TransformBlocks(int q);
+    void WriteHeaders(Bits& w, std::uint32_t dts, int tvSystem, int aspectRatio, std::uint32_t frames);
+    void WritePicture(Bits& w, int quantiser);
+    static void WriteDcDifferential(Bits& w, int difference, bool isChroma);
+    static void WriteAcCoefficient(Bits& w, int run, int level);
     bool CodePass(int quantiser, std::uint32_t dts, int tvSystem, int aspectRatio, std::uint32_t frames,
                   std::vector<std::uint8_t>& out);
 
     StillFrame frame_;
-    // Every block in coding order (6 blocks a macroblock): its DC level, then its AC coefficients
-    // in scan order divided by their quantiser at quantiser_scale_code 1.
-    std::vector<double> coefficients_;
+    bool loaded_ = false;
+    // Every block in coding order (6 blocks a macroblock): its DC level, then its quantised AC
+    // coefficients in scan order.
+    std::vector<std::int16_t> levels_;
     std::vector<std::uint8_t> bitstream_;
     int quantiser_ = 1;
 };

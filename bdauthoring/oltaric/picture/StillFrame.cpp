@@ -96,21 +96,36 @@ void StillFrame::Fit(const RgbPicture& pic, const FitPlacement& place) {
 }
 
 void StillFrame::Convert() {
-    const std::size_t samples = std::size_t(kFrameWidth) * kCodedFrameHeight;
-    y_.resize(samples);
-    cb_.resize(samples);
-    cr_.resize(samples);
-    const std::size_t shown = std::size_t(kFrameWidth) * kFrameHeight;
-    const std::uint8_t* p = rgb_.data();
-    for (std::size_t i = 0; i < shown; ++i, p += 3) {
-        double r = p[0], g = p[1], b = p[2];
-        y_[i] = LumaOf(r, g, b);
-        cb_[i] = CbOf(r, g, b);
-        cr_[i] = CrOf(r, g, b);
+    y_.resize(std::size_t(kFrameWidth) * kCodedFrameHeight);
+    cb_.resize(std::size_t(kChromaWidth) * kChromaHeight);
+    cr_.resize(cb_.size());
+    const std::size_t stride = std::size_t(kFrameWidth) * 3;
+    for (int cy = 0; cy < kFrameHeight / 2; ++cy) {
+        const std::uint8_t* top = rgb_.data() + stride * std::size_t(2 * cy);
+        const std::uint8_t* bottom = top + stride;
+        double* y0 = y_.data() + std::size_t(2 * cy) * kFrameWidth;
+        double* y1 = y0 + kFrameWidth;
+        double* cb = cb_.data() + std::size_t(cy) * kChromaWidth;
+        double* cr = cr_.data() + std::size_t(cy) * kChromaWidth;
+        for (int cx = 0; cx < kChromaWidth; ++cx) {
+            double r = 0, g = 0, b = 0;
+            for (int k = 0; k < 2; ++k) {
+                const std::uint8_t* p = top + std::size_t(2 * cx + k) * 3;
+                const std::uint8_t* q = bottom + std::size_t(2 * cx + k) * 3;
+                y0[2 * cx + k] = LumaOf(p[0], p[1], p[2]);
+                y1[2 * cx + k] = LumaOf(q[0], q[1], q[2]);
+                r += double(p[0]) + double(q[0]);
+                g += double(p[1]) + double(q[1]);
+                b += double(p[2]) + double(q[2]);
+            }
+            // the colour difference formulas are linear: the mean of four samples is the sample of the mean
+            cb[cx] = CbOf(r * 0.25, g * 0.25, b * 0.25);
+            cr[cx] = CrOf(r * 0.25, g * 0.25, b * 0.25);
+        }
     }
-    std::fill(y_.begin() + std::ptrdiff_t(shown), y_.end(), 16.0);
-    std::fill(cb_.begin() + std::ptrdiff_t(shown), cb_.end(), 128.0);
-    std::fill(cr_.begin() + std::ptrdiff_t(shown), cr_.end(), 128.0);
+    std::fill(y_.begin() + std::ptrdiff_t(kFrameWidth) * kFrameHeight, y_.end(), 16.0);
+    std::fill(cb_.begin() + std::ptrdiff_t(kChromaWidth) * (kFrameHeight / 2), cb_.end(), 128.0);
+    std::fill(cr_.begin() + std::ptrdiff_t(kChromaWidth) * (kFrameHeight / 2), cr_.end(), 128.0);
 }
 
 } // namespace oltaric

@@ -1,6 +1,7 @@
 // Fitting a picture into the displayed 1920 x 1080 area of a still frame, and its colour
-// conversion into the Y, Cb and Cr sample planes that the still encoder codes (1920 x 1088: the
-// 8 lines below the picture area complete the last macroblock row and are black).
+// conversion into the sample planes that the still encoder codes: Y of 1920 x 1088 (the 8 lines
+// below the picture area complete the last macroblock row and are black), Cb and Cr of 960 x 544,
+// each chroma sample the mean of the 2 x 2 pixels it covers (4:2:0).
 //
 // Fitting never enlarges: a picture of exactly 1920 x 1080 is copied, a smaller one is centred on
 // black, a larger one is shrunk by nearest samples with its proportions kept (the index of a
@@ -20,6 +21,8 @@ namespace oltaric {
 constexpr int kFrameWidth = 1920;
 constexpr int kFrameHeight = 1080;      // the displayed lines
 constexpr int kCodedFrameHeight = 1088; // 68 macroblock rows
+constexpr int kChromaWidth = kFrameWidth / 2;
+constexpr int kChromaHeight = kCodedFrameHeight / 2;
 
 // How a picture was fitted: 1 copied, 2 centred across, 3 centred both ways, 4 centred
 // vertically, 9 shrunk.
@@ -53,7 +56,7 @@ public:
 
     // The fitted RGB frame, 1920 x 1080, top row first (black outside the picture).
     const std::vector<std::uint8_t>& Rgb() const { return rgb_; }
-    // Planes of 1920 x 1088 samples, row by row from the top.
+    // Y: 1920 x 1088 samples; Cb, Cr: 960 x 544; row by row from the top.
     const std::vector<double>& Y() const { return y_; }
     const std::vector<double>& Cb() const { return cb_; }
     const std::vector<double>& Cr() const { return cr_; }

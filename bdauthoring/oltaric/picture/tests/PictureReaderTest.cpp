@@ -190,7 +190,20 @@ TEST(StillFrame, FittedPictureIsCentredWithBlackAroundAndBelow) {
     EXPECT_NEAR(y(700, 827), 235.0, 0.01);
     EXPECT_NEAR(y(700, 828), 16.0, 1e-9);
     EXPECT_NEAR(y(700, 1087), 16.0, 1e-9); // the coded lines below the picture area
-    EXPECT_NEAR(frame.Cb()[std::size_t(1087) * kFrameWidth], 128.0, 1e-9);
+    auto cb = [&](int x, int row) { return frame.Cb()[std::size_t(row) * kChromaWidth + std::size_t(x)]; };
+    EXPECT_NEAR(cb(350, 150), 128.0, 0.01);  // white
+    EXPECT_NEAR(cb(299, 150), 128.0, 1e-9);  // black
+    EXPECT_NEAR(cb(0, 543), 128.0, 1e-9);    // below the picture area
+    RgbPicture red;
+    red.width = 1920;
+    red.height = 1080;
+    red.rgb.assign(std::size_t(1920) * 1080 * 3, 0);
+    for (std::size_t i = 0; i < red.rgb.size(); i += 6)
+        red.rgb[i] = 255; // every other column red: each chroma sample is the mean of two red and two black
+    frame.Load(red);
+    EXPECT_NEAR(frame.Cr()[100], CrOf(127.5, 0, 0), 1e-9);
+    EXPECT_NEAR(frame.Y()[0], LumaOf(255, 0, 0), 1e-9);
+    EXPECT_NEAR(frame.Y()[1], 16.0, 1e-9);
 }
 
 } // namespace

@@ -243,6 +243,14 @@ BuildRun BuildDirect(const AuthoringJob& job, std::int32_t abortValue) {
     return run;
 }
 
+// A folder with one BMP picture (the clip is created before the first picture is coded).
+std::string OnePictureFolder(const testutil::TempDir& dir) {
+    std::string folder = dir / "slides";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(picturetest::Bmp54(), folder + "/1.bmp");
+    return folder;
+}
+
 TEST(SlideShowBuilder, FolderWithoutPicturesIs1968) {
     testutil::TempDir dir;
     std::string folder = dir / "slides";
@@ -257,9 +265,7 @@ TEST(SlideShowBuilder, FolderWithoutPicturesIs1968) {
 
 TEST(SlideShowBuilder, CancelledBuildRemovesItsClip) {
     testutil::TempDir dir;
-    std::string folder = dir / "slides";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(picturetest::Bmp54(), folder + "/1.bmp");
+    std::string folder = OnePictureFolder(dir);
     BuildRun run = BuildDirect(*SlideJob(dir / "disc", folder, 2.0), 1);
     EXPECT_EQ(run.result, 100);
     EXPECT_FALSE(std::filesystem::exists(dir / "disc/BDMV/STREAM/00000.m2ts"));
@@ -268,9 +274,7 @@ TEST(SlideShowBuilder, CancelledBuildRemovesItsClip) {
 
 TEST(SlideShowBuilder, TvSystemTheEncoderCannotCodeIs1946) {
     testutil::TempDir dir;
-    std::string folder = dir / "slides";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(picturetest::Bmp54(), folder + "/1.bmp");
+    std::string folder = OnePictureFolder(dir);
     auto job = SlideJob(dir / "disc", folder, 2.0);
     job->Title[0].Option_TV_System = 1;
     BuildRun run = BuildDirect(*job, 0);
