@@ -206,4 +206,37 @@ TEST(StillFrame, FittedPictureIsCentredWithBlackAroundAndBelow) {
     EXPECT_NEAR(frame.Y()[1], 16.0, 1e-9);
 }
 
+TEST(StillFrame, ShrunkPictureTakesTheSampledRowsAndColumns) {
+    // 3840 x 1000, fitted to the width with step 2: frame column c is source column 2c, and
+    // frame row top + j (from the bottom) is source row 2j counted from the bottom
+    RgbPicture pic;
+    pic.width = 3840;
+    pic.height = 1000;
+    pic.rgb.resize(std::size_t(3840) * 1000 * 3);
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 3840; ++x) {
+            std::uint8_t* p = pic.rgb.data() + (std::size_t(y) * 3840 + std::size_t(x)) * 3;
+            p[0] = std::uint8_t(x % 251);
+            p[1] = std::uint8_t(y % 241);
+            p[2] = 7;
+        }
+    StillFrame frame;
+    FitPlacement p = frame.Load(pic);
+    ASSERT_EQ(p.fitCase, kFitShrunk);
+    ASSERT_EQ(p.width, 1920);
+    ASSERT_EQ(p.height, 500);
+    ASSERT_EQ(p.top, 290);
+    auto at = [&](int x, int y) { return frame.Rgb().data() + (std::size_t(y) * kFrameWidth + std::size_t(x)) * 3; };
+    for (int c : {0, 1, 777, 1919})
+        EXPECT_EQ(at(c, 400)[0], std::uint8_t((2 * c) % 251)) << c;
+    for (int j : {0, 1, 250, 499}) {
+        int frameRow = p.top + p.height - 1 - j;
+        int sourceRow = 1000 - 1 - 2 * j;
+        EXPECT_EQ(at(5, frameRow)[1], std::uint8_t(sourceRow % 241)) << j;
+    }
+    EXPECT_EQ(at(5, p.top - 1)[2], 0);          // black above
+    EXPECT_EQ(at(5, p.top + p.height)[2], 0);   // and below
+    EXPECT_EQ(at(5, p.top)[2], 7);
+}
+
 } // namespace

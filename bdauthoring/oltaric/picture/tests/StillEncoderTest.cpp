@@ -168,6 +168,18 @@ TEST(StillEncoder, PictureThatCannotBeLoadedIsNotCoded) {
     EXPECT_TRUE(missing.statuses.count(3907));
 }
 
+TEST(StillEncoder, EncodeStillWritesRawM2vWhole) {
+    testutil::TempDir dir;
+    CStillEncoder encoder;
+    ASSERT_EQ(encoder.EncodeStill(picturetest::Bmp54(), 90000, 3, 3, 0, dir.Path()), 4);
+    EXPECT_FALSE(std::filesystem::exists(dir / "RAW.M2V.part"));
+    std::string raw = testutil::ReadFile(dir / "RAW.M2V");
+    Encoded e = Encode(picturetest::Bmp54(), 90000, 3, 3, 0);
+    EXPECT_EQ(raw, std::string(e.pes.begin(), e.pes.end()));
+    // a folder that cannot be written: nothing is coded into it and 0 is returned
+    EXPECT_EQ(encoder.EncodeStill(picturetest::Bmp54(), 90000, 3, 3, 0, dir / "missing/folder"), 0);
+}
+
 struct PsnrCase {
     const char* name;
     std::string (*file)();
