@@ -1,12 +1,15 @@
 // DecodeJpeg: libjpeg decompression from memory into RGB rows. The error manager jumps back out
-// of libjpeg on every fatal error and on every warning (corrupt data, a cut file), so a damaged
-// picture is refused instead of being shown half grey, and the process never ends in libjpeg.
+// of libjpeg on every fatal error and on every warning about corrupt or missing data (a cut
+// file, a bad code), so a damaged picture is refused instead of being shown half grey, and the
+// process never ends in libjpeg. Warnings about metadata only (an unknown Adobe transform or
+// JFIF revision, a bad ICC marker, unusual scan parameters) leave the picture intact.
 #include "PictureReader.h"
 
 #include <csetjmp>
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace oltaric {
 namespace {
@@ -21,8 +24,17 @@ struct ErrorManager {
 }
 
 void OnMessage(j_common_ptr info, int level) {
-    if (level < 0) // a warning: the data are corrupt or missing
+    if (level >= 0) // trace messages
+        return;
+    switch (info->err->msg_code) {
+    case JWRN_ADOBE_XFORM:
+    case JWRN_JFIF_MAJOR:
+    case JWRN_BOGUS_ICC:
+    case JWRN_NOT_SEQUENTIAL:
+        return;
+    default: // the picture data are corrupt or missing
         std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->back, 1);
+    }
 }
 
 void Silent(j_common_ptr) {}

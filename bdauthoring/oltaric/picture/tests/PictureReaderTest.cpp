@@ -133,6 +133,12 @@ std::string RefusedFile(const std::string& name, const std::string& dir) {
     if (name == "cut.jpg") {
         std::string whole = testutil::ReadFile(picturetest::ColourJpeg());
         testutil::WriteFile(path, whole.substr(0, whole.size() / 2));
+    } else if (name == "damaged.jpg") {
+        // 3,000 bytes of garbage in the middle of the coded data
+        std::string whole = testutil::ReadFile(picturetest::ColourJpeg());
+        for (std::size_t i = whole.size() / 2; i < whole.size() / 2 + 3000; ++i)
+            whole[i] = char(i % 7 == 0 ? 0xFF : (i * 37) & 0xFF);
+        testutil::WriteFile(path, whole);
     } else if (name == "cut.bmp") {
         std::string whole = testutil::ReadFile(picturetest::Bmp54());
         testutil::WriteFile(path, whole.substr(0, whole.size() / 2));
@@ -160,7 +166,7 @@ TEST_P(Refuse, WithItsStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Refuse,
-                         ::testing::Values(RefuseCase{"cut.jpg", 3905}, RefuseCase{"cut.bmp", 3905},
+                         ::testing::Values(RefuseCase{"cut.jpg", 3905}, RefuseCase{"damaged.jpg", 3905}, RefuseCase{"cut.bmp", 3905},
                                            RefuseCase{"wide.jpg", 3905}, RefuseCase{"huge.bmp", 3905},
                                            RefuseCase{"text.jpg", 3905}, RefuseCase{"picture.png", 3905},
                                            RefuseCase{"empty.bmp", 3905}, RefuseCase{"missing.jpg", 3907}),
