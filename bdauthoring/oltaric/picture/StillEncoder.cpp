@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -323,15 +324,16 @@ void CStillEncoder::WritePicture(Bits& w, int q) {
                 int d = dc - predictor[component];
                 predictor[component] = dc;
                 WriteDcDifferential(w, d, component != 0);
-                int run = 0;
-                for (int n = 1; n < 64; ++n) {
-                    int level = block[n];
-                    if (level == 0) {
-                        ++run;
-                        continue;
-                    }
-                    WriteAcCoefficient(w, run, level);
-                    run = 0;
+                // the positions of the non-zero levels, so that the loop runs once per pair
+                std::uint64_t nonzero = 0;
+                for (int n = 1; n < 64; ++n)
+                    nonzero |= std::uint64_t(block[n] != 0) << n;
+                int last = 0;
+                while (nonzero) {
+                    int n = std::countr_zero(nonzero);
+                    nonzero &= nonzero - 1;
+                    WriteAcCoefficient(w, n - last - 1, block[n]);
+                    last = n;
                 }
                 WriteAcCoefficient(w, 0, 0); // end of block
             }

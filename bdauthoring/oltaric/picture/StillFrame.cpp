@@ -99,6 +99,20 @@ void StillFrame::Convert() {
     y_.resize(std::size_t(kFrameWidth) * kCodedFrameHeight);
     cb_.resize(std::size_t(kChromaWidth) * kChromaHeight);
     cr_.resize(cb_.size());
+    // The three products of LumaOf, one table each: the same sums in the same order, without a
+    // multiplication per sample.
+    struct LumaTables {
+        double r[256], g[256], b[256];
+        LumaTables() {
+            for (int v = 0; v < 256; ++v) {
+                r[v] = 0.25678 * v;
+                g[v] = 0.50413 * v;
+                b[v] = 0.0979 * v;
+            }
+        }
+    };
+    static const LumaTables kLuma;
+    auto luma = [](const std::uint8_t* p) { return kLuma.r[p[0]] + kLuma.g[p[1]] + kLuma.b[p[2]] + 16.0; };
     const std::size_t stride = std::size_t(kFrameWidth) * 3;
     for (int cy = 0; cy < kFrameHeight / 2; ++cy) {
         const std::uint8_t* top = rgb_.data() + stride * std::size_t(2 * cy);
@@ -108,19 +122,18 @@ void StillFrame::Convert() {
         double* cb = cb_.data() + std::size_t(cy) * kChromaWidth;
         double* cr = cr_.data() + std::size_t(cy) * kChromaWidth;
         for (int cx = 0; cx < kChromaWidth; ++cx) {
-            double r = 0, g = 0, b = 0;
-            for (int k = 0; k < 2; ++k) {
-                const std::uint8_t* p = top + std::size_t(2 * cx + k) * 3;
-                const std::uint8_t* q = bottom + std::size_t(2 * cx + k) * 3;
-                y0[2 * cx + k] = LumaOf(p[0], p[1], p[2]);
-                y1[2 * cx + k] = LumaOf(q[0], q[1], q[2]);
-                r += double(p[0]) + double(q[0]);
-                g += double(p[1]) + double(q[1]);
-                b += double(p[2]) + double(q[2]);
-            }
+            const std::uint8_t* p = top + std::size_t(2 * cx) * 3;
+            const std::uint8_t* q = bottom + std::size_t(2 * cx) * 3;
+            y0[2 * cx] = luma(p);
+            y0[2 * cx + 1] = luma(p + 3);
+            y1[2 * cx] = luma(q);
+            y1[2 * cx + 1] = luma(q + 3);
             // the colour difference formulas are linear: the mean of four samples is the sample of the mean
-            cb[cx] = CbOf(r * 0.25, g * 0.25, b * 0.25);
-            cr[cx] = CrOf(r * 0.25, g * 0.25, b * 0.25);
+            double r = (int(p[0]) + p[3] + q[0] + q[3]) * 0.25;
+            double g = (int(p[1]) + p[4] + q[1] + q[4]) * 0.25;
+            double b = (int(p[2]) + p[5] + q[2] + q[5]) * 0.25;
+            cb[cx] = CbOf(r, g, b);
+            cr[cx] = CrOf(r, g, b);
         }
     }
     std::fill(y_.begin() + std::ptrdiff_t(kFrameWidth) * kFrameHeight, y_.end(), 16.0);
