@@ -6,6 +6,7 @@
 #include "M2tsImporter.h"
 #include "Mpeg2StreamBuilder.h"
 #include "PsDemuxer.h"
+#include "SlideShowBuilder.h"
 #include "TsDemuxer.h"
 #include "TitleClassifier.h"
 #include "Vc1StreamBuilder.h"
@@ -85,6 +86,8 @@ int RunTitleBuilder(const CWorker& worker, int kind, int t, const AuthoringJob& 
         return BuildFromMultiplex<CMpeg2StreamBuilder>(worker, kind, t, job, info, ep);
     case kInputAvcTs:
         return BuildFromMultiplex<CAvcStreamBuilder>(worker, kind, t, job, info, ep);
+    case kInputPictureFolder:
+        return Make<CSlideShowBuilder>(worker, ep)->Build(t, job, info);
     case kInputM2ts:
         return Make<CM2tsImporter>(worker, ep)->Import(t, job, info, firstPts);
     default:
