@@ -6,6 +6,7 @@
 
 #include "dvd/SectorRange.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ public:
     // chain, by stream index; -1 where the chain does not carry the stream.
     std::vector<int> audioStreamIds;
     std::vector<int> subtitleStreamIds;
+    // The subpicture colours of the title's first program chain, 0x00YYCrCb each.
+    std::array<std::uint32_t, 16> palette{};
 
 private:
     // Ids read from a descriptor, which has no id tables.
