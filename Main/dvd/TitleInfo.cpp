@@ -55,7 +55,7 @@ bool ParsePalette(std::string_view s, std::array<std::uint32_t, 16>& palette) {
 
 } // namespace
 
-CTitleInfo::CTitleInfo(const CTitleSetInfo* set) : titleSet(set) {
+CTitleInfo::CTitleInfo(const CTitleSetInfo* set) : subtitleIndex(-1), titleSet(set) {
     if (set)
         vobFilePattern = set->GetVobFilePattern();
 }

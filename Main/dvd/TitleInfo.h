@@ -18,7 +18,7 @@ class CTitleSetInfo;
 
 class CTitleInfo {
 public:
-    // A new title of the set: indexes 0, no ranges, duration 0, positions -1, the set's pattern.
+    // A new title of the set: audio index 0, no subtitles, no ranges, duration 0, positions -1, the set's pattern.
     explicit CTitleInfo(const CTitleSetInfo* set);
     // The title rebuilt from a descriptor; it has no title set and no labels.
     explicit CTitleInfo(std::string_view descriptor);
