@@ -40,7 +40,7 @@ QString SelectionText(CDvdTrackbarModel::Selection s) {
 
 CTitlePropertiesDlg::CTitlePropertiesDlg(QWidget* parent, dvd::CTitleInfo* title) : QDialog(parent), m_pTitle(title) {
     setWindowTitle(AppText("Propiedades del título de DVD"));
-    resize(420, 420);
+    resize(420, 428);
     auto* audioLabel = new QLabel(AppText("Flujo de audio:"), this);
     audioLabel->setGeometry(12, 12, 110, 22);
     m_pAudio = new QComboBox(this);
