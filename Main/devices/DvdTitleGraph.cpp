@@ -66,22 +66,12 @@ HRESULT ConfigureDemultiplexer(IBaseFilter* demux) {
 }
 
 HRESULT FindOutputPinByIdPrefix(IBaseFilter* filter, const char16_t* prefix, ComPtr<IPin>& pin) {
-    ComPtr<IEnumPins> pins;
-    HRESULT hr = filter->EnumPins(&pins);
-    if (FAILED(hr))
-        return hr;
     const std::u16string_view want(prefix);
-    for (;;) {
+    for (int n = 0;; ++n) {
         ComPtr<IPin> p;
-        ULONG fetched = 0;
-        hr = pins->Next(1, &p, &fetched);
-        if (FAILED(hr))
+        // The n-th output pin; an enumeration error comes back unchanged, the end as E_FAIL.
+        if (HRESULT hr = GetPinByMajorType(filter, PINDIR_OUTPUT, GUID_NULL, &p, n); FAILED(hr))
             return hr;
-        if (hr != S_OK || fetched == 0)
-            return E_FAIL;
-        PIN_DIRECTION dir = PINDIR_INPUT;
-        if (FAILED(p->QueryDirection(&dir)) || dir != PINDIR_OUTPUT)
-            continue;
         LPWSTR id = nullptr;
         if (FAILED(p->QueryId(&id)) || !id)
             continue;

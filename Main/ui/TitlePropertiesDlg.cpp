@@ -187,20 +187,25 @@ bool CTitlePropertiesDlg::BuildPreview() {
     return true;
 }
 
+// The graph, stopped, set to start at the position and run.
+void CTitlePropertiesDlg::RunFromPosition() {
+    m_runStart = m_position.load();
+    if (auto seeking = m_pGraph.As<IMediaSeeking>(); seeking && m_position > 0) {
+        LONGLONG current = m_position, stop = 0;
+        seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_NoPositioning);
+    }
+    if (auto control = m_pGraph.As<IMediaControl>())
+        control->Run();
+}
+
 // Runs the graph from the current position until a picture came, then stops it: the picture
 // stays in the window.
 void CTitlePropertiesDlg::RunUntilFirstFrame() {
     auto control = m_pGraph.As<IMediaControl>();
-    auto seeking = m_pGraph.As<IMediaSeeking>();
     if (!control)
         return;
-    m_runStart = m_position.load();
-    if (seeking && m_position > 0) {
-        LONGLONG current = m_position, stop = Duration();
-        seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_NoPositioning);
-    }
     const int before = m_frames.load();
-    control->Run();
+    RunFromPosition();
     QElapsedTimer clock;
     clock.start();
     while (m_frames.load() == before && clock.elapsed() < 3000) {
@@ -258,30 +263,28 @@ bool CTitlePropertiesDlg::WaitForFrame(int timeoutMs) {
     return m_frames.load() > 0;
 }
 
+bool CTitlePropertiesDlg::IsRunning() const {
+    auto control = m_pGraph ? m_pGraph.As<IMediaControl>() : nullptr;
+    OAFilterState state = State_Stopped;
+    // Waits as long as a state change takes.
+    return control && SUCCEEDED(control->GetState(LONG(0xFFFFFFFF), &state)) && state == State_Running;
+}
+
 void CTitlePropertiesDlg::TogglePlay() {
     auto control = m_pGraph.As<IMediaControl>();
     if (!control)
         return;
-    OAFilterState state = State_Stopped;
-    control->GetState(LONG(0xFFFFFFFF), &state); // waits as long as the state change takes
-    if (state == State_Running) {
+    if (IsRunning()) {
         m_pPlay->setText(AppText(dvd::kStrPlay.text));
         control->Stop();
     } else {
         m_pPlay->setText(AppText(dvd::kStrStop.text));
-        m_runStart = m_position.load();
-        if (auto seeking = m_pGraph.As<IMediaSeeking>(); seeking && m_position > 0) {
-            LONGLONG current = m_position, stop = 0;
-            seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_NoPositioning);
-        }
-        control->Run();
+        RunFromPosition();
     }
 }
 
 void CTitlePropertiesDlg::UpdateTrackbar() {
-    auto control = m_pGraph.As<IMediaControl>();
-    OAFilterState state = State_Stopped;
-    if (!control || FAILED(control->GetState(0, &state)) || state != State_Running)
+    if (!IsRunning())
         return;
     m_pTrackbar->blockSignals(true);
     m_pTrackbar->setValue(CDvdTrackbarModel::TickOf(m_position, Duration()));
@@ -298,18 +301,12 @@ void CTitlePropertiesDlg::SeekToTrackbar() {
     auto control = m_pGraph.As<IMediaControl>();
     if (!control)
         return;
-    OAFilterState state = State_Stopped;
-    control->GetState(LONG(0xFFFFFFFF), &state); // waits as long as the state change takes
-    const bool running = state == State_Running;
+    const bool running = IsRunning();
     if (running)
         control->Stop();
     m_position = CDvdTrackbarModel::PositionOf(m_pTrackbar->value(), Duration());
     if (running) {
-        m_runStart = m_position.load();
-        LONGLONG current = m_position, stop = 0;
-        if (auto seeking = m_pGraph.As<IMediaSeeking>())
-            seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_NoPositioning);
-        control->Run();
+        RunFromPosition();
     } else {
         RunUntilFirstFrame();
     }

@@ -55,6 +55,8 @@ private:
     bool BuildPreview();
     void ReleasePreview();
     void RunUntilFirstFrame();
+    bool IsRunning() const;
+    void RunFromPosition();
     void UpdateTrackbar();
     std::int64_t Duration() const;
     void OnFrame(const QImage& frame, REFERENCE_TIME time);

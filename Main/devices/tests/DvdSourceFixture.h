@@ -1,15 +1,16 @@
-// What the video DVD source's tests share: shell commands, the filter library registered in the
-// test's registry store, and the test discs made once per run.
+// What the video DVD source's tests share beyond the DVD tests' helpers (TestUtil.h): the filter
+// library registered in the test's registry store, and the two test discs made once per run.
 #pragma once
+
+#include "TestUtil.h"
 
 #include <filesystem>
 #include <string>
 
 namespace dvdsource_test {
 
-// A shell command's standard output, its exit status in *status.
-std::string Run(const std::string& command, int* status = nullptr);
-std::string Quote(const std::string& s);
+using dvdtest::Quote;
+using dvdtest::RunCommand;
 std::string Bin(const char* name);
 // The filter library (VOB reader, AC-3 decoder) registered in this process's registry store,
 // which the programs it starts share. Fails the test when it cannot be.

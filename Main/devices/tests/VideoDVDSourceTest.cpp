@@ -24,49 +24,28 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using namespace dvdsource_test;
 
 namespace {
 
-// A private scratch folder per test.
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "dvdsrc-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using Scratch = dvdtest::TempDir;
 
 double ProbeDuration(const std::string& file) {
     const std::string out =
-        Run("ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 " + Quote(file));
+        RunCommand("ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 " + Quote(file));
     return out.empty() ? -1 : std::atof(out.c_str());
 }
 
 // The frequency of the first second of the audio, from its zero crossings.
 double ToneFrequency(const std::string& file) {
-    const std::string raw = Run("ffmpeg -v error -i " + Quote(file) + " -map 0:a:0 -ss 0.2 -t 1 -ac 1 -ar 48000 -f f32le -");
+    const std::string raw = RunCommand("ffmpeg -v error -i " + Quote(file) + " -map 0:a:0 -ss 0.2 -t 1 -ac 1 -ar 48000 -f f32le -");
     const std::size_t n = raw.size() / sizeof(float);
     if (n < 1000)
         return 0;
@@ -83,7 +62,7 @@ double ToneFrequency(const std::string& file) {
 double BoxBrightness(const std::string& file, double seconds) {
     char at[32];
     std::snprintf(at, sizeof at, "%.2f", seconds);
-    const std::string raw = Run("ffmpeg -v error -ss " + std::string(at) + " -i " + Quote(file) +
+    const std::string raw = RunCommand("ffmpeg -v error -ss " + std::string(at) + " -i " + Quote(file) +
                                 " -frames:v 1 -vf scale=720:576,crop=100:40:310:420,format=gray -f rawvideo -");
     if (raw.empty())
         return -1;
@@ -101,7 +80,7 @@ struct TransferResult {
 TransferResult TransferRun(const std::string& args, const std::string& out) {
     TransferResult r;
     RegisterFilterLibrary();
-    Run(Quote(Bin("transfer-run")) + " --source dvd " + args + " --target 'Mi PC' --format 1 --out " + Quote(out) +
+    RunCommand(Quote(Bin("transfer-run")) + " --source dvd " + args + " --target 'Mi PC' --format 1 --out " + Quote(out) +
             " >/dev/null 2>&1",
         &r.status);
     for (const auto& e : fs::directory_iterator(out))
@@ -131,7 +110,7 @@ TEST_P(DvdTransfer, GivesTheRangeTheStreamsAndTheSubtitlesAsked) {
                                                             : (SourceDisc() / "dvd").string();
     Scratch scratch;
     const TransferResult r =
-        TransferRun("--drive " + Quote(drive) + " --titles 1 " + c.streams + " " + c.positions, scratch.Path());
+        TransferRun("--drive " + Quote(drive) + " --titles 1 " + c.streams + " " + c.positions, scratch.Path().string());
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.files.size(), 1u);
     const std::string& file = r.files[0];
@@ -159,10 +138,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DvdTransfer, ::testing::ValuesIn(kTransferCases)
 TEST(DvdTransferFailure, ACutImageFailsAndLeavesNoFile) {
     ASSERT_TRUE(fs::exists(SourceDisc() / "stamp")) << "the test disc was not built";
     Scratch scratch;
-    const std::string cut = scratch.Path() + "/cut.iso";
+    const std::string cut = scratch.Path().string() + "/cut.iso";
     fs::copy_file(SourceDisc() / "DVD.iso", cut);
     fs::resize_file(cut, fs::file_size(cut) - (1 << 20));
-    const std::string out = scratch.Path() + "/out";
+    const std::string out = scratch.Path().string() + "/out";
     fs::create_directory(out);
     const TransferResult r = TransferRun("--drive " + Quote(cut) + " --titles 1", out);
     EXPECT_NE(r.status, 0);
@@ -173,7 +152,7 @@ TEST(DvdTransferFailure, AMissingTitleIsRefused) {
     ASSERT_TRUE(fs::exists(SourceDisc() / "stamp")) << "the test disc was not built";
     Scratch scratch;
     const TransferResult r = TransferRun("--drive " + Quote((SourceDisc() / "DVD.iso").string()) + " --titles 2",
-                                         scratch.Path());
+                                         scratch.Path().string());
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(r.files.empty());
 }
@@ -317,7 +296,7 @@ TEST(DvdPositionRules, StartAloneSwappedAndClamped) {
 
 TEST(DvdDriveLines, FoldersAndImagesAreDvdDrives) {
     Scratch scratch;
-    const std::string folder = scratch.Path() + "/disc";
+    const std::string folder = scratch.Path().string() + "/disc";
     fs::create_directory(folder);
     const std::string value = "\n" + folder + "\n  /x/y/Película.ISO \n/x/disc.cue\n/x/missing-folder\n" + folder + "\n";
     EXPECT_EQ(DvdEmulatedDriveLines(value), (std::vector<std::string>{folder, "/x/y/Película.ISO"}));
