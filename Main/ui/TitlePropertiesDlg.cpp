@@ -2,6 +2,7 @@
 #include "TitlePropertiesDlg.h"
 
 #include "DvdPreviewRenderer.h"
+#include "DvdPreviewSound.h"
 #include "UiStrings.h"
 
 #include "devices/DvdTitleGraph.h"
@@ -12,11 +13,13 @@
 #include "core/ComObject.h"
 #include "mediagraph/Uuids.h"
 
+#include <QAudioSink>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMediaDevices>
 #include <QPushButton>
 #include <QSlider>
 #include <QThread>
@@ -146,6 +149,10 @@ void CTitlePropertiesDlg::ReleasePreview() {
         m_pRenderer->Detach();
     m_pRenderer = nullptr;
     m_pGraph = nullptr;
+    if (m_pSink)
+        m_pSink->stop();
+    m_pSink.reset();
+    m_pSoundBuffer.reset();
 }
 
 bool CTitlePropertiesDlg::BuildPreview() {
@@ -168,16 +175,7 @@ bool CTitlePropertiesDlg::BuildPreview() {
         renderer->Detach();
         return false;
     }
-    // Sound: this preview has no sound output of its own; the stream ends in a null renderer so
-    // the graph runs as it would with one.
-    ComPtr<IBaseFilter> sound;
-    if (SUCCEEDED(CoCreateInstance(CLSID_NullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                   sound.GetVoidAddress())) &&
-        SUCCEEDED(graph->AddFilter(sound, u"Sound"))) {
-        ComPtr<IPin> soundIn;
-        if (SUCCEEDED(sound->FindPin(u"In", &soundIn)))
-            graph->Connect(audioOut, soundIn);
-    }
+    ConnectSound(graph, audioOut);
     m_pGraph = graph;
     m_pRenderer = renderer.Get();
     m_nTimer = startTimer(kTimerPeriodMs);
@@ -185,6 +183,34 @@ bool CTitlePropertiesDlg::BuildPreview() {
     RunUntilFirstFrame();
     m_pPlay->setText(AppText(dvd::kStrPlay.text));
     return true;
+}
+
+// Sound to the default audio output through Qt Multimedia; without an audio output (or when the
+// stream cannot be turned into 16-bit PCM) it ends in a null renderer, so the graph runs alike.
+void CTitlePropertiesDlg::ConnectSound(IGraphBuilder* graph, IPin* audioOut) {
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        auto buffer = std::make_shared<CDvdSoundBuffer>(std::size_t(48000) * 4); // about a second
+        ComPtr<CDvdPreviewSound> sound = core::MakeCom<CDvdPreviewSound>(buffer);
+        ComPtr<IBaseFilter> filter(static_cast<IBaseFilter*>(sound.Get()));
+        ComPtr<IPin> soundIn;
+        if (SUCCEEDED(graph->AddFilter(filter, u"Sound")) && SUCCEEDED(filter->FindPin(u"In", &soundIn)) &&
+            SUCCEEDED(graph->Connect(audioOut, soundIn))) {
+            buffer->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            m_pSoundBuffer = buffer;
+            m_pSink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), sound->Format());
+            m_pSink->start(buffer.get());
+            return;
+        }
+        graph->RemoveFilter(filter);
+    }
+    ComPtr<IBaseFilter> null;
+    if (SUCCEEDED(CoCreateInstance(CLSID_NullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                   null.GetVoidAddress())) &&
+        SUCCEEDED(graph->AddFilter(null, u"Sound"))) {
+        ComPtr<IPin> nullIn;
+        if (SUCCEEDED(null->FindPin(u"In", &nullIn)))
+            graph->Connect(audioOut, nullIn);
+    }
 }
 
 // The graph, stopped, set to start at the position and run.

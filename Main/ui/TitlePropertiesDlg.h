@@ -2,6 +2,7 @@
 // title with that choice, and the start and stop marks on the trackbar. Changes go straight into
 // the title; the preview graph is rebuilt on every stream change and released before the dialog
 // closes. A preview that cannot be built closes the dialog as if "Aceptar" had been pressed.
+// Sound goes to the default audio output; without one the preview is silent.
 #pragma once
 
 #include "DvdTrackbarModel.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 class QComboBox;
@@ -22,6 +24,8 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class CDvdPreviewRenderer;
+class CDvdSoundBuffer;
+class QAudioSink;
 
 class CTitlePropertiesDlg : public QDialog {
 public:
@@ -57,6 +61,7 @@ private:
     void RunUntilFirstFrame();
     bool IsRunning() const;
     void RunFromPosition();
+    void ConnectSound(IGraphBuilder* graph, IPin* audioOut);
     void UpdateTrackbar();
     std::int64_t Duration() const;
     void OnFrame(const QImage& frame, REFERENCE_TIME time);
@@ -70,6 +75,8 @@ private:
     QPushButton* m_pPlay;
     ComPtr<IGraphBuilder> m_pGraph;
     CDvdPreviewRenderer* m_pRenderer = nullptr; // held by the graph
+    std::shared_ptr<CDvdSoundBuffer> m_pSoundBuffer;
+    std::unique_ptr<QAudioSink> m_pSink;
     CDvdTrackbarModel::Selection m_selection;
     int m_nTimer = 0;
     bool m_bFailed = false;

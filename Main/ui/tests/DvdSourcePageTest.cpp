@@ -1,12 +1,14 @@
 // The video DVD source's page and title properties dialog on the source's test disc: titles and
 // captions, check marks across drive changes, a device arrival while the dialog is open, and the
 // dialog's preview (the first picture, a subtitle seen after a seek, the marks).
+#include "DvdPreviewSound.h"
 #include "DvdSourceFixture.h"
 #include "MediaListCtrl.h"
 #include "TitlePropertiesDlg.h"
 #include "VideoDVDSrcPage.h"
 
 #include "devices/ComponentSetup.h"
+#include "devices/DvdTitleGraph.h"
 #include "devices/VideoDVDSrcDev.h"
 
 #include "engine/ConsoleUserInterface.h"
@@ -14,6 +16,9 @@
 #include "engine/UserInterface.h"
 
 #include "com/Com.h"
+#include "core/ComObject.h"
+#include "mediagraph/GraphInterfaces.h"
+#include "mediagraph/Uuids.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -157,6 +162,48 @@ TEST_F(DvdPage, APreviewThatCannotBeBuiltClosesTheDialog) {
     dvd::CTitleInfo title(std::string_view("vobfile=/nowhere/VIDEO_TS/VTS_01_%3F.VOB&range=0,200&duration=3"));
     CTitlePropertiesDlg dlg(nullptr, &title);
     EXPECT_EQ(dlg.exec(), int(QDialog::Accepted));
+}
+
+TEST(DvdSoundBuffer, KeepsTheNewestAndFillsWithSilence) {
+    CDvdSoundBuffer buffer(8);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    buffer.Push("abcdef", 6);
+    buffer.Push("ghij", 4); // "ab" dropped
+    char out[12];
+    ASSERT_EQ(buffer.read(out, sizeof out), qint64(sizeof out));
+    EXPECT_EQ(std::string(out, 8), "cdefghij");
+    EXPECT_EQ(std::string(out + 8, 4), std::string(4, '\0'));
+    EXPECT_EQ(buffer.bytesAvailable(), 0);
+}
+
+// The title's AC-3 sound decoded into the preview's sound renderer: 48 kHz stereo arrives.
+TEST_F(DvdPage, TheSoundRendererTakesTheDecodedSound) {
+    const dvd::CTitleInfo* title = device->GetTitle(0);
+    ASSERT_TRUE(title);
+    ComPtr<IGraphBuilder> graph;
+    ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                               graph.GetVoidAddress()),
+              S_OK);
+    ComPtr<IPin> video, audio;
+    ASSERT_EQ(BuildTitleGraph(graph, *title, video, audio, nullptr), S_OK);
+    auto buffer = std::make_shared<CDvdSoundBuffer>(std::size_t(1) << 24);
+    ComPtr<CDvdPreviewSound> sound = core::MakeCom<CDvdPreviewSound>(buffer);
+    ComPtr<IBaseFilter> filter(static_cast<IBaseFilter*>(sound.Get()));
+    ComPtr<IPin> in;
+    ASSERT_EQ(graph->AddFilter(filter, u"Sound"), S_OK);
+    ASSERT_EQ(filter->FindPin(u"In", &in), S_OK);
+    ASSERT_EQ(graph->Connect(audio, in), S_OK);
+    EXPECT_EQ(sound->Format().sampleRate(), 48000);
+    EXPECT_EQ(sound->Format().channelCount(), 2);
+    graph.As<IMediaFilter>()->SetSyncSource(nullptr);
+    auto control = graph.As<IMediaControl>();
+    auto events = graph.As<IMediaEvent>();
+    ASSERT_EQ(control->Run(), S_OK);
+    long code = 0;
+    EXPECT_EQ(events->WaitForCompletion(20000, &code), S_OK);
+    // Twelve seconds of 48 kHz stereo 16-bit sound, give or take a frame.
+    EXPECT_NEAR(double(buffer->bytesAvailable()) / (48000.0 * 4), 12.0, 0.2);
+    control->Stop();
 }
 
 } // namespace
