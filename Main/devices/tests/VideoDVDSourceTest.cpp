@@ -25,7 +25,9 @@
 #include <gtest/gtest.h>
 
 
+#include <array>
 #include <cmath>
+#include <sstream>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -191,6 +193,37 @@ protected:
         return clsid;
     }
 };
+
+// The title, its streams and its subpicture palette as lsdvd reads them from the image.
+TEST_F(DvdDevice, ReadsWhatLsdvdSees) {
+    const std::string image = (SourceDisc() / "DVD.iso").string();
+    const std::string lsdvd = RunCommand("lsdvd -x " + Quote(image) + " 2>/dev/null");
+    ASSERT_NE(lsdvd.find("Disc Title: MOVIE_01"), std::string::npos) << lsdvd;
+    ASSERT_NE(lsdvd.find("Length: 00:00:12.000"), std::string::npos) << lsdvd;
+    ASSERT_NE(lsdvd.find("Audio streams: 02, Subpictures: 01"), std::string::npos) << lsdvd;
+    const auto at = lsdvd.find("Palette: ");
+    ASSERT_NE(at, std::string::npos);
+    std::istringstream colours(lsdvd.substr(at + 9, lsdvd.find('\n', at) - at - 9));
+    std::array<std::uint32_t, 16> palette{};
+    for (auto& c : palette)
+        colours >> std::hex >> c;
+
+    auto dev = Device(image);
+    ASSERT_EQ(dev->GetTitles().size(), 1u);
+    const dvd::CTitleInfo& title = *dev->GetTitle(0);
+    EXPECT_EQ(title.duration, 12);
+    EXPECT_EQ(title.palette, palette);
+    ASSERT_TRUE(title.titleSet);
+    EXPECT_EQ(title.titleSet->audioLabels.size(), 2u);
+    EXPECT_EQ(title.titleSet->subtitleLabels.size(), 1u);
+    // The streams as the VOB carries them (ffprobe), not as lsdvd guesses the MPEG one (0xc1).
+    EXPECT_EQ(title.audioStreamIds, (std::vector<int>{0x80, 0x1C0}));
+    EXPECT_EQ(title.subtitleStreamIds, (std::vector<int>{0x20}));
+    const std::string ids = RunCommand("ffprobe -v error -show_entries stream=id -of csv=p=0 " +
+                                       Quote((SourceDisc() / "dvd/VIDEO_TS/VTS_01_1.VOB").string()));
+    for (const char* id : {"0x80", "0x1c0", "0x20"})
+        EXPECT_NE(ids.find(id), std::string::npos) << ids;
+}
 
 TEST_F(DvdDevice, AudioBranchFollowsTheStreamCoding) {
     constexpr CLSID kAc3Decoder = MakeGuid("982788F5-87AD-4F7C-862E-6D18549E9554");
