@@ -1,14 +1,22 @@
-// Screenshots of the main window and its target pages, one after another on timers.
+// Screenshots of the main window and its target pages, one after another on timers; with a DVD
+// named by SARVODAN_SCREENSHOT_DVD, then the video DVD source page with that disc and the title
+// properties dialog showing a picture of its first title.
 #include "Screenshots.h"
 
 #include "BurnProgressDlg.h"
 #include "DevicePageWnd.h"
 
+#include "QuenlixView.h"
+#include "TitlePropertiesDlg.h"
+#include "VideoDVDSrcPage.h"
+
+#include "devices/VideoDVDSrcDev.h"
 #include "engine/DeviceIds.h"
 #include "engine/Notifications.h"
 #include "engine/QuenlixDoc.h"
 
 #include <QApplication>
+#include <QSlider>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -61,11 +69,58 @@ void ShootExtras(CQuenlixDoc& doc, const QString& base) {
     progress.grab().save(dialogs + QStringLiteral("-burn-progress.png"));
 }
 
-// Selects page `next` (or ends after the last), waits for its list to fill, saves it.
+// The DVD source page with the disc, then the dialog of its first title at 2.5 s with its first
+// subtitle stream; then the end.
+void ShootDvd(QWidget& window, CQuenlixDoc& doc, QString base) {
+    const char* disc = std::getenv("SARVODAN_SCREENSHOT_DVD");
+    auto* dvd = dynamic_cast<CVideoDVDSrcDev*>(doc.FindDeviceByGuid(DEVICEID_VIDEODVD_SOURCE));
+    auto* view = window.findChild<CQuenlixView*>();
+    if (!disc || !*disc || !dvd || !view) {
+        QApplication::quit();
+        return;
+    }
+    dvd->SelectDriveById(disc);
+    view->SourceStrip().SelectById(DEVICEID_VIDEODVD_SOURCE);
+    view->LayoutPages();
+    view->update();
+    QTimer::singleShot(1500, &window, [&window, dvd, base] {
+        if (auto* page = dynamic_cast<CVideoDVDSrcPage*>(dvd->GetPage())) {
+            page->RefreshDrives();
+            page->OnDriveChosen(dvd->GetSelectedDrive());
+        }
+        QTimer::singleShot(500, &window, [&window, dvd, base] {
+            window.grab().save(base + QStringLiteral("-dvd-source.png"));
+            dvd::CTitleInfo* title = dvd->GetTitle(0);
+            if (!title) {
+                QApplication::quit();
+                return;
+            }
+            title->subtitleIndex = 0;
+            auto* dlg = new CTitlePropertiesDlg(&window, title);
+            if (!dlg->Initialize()) {
+                QApplication::quit();
+                return;
+            }
+            dlg->show();
+            dlg->Trackbar()->setValue(208);
+            dlg->SeekToTrackbar();
+            dlg->MarkStart();
+            QTimer::singleShot(1000, &window, [dlg, base] {
+                QString folder = base.left(base.lastIndexOf(QLatin1Char('/')) + 1);
+                dlg->grab().save(folder + QStringLiteral("sarvodan-dvd-title-properties.png"));
+                dlg->reject();
+                QApplication::quit();
+            });
+        });
+    });
+}
+
+// Selects page `next` (after the last: the extras, then the DVD), waits for its list to fill,
+// saves it.
 void ShootPage(QWidget& window, CQuenlixDoc& doc, QString base, std::size_t next) {
     if (next >= std::size(kPages)) {
         ShootExtras(doc, base);
-        QApplication::quit();
+        ShootDvd(window, doc, base);
         return;
     }
     doc.Notify(NOTIFY_SELECT_TARGET, LPARAM(&kPages[next].device));

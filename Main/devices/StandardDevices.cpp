@@ -12,6 +12,7 @@
 #include "devices/SonyPS3TgtDev.h"
 #include "devices/SonyPSPSrcDev.h"
 #include "devices/SonyPSPTgtDev.h"
+#include "devices/VideoDVDSrcDev.h"
 
 #include "engine/DeviceIds.h"
 
@@ -23,7 +24,7 @@ void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
         devices.push_back(std::make_unique<CPendingTargetDevice>(&doc, name, id, icon));
     };
     devices.push_back(std::make_unique<CComputerSrcDev>(&doc));
-    source(198, DEVICEID_VIDEODVD_SOURCE, 353);
+    devices.push_back(std::make_unique<CVideoDVDSrcDev>(&doc));
     source(243, DEVICEID_ONLINE_SOURCE, 356);
     source(289, DEVICEID_SLIDESHOW_SOURCE, 387);
     devices.push_back(std::make_unique<CAudioCDSrcDev>(&doc));

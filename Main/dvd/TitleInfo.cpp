@@ -1,5 +1,6 @@
 // CTitleInfo: a DVD title and its descriptor,
-// "vobfile=…&range=s,e&…&audio=a&subtitles=s&starttime=t&stoptime=t&duration=d&audioid=i&subtitleid=i".
+// "vobfile=…&range=s,e&…&audio=a&subtitles=s&starttime=t&stoptime=t&duration=d&audioid=i&subtitleid=i
+// &palette=c,…" (the 16 subpicture colours in hexadecimal, left out when the title has none).
 // Range ends are exclusive. Reading skips empty pieces and pieces without "=" or with an unknown
 // key or a malformed number; a repeated key overrides, "range" appends.
 #include "dvd/TitleInfo.h"
@@ -7,6 +8,7 @@
 #include "dvd/TitleDescriptor.h"
 #include "dvd/TitleSetInfo.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace dvd {
@@ -34,9 +36,26 @@ bool ParseRange(std::string_view s, CSectorRange& range) {
     return true;
 }
 
+// Sixteen hexadecimal colours separated by ","; false (palette untouched) otherwise.
+bool ParsePalette(std::string_view s, std::array<std::uint32_t, 16>& palette) {
+    std::array<std::uint32_t, 16> parsed{};
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+        const auto comma = s.find(',');
+        const std::string_view part = s.substr(0, comma);
+        if ((comma == std::string_view::npos) != (i + 1 == parsed.size()) || part.empty() || part.size() > 8)
+            return false;
+        auto r = std::from_chars(part.data(), part.data() + part.size(), parsed[i], 16);
+        if (r.ec != std::errc() || r.ptr != part.data() + part.size())
+            return false;
+        s = comma == std::string_view::npos ? std::string_view() : s.substr(comma + 1);
+    }
+    palette = parsed;
+    return true;
+}
+
 } // namespace
 
-CTitleInfo::CTitleInfo(const CTitleSetInfo* set) : titleSet(set) {
+CTitleInfo::CTitleInfo(const CTitleSetInfo* set) : subtitleIndex(-1), titleSet(set) {
     if (set)
         vobFilePattern = set->GetVobFilePattern();
 }
@@ -72,6 +91,8 @@ CTitleInfo::CTitleInfo(std::string_view descriptor) : fromDescriptor_(true) {
             ParseInt(value, descriptorAudioId_);
         } else if (key == "subtitleid") {
             ParseInt(value, descriptorSubtitleId_);
+        } else if (key == "palette") {
+            ParsePalette(value, palette);
         }
     }
 }
@@ -110,6 +131,16 @@ std::string CTitleInfo::GetDescriptor() const {
     d += "&duration=" + std::to_string(duration);
     d += "&audioid=" + std::to_string(SelectedAudioStreamId());
     d += "&subtitleid=" + std::to_string(SelectedSubtitleStreamId());
+    if (std::all_of(palette.begin(), palette.end(), [](std::uint32_t c) { return c == 0; }))
+        return d;
+    d += "&palette=";
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        char part[12];
+        auto r = std::to_chars(part, part + sizeof part, palette[i], 16);
+        if (i)
+            d += ',';
+        d.append(part, r.ptr);
+    }
     return d;
 }
 

@@ -6,6 +6,7 @@
 
 #include "dvd/SectorRange.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ class CTitleSetInfo;
 
 class CTitleInfo {
 public:
-    // A new title of the set: indexes 0, no ranges, duration 0, positions -1, the set's pattern.
+    // A new title of the set: audio index 0, no subtitles, no ranges, duration 0, positions -1, the set's pattern.
     explicit CTitleInfo(const CTitleSetInfo* set);
     // The title rebuilt from a descriptor; it has no title set and no labels.
     explicit CTitleInfo(std::string_view descriptor);
@@ -46,6 +47,8 @@ public:
     // chain, by stream index; -1 where the chain does not carry the stream.
     std::vector<int> audioStreamIds;
     std::vector<int> subtitleStreamIds;
+    // The subpicture colours of the title's first program chain, 0x00YYCrCb each.
+    std::array<std::uint32_t, 16> palette{};
 
 private:
     // Ids read from a descriptor, which has no id tables.

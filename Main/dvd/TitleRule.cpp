@@ -62,6 +62,7 @@ std::vector<std::unique_ptr<CTitleInfo>> BuildTitles(const VtsIfo& ifo, const CT
             const auto& chain = ifo.chains[ch.chain - 1];
             if (first) {
                 FillStreamIds(ifo, chain, *title);
+                title->palette = chain.palette;
                 first = false;
             }
             const auto& ranges = chainRanges[ch.chain - 1];

@@ -42,6 +42,9 @@ bool ReadChain(std::span<const std::uint8_t> file, std::uint64_t g, IfoProgramCh
         a = r.U16();
     for (auto& s : pgc.subpictureControl)
         s = r.U32();
+    r.Seek(std::size_t(g + 0xA4));
+    for (auto& c : pgc.palette)
+        c = r.U32();
     r.Seek(std::size_t(g + 0xE6));
     std::uint16_t mapOffset = r.U16();
     std::uint16_t cellOffset = r.U16();

@@ -43,6 +43,7 @@ struct IfoProgramChain {
     std::array<std::uint8_t, 4> playbackTime{}; // hours, minutes, seconds (BCD), frames byte
     std::array<std::uint16_t, 8> audioControl{};
     std::array<std::uint32_t, 32> subpictureControl{};
+    std::array<std::uint32_t, 16> palette{}; // subpicture colours, 0x00YYCrCb
     std::vector<std::uint8_t> programMap; // entry cell (1-based) of each program
     std::vector<IfoCell> cellTable;       // cells in playback order
     // Whole seconds of the playback time (the frames byte not counted).

@@ -1,4 +1,4 @@
-// The device pages by device: the computer source and target, the mobile phone, the iPod and
+// The device pages by device: the computer source and target, the video DVD source, the mobile phone, the iPod and
 // iPhone, the handheld console (source and target) and the games console.
 #include "DevicePages.h"
 
@@ -9,6 +9,7 @@
 #include "ComputerTgtPage.h"
 #include "FolderListPage.h"
 #include "SonyPS3TgtPage.h"
+#include "VideoDVDSrcPage.h"
 
 #include "devices/AudioCDSrcDev.h"
 #include "devices/AudioCDTgtDev.h"
@@ -60,6 +61,8 @@ void AttachDevicePages(CQuenlixDoc& doc) {
         CBaseDevice* d = dev.get();
         if (dynamic_cast<CComputerSrcDev*>(d)) {
             d->SetPage(std::make_unique<CComputerSrcPage>(&doc));
+        } else if (auto* dvdSource = dynamic_cast<CVideoDVDSrcDev*>(d)) {
+            d->SetPage(std::make_unique<CVideoDVDSrcPage>(&doc, dvdSource));
         } else if (auto* tgt = dynamic_cast<CComputerTgtDev*>(d)) {
             d->SetPage(std::make_unique<CComputerTgtPage>(&doc, tgt));
         } else if (auto* phone = dynamic_cast<CCellPhoneTgtDev*>(d)) {

@@ -320,8 +320,11 @@ void CMediaListCtrl::OpenInEditor() {
 }
 
 void CMediaListCtrl::ShowContextMenu(const QPoint& globalPos) {
-    if (m_model.ItemMode())
+    if (m_model.ItemMode()) {
+        if (onItemContextMenu)
+            onItemContextMenu(globalPos);
         return;
+    }
     const bool file = !GetFocusedMediaFile().empty();
     QMenu menu(this);
     menu.addAction(QStringLiteral("&Reproducir..."), this, [this] { Play(); })->setEnabled(file);

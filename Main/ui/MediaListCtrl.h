@@ -86,6 +86,8 @@ public:
     std::function<void()> onClick;
     std::function<void()> onFolderChanged;
     std::function<void(int)> onItemOpen;
+    // Item mode: the context menu asked for at a point (the page shows its own).
+    std::function<void(const QPoint&)> onItemContextMenu;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -2,12 +2,15 @@
 // from the computer source to the named target and the queue is served every 100 ms until it is
 // empty. For the computer target, --format, --profile and --out choose the handler, its profile
 // and the folder. With --source cd the tracks (1-based numbers) of the audio CD in the drive (a
-// device path or cue:IMAGE.cue) are transferred instead. Exits 0 only when every file or track
-// was transferred.
+// device path or cue:IMAGE.cue) are transferred instead. With --source dvd the video DVD source
+// transfers the titles at the given positions of the drive's title list, with the streams and
+// positions set on them as the title properties dialog would. Exits 0 only when every file,
+// track or title was transferred.
 #include "devices/AudioCDSrcDev.h"
 #include "devices/ComponentSetup.h"
 #include "devices/ComputerTgtDev.h"
 #include "devices/StandardDevices.h"
+#include "devices/VideoDVDSrcDev.h"
 
 #include "engine/ConsoleUserInterface.h"
 #include "engine/DeviceIds.h"
@@ -19,6 +22,7 @@
 
 #include "com/Com.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,9 +47,67 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: transfer-run --target NAME [--format N] [--profile M] [--out DIR] FILE...\n"
                  "       transfer-run --target NAME --source cd --drive ID --tracks N[,N...]\n"
+                 "       transfer-run --source dvd --drive ID --titles N[,N...] [--audio I] [--subtitles J]\n"
+                 "                    [--start SECONDS] [--stop SECONDS] --target NAME [--format N] ...\n"
+                 "  ID: a DVD folder, an image or a drive; N: 1-based title positions; I, J: 0-based\n"
+                 "  stream positions of the title set (J = -1: no subtitles)\n"
                  "  NAME: a target device's display name (\"Mi PC\" for the computer)\n"
                  "  N: 0 MPEG-2, 1 MPEG-4, 2 FLV, 3 3GP, 4 QuickTime, 5 AVI, 6 WMV, 7 WAV, 8 M4A, 9 MP3\n");
     return 2;
+}
+
+struct DvdOptions {
+    bool used = false;
+    std::string drive;
+    std::vector<int> titles;
+    int audio = 0;
+    int subtitles = -1;
+    double start = -1;
+    double stop = -1;
+};
+
+bool ParseTitles(const std::string& text, std::vector<int>& titles) {
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        char* end = nullptr;
+        const std::string part = text.substr(at, comma - at);
+        const long n = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || *end || n < 1 || n > 10000)
+            return false;
+        titles.push_back(int(n));
+        at = comma + 1;
+    }
+    return !titles.empty();
+}
+
+bool ParseNumber(const char* text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && !*end && std::isfinite(value);
+}
+
+// Selects the drive, reads its titles and checks and sets up the chosen ones; false with a
+// message when a title does not exist.
+bool SetUpDvdSource(CVideoDVDSrcDev& dvd, const DvdOptions& o) {
+    dvd.SelectDriveById(std::filesystem::absolute(o.drive).string());
+    dvd.ReadTitleSets();
+    std::vector<int> indexes;
+    for (int n : o.titles) {
+        dvd::CTitleInfo* title = dvd.GetTitle(n - 1);
+        if (!title) {
+            std::fprintf(stderr, "transfer-run: %s has no title %d (%zu titles)\n", o.drive.c_str(), n,
+                         dvd.GetTitles().size());
+            return false;
+        }
+        title->audioIndex = o.audio;
+        title->subtitleIndex = o.subtitles < 0 ? -1 : o.subtitles;
+        title->startPosition = o.start < 0 ? -1 : std::int64_t(std::llround(o.start * 1e7));
+        title->stopPosition = o.stop < 0 ? -1 : std::int64_t(std::llround(o.stop * 1e7));
+        indexes.push_back(n - 1);
+    }
+    dvd.SetCheckedTitles(indexes);
+    return true;
 }
 
 } // namespace
@@ -59,6 +121,7 @@ int main(int argc, char** argv) {
     std::string sourceKind;
     std::string drive;
     std::vector<int> tracks;
+    DvdOptions dvd;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -84,6 +147,19 @@ int main(int argc, char** argv) {
                 tracks.push_back(int(n));
                 p = *end ? end + 1 : end;
             }
+        } else if (arg == "--titles" && (v = value())) {
+            if (!ParseTitles(v, dvd.titles))
+                return Usage();
+        } else if (arg == "--audio" && (v = value()))
+            dvd.audio = std::atoi(v);
+        else if (arg == "--subtitles" && (v = value()))
+            dvd.subtitles = std::atoi(v);
+        else if (arg == "--start" && (v = value())) {
+            if (!ParseNumber(v, dvd.start))
+                return Usage();
+        } else if (arg == "--stop" && (v = value())) {
+            if (!ParseNumber(v, dvd.stop))
+                return Usage();
         }
         else if (arg.rfind("--", 0) == 0)
             return Usage();
@@ -91,9 +167,13 @@ int main(int argc, char** argv) {
             files.push_back(std::filesystem::absolute(arg).string());
     }
     const bool fromCd = sourceKind == "cd";
-    if (!sourceKind.empty() && !fromCd)
+    dvd.used = sourceKind == "dvd";
+    dvd.drive = drive;
+    if (!sourceKind.empty() && !fromCd && !dvd.used)
         return Usage();
-    if (target.empty() || (fromCd ? (drive.empty() || tracks.empty() || !files.empty()) : files.empty()))
+    if (target.empty() || (fromCd    ? (drive.empty() || tracks.empty() || !files.empty())
+                           : dvd.used ? (drive.empty() || dvd.titles.empty() || !files.empty())
+                                      : files.empty()))
         return Usage();
     if (fromCd && drive.rfind("cue:", 0) == 0 && drive.size() > 4 && drive[4] != '/')
         drive = "cue:" + std::filesystem::absolute(drive.substr(4)).string();
@@ -137,6 +217,20 @@ int main(int argc, char** argv) {
                 doc->AddTasks(cd, nullptr, to);
                 UI().RunTaskList(*doc, true);
                 if (counter.finished != int(tracks.size()) || ui->ErrorCount() > 0)
+                    result = 1;
+            }
+        } else if (dvd.used) {
+            auto* source = dynamic_cast<CVideoDVDSrcDev*>(doc->FindDeviceByGuid(DEVICEID_VIDEODVD_SOURCE));
+            auto* to = dynamic_cast<CTargetDevice*>(doc->FindDeviceByName(target, DEVICE_TARGET));
+            if (!source || !to || !to->IsAvailable()) {
+                std::fprintf(stderr, "%s\n", FormatText(LoadStringText(280), {target}).c_str());
+                result = 1;
+            } else if (!SetUpDvdSource(*source, dvd)) {
+                result = 1;
+            } else {
+                doc->AddTasks(source, nullptr, to);
+                UI().RunTaskList(*doc, true);
+                if (counter.finished != int(dvd.titles.size()) || ui->ErrorCount() > 0)
                     result = 1;
             }
         } else if (!doc->SendTo(target, files)) {

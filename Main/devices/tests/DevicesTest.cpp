@@ -27,7 +27,7 @@ TEST(StandardDevices, FifteenDevicesInTheirOrder) {
         bool available;
     } rows[] = {
         {"Mi PC", DEVICEID_COMPUTER_SOURCE, 0, true},
-        {"DVD de vídeo", DEVICEID_VIDEODVD_SOURCE, 0, false},
+        {"DVD de vídeo", DEVICEID_VIDEODVD_SOURCE, 0, true},
         {"YouTube", DEVICEID_ONLINE_SOURCE, 0, false},
         {"Presentación de diapositivas", DEVICEID_SLIDESHOW_SOURCE, 0, false},
         {"CD de audio", DEVICEID_AUDIOCD_SOURCE, 0, true},

@@ -72,7 +72,7 @@ TEST(Descriptor, KeepsTheKeyOrderAndEncodesOnlyWhatItMust) {
     CTitleInfo t(&set);
     t.ranges = {{0, 284}};
     t.duration = 3;
-    EXPECT_EQ(t.GetDescriptor(), "vobfile=/m/A%26B/VIDEO_TS/VTS_01_?.VOB&range=0,284&audio=0&subtitles=0"
+    EXPECT_EQ(t.GetDescriptor(), "vobfile=/m/A%26B/VIDEO_TS/VTS_01_?.VOB&range=0,284&audio=0&subtitles=-1"
                                  "&starttime=-1&stoptime=-1&duration=3&audioid=-1&subtitleid=-1");
     EXPECT_EQ(dvd::EncodeDescriptorValue("a=b%c&d é"), "a%3Db%25c%26d %C3%A9");
     EXPECT_EQ(dvd::DecodeDescriptorValue("100%"), "100%");

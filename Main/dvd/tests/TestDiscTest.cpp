@@ -10,11 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <sys/file.h>
 
 namespace fs = std::filesystem;
 using dvdtest::Quote;
@@ -22,38 +17,9 @@ using dvdtest::RunCommand;
 
 namespace {
 
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// The fixture folder, built on first use in this run's test data and reused while the script
-// that builds it is unchanged. Test processes run in parallel, so building takes a file lock.
+// The fixture folder, built once per run.
 const fs::path& TestDiscDir() {
-    static const fs::path dir = [] {
-        fs::path base = dvdtest::TestDataDir();
-        fs::create_directories(base);
-        fs::path out = base / "dvd-disc";
-        std::string stamp = std::to_string(std::hash<std::string>{}(ReadText(DVD_TEST_SCRIPT)));
-        int lock = ::open((base / "dvd-disc.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
-        ::flock(lock, LOCK_EX);
-        if (ReadText(out / "stamp") != stamp) {
-            fs::path tmp = base / "dvd-disc.tmp";
-            fs::remove_all(tmp);
-            fs::remove_all(out);
-            int status = 0;
-            RunCommand("bash " + Quote(DVD_TEST_SCRIPT) + " " + Quote(tmp.string()) + " >/dev/null 2>&1", &status);
-            if (status == 0) {
-                std::ofstream(tmp / "stamp") << stamp;
-                fs::rename(tmp, out);
-            }
-        }
-        ::flock(lock, LOCK_UN);
-        ::close(lock);
-        return out;
-    }();
+    static const fs::path dir = dvdtest::BuiltOnce(DVD_TEST_SCRIPT, "dvd-disc");
     return dir;
 }
 

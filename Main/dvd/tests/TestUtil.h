@@ -1,10 +1,17 @@
-// Small helpers of the DVD tests: running a command and capturing its output, temporary folders.
+// Small helpers of the DVD tests: running a command and capturing its output, test discs built
+// once per run by a script, temporary folders.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
 
 #include <unistd.h>
 
@@ -56,6 +63,41 @@ inline std::filesystem::path BinDir() {
 inline std::filesystem::path TestDataDir() {
     const char* dir = std::getenv("SUITE_TEST_DATA");
     return dir && *dir ? std::filesystem::path(dir) : ProgramDir().parent_path() / "testdata";
+}
+
+// A whole file's bytes; empty when it cannot be read.
+inline std::string ReadText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The folder `name` of the test data that the script fills (bash SCRIPT FOLDER), built on first
+// use in this run and reused while the script is unchanged; its "stamp" file exists once the
+// script succeeded. Test processes run in parallel, so building takes a file lock.
+inline std::filesystem::path BuiltOnce(const std::string& script, const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path base = TestDataDir();
+    fs::create_directories(base);
+    const fs::path out = base / name;
+    const std::string stamp = std::to_string(std::hash<std::string>{}(ReadText(script)));
+    const int lock = ::open((base / (name + ".lock")).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+    ::flock(lock, LOCK_EX);
+    if (ReadText(out / "stamp") != stamp) {
+        const fs::path tmp = base / (name + ".tmp");
+        fs::remove_all(tmp);
+        fs::remove_all(out);
+        int status = 0;
+        RunCommand("bash " + Quote(script) + " " + Quote(tmp.string()) + " >/dev/null 2>&1", &status);
+        if (status == 0) {
+            std::ofstream(tmp / "stamp") << stamp;
+            fs::rename(tmp, out);
+        }
+    }
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+    return out;
 }
 
 // A fresh folder under /tmp, removed with the object.

@@ -34,6 +34,7 @@ Demuxer::~Demuxer() {
 }
 
 void Demuxer::Close() {
+    readFailed_ = false;
     if (ctx_)
         avformat_close_input(&ctx_);
     if (io_) {
@@ -65,8 +66,10 @@ int Demuxer::ReadCallback(void* opaque, std::uint8_t* buf, int size) {
     auto* self = static_cast<Demuxer*>(opaque);
     std::size_t got = 0;
     HRESULT hr = self->source_->ReadAt(self->position_, buf, std::size_t(size), &got);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
+        self->readFailed_ = true;
         return AVERROR(EIO);
+    }
     if (got == 0)
         return AVERROR_EOF;
     self->position_ += std::int64_t(got);
@@ -185,6 +188,9 @@ HRESULT Demuxer::ReadPacket(AVPacket* pkt) {
     for (;;) {
         av_packet_unref(pkt);
         int r = av_read_frame(ctx_, pkt);
+        // libavformat ends a stream whose reads fail as if it had reached its end.
+        if (r < 0 && readFailed_)
+            return STG_E_READFAULT;
         if (r == AVERROR_EOF || (r < 0 && avio_feof(ctx_->pb))) {
             // The index of an MP4 says how many samples each track holds; fewer means the file was cut.
             if (family_ == DemuxFamily::Mp4 && countSamples_)

@@ -47,7 +47,7 @@ public:
     // Next packet (time base: its stream's, also in pkt->time_base), its times counted from the
     // file's start time (a program or transport stream's first time stamp is not 0), so they
     // run from 0 to Duration(). S_FALSE at the regular end; kErrInvalidFileFormat when the file
-    // is cut short or damaged.
+    // is cut short or damaged; STG_E_READFAULT once a read of the source has failed.
     HRESULT ReadPacket(AVPacket* pkt);
     // Moves to the key frame at or before `position` (100 ns, counted as ReadPacket's times).
     HRESULT Seek(REFERENCE_TIME position);
@@ -65,6 +65,7 @@ private:
     DemuxFamily family_ = DemuxFamily::Any;
     std::vector<std::int64_t> delivered_;
     bool countSamples_ = true;
+    bool readFailed_ = false; // a read of the source failed: the stream is not complete
 };
 
 } // namespace codecs

@@ -46,8 +46,8 @@ bool IsVideoKind(CDecoderFilter::Kind k) {
 }
 } // namespace
 
-CSubpictureInputPin::CSubpictureInputPin(mg::CBaseFilter* filter)
-    : mg::CBaseInputPin(filter, u"SubPicture In", u"SubPicture In") {}
+CSubpictureInputPin::CSubpictureInputPin(CDecoderFilter* filter)
+    : mg::CBaseInputPin(filter, u"SubPicture In", u"SubPicture In"), decoder_(filter) {}
 
 HRESULT CSubpictureInputPin::CheckMediaType(const mg::CMediaType& mt) {
     return mt.subtype == MEDIASUBTYPE_DVD_SUBPICTURE ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
@@ -55,7 +55,39 @@ HRESULT CSubpictureInputPin::CheckMediaType(const mg::CMediaType& mt) {
 
 STDMETHODIMP CSubpictureInputPin::Receive(IMediaSample* sample) {
     HRESULT hr = mg::CBaseInputPin::Receive(sample);
-    return hr == S_OK ? S_OK : hr;
+    if (hr != S_OK)
+        return hr;
+    return decoder_->ReceiveSubpicture(sample);
+}
+
+HRESULT CDecoderFilter::QueryInterfaceExtra(REFIID riid, void** ppv) {
+    if (riid == IID_ISubpicturePalette && subpicture_)
+        return mg::GetInterface(static_cast<ISubpicturePalette*>(this), ppv);
+    return WithModuleConfig<mg::CTransformFilter>::QueryInterfaceExtra(riid, ppv);
+}
+
+STDMETHODIMP CDecoderFilter::SetPalette(const std::uint32_t* colours, ULONG count) {
+    if (!colours || count != 16)
+        return E_INVALIDARG;
+    std::array<std::uint32_t, 16> palette{};
+    std::copy_n(colours, 16, palette.begin());
+    std::lock_guard lock(subpictureLock_);
+    overlay_.SetPalette(palette);
+    return S_OK;
+}
+
+HRESULT CDecoderFilter::ReceiveSubpicture(IMediaSample* sample) {
+    BYTE* data = nullptr;
+    if (skip_ || FAILED(sample->GetPointer(&data)))
+        return S_OK;
+    REFERENCE_TIME start = 0, stop = 0;
+    const std::int64_t time = SUCCEEDED(sample->GetTime(&start, &stop)) ? start : AV_NOPTS_VALUE;
+    std::lock_guard lock(subpictureLock_);
+    if (!overlay_.IsOpen() && FAILED(overlay_.Open()))
+        return S_OK; // no subpicture decoder: the pictures go out without
+    // A damaged subpicture is left out; the video goes on.
+    overlay_.Decode(data, int(sample->GetActualDataLength()), time);
+    return S_OK;
 }
 
 CDecoderFilter::CDecoderFilter(Kind kind)
@@ -168,11 +200,18 @@ HRESULT CDecoderFilter::StartStreaming() {
     converted_ = MakeFrame();
     packet_ = MakePacket();
     nextPts_ = 0;
+    preroll_ = false;
+    {
+        std::lock_guard lock(subpictureLock_);
+        overlay_.Close();
+    }
     return S_OK;
 }
 
 HRESULT CDecoderFilter::StopStreaming() {
     decoder_ = Decoder();
+    std::lock_guard lock(subpictureLock_);
+    overlay_.Close();
     return S_OK;
 }
 
@@ -196,7 +235,20 @@ HRESULT CDecoderFilter::DeliverFrames() {
         if (IsVideoKind(kind_)) {
             REFERENCE_TIME d = frame_->pkt_duration > 0 ? frame_->pkt_duration : frameDuration;
             nextPts_ = frame_->pts + d;
+            if (preroll_ && frame_->pts < 0) { // before the start position
+                av_frame_unref(frame_.get());
+                continue;
+            }
             hr = scaler_.Convert(frame_.get(), converted_.get());
+            if (SUCCEEDED(hr) && subpicture_) {
+                std::lock_guard lock(subpictureLock_);
+                if (overlay_.ShowsAt(frame_->pts)) {
+                    if (av_frame_make_writable(converted_.get()) < 0)
+                        hr = E_OUTOFMEMORY;
+                    else
+                        overlay_.Draw(converted_.get(), frame_->pts);
+                }
+            }
             if (SUCCEEDED(hr))
                 hr = FrameToSample(converted_.get(), d, out);
         } else {
@@ -224,6 +276,8 @@ HRESULT CDecoderFilter::Receive(IMediaSample* in) {
         return S_OK;
     if (!decoder_.IsOpen())
         return VFW_E_WRONG_STATE;
+    if (in->IsPreroll() == S_OK)
+        preroll_ = true;
     HRESULT hr = SampleToPacket(in, packet_.get());
     if (FAILED(hr))
         return StreamingError(hr);

@@ -10,12 +10,15 @@
 
 #include "AudioResampler.h"
 #include "Decoder.h"
+#include "DvdStreamInterfaces.h"
 #include "ModuleConfigFilter.h"
+#include "SubpictureOverlay.h"
 #include "VideoScaler.h"
 
 #include "mediagraph/TransformFilter.h"
 
 #include <memory>
+#include <mutex>
 
 namespace codecs {
 
@@ -28,18 +31,26 @@ inline constexpr CLSID CLSID_MpegAudioDecoder = MakeGuid("{4A2286E0-7BEF-11CE-9B
 // The filter library's file sink; as a decoder's only downstream it discards what it gets.
 inline constexpr CLSID CLSID_FileRenderFilter = MakeGuid("{D54CE642-6ABA-4C17-AA17-D712E9AE8036}");
 
-// The MPEG-2 decoder's "SubPicture In": takes the DVD subpicture stream so the DVD source's graph
-// connects and runs; the subpictures are not drawn onto the pictures.
+class CDecoderFilter;
+
+// The MPEG-2 decoder's "SubPicture In": takes a DVD subpicture stream, whose pictures the decoder
+// draws onto the video pictures they belong to (colours from the palette set through
+// ISubpicturePalette).
 class CSubpictureInputPin final : public mg::CBaseInputPin {
 public:
-    explicit CSubpictureInputPin(mg::CBaseFilter* filter);
+    explicit CSubpictureInputPin(CDecoderFilter* filter);
     HRESULT CheckMediaType(const mg::CMediaType& mt) override;
     STDMETHODIMP Receive(IMediaSample* sample) override;
     STDMETHODIMP EndOfStream() override { return S_OK; }
+
+private:
+    CDecoderFilter* decoder_;
 };
 
-class CDecoderFilter : public WithModuleConfig<mg::CTransformFilter> {
+class CDecoderFilter : public WithModuleConfig<mg::CTransformFilter>, public ISubpicturePalette {
 public:
+    MG_DECLARE_IUNKNOWN(WithModuleConfig<mg::CTransformFilter>)
+
     enum class Kind { Mpeg2Video, Avc, Mpeg4, Aac, MpegAudio };
     explicit CDecoderFilter(Kind kind);
 
@@ -58,8 +69,15 @@ public:
     HRESULT StartStreaming() override;
     HRESULT StopStreaming() override;
 
+    STDMETHODIMP SetPalette(const std::uint32_t* colours, ULONG count) override;
+    // A subpicture packet from "SubPicture In" (streaming thread).
+    HRESULT ReceiveSubpicture(IMediaSample* sample);
+
     // True while streaming when the output goes to a discarding sink (for the tests).
     bool SkipsDecoding() const { return skip_; }
+
+protected:
+    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override;
 
 private:
     bool Accepts(AVCodecID id) const;
@@ -76,6 +94,10 @@ private:
     REFERENCE_TIME nextPts_ = 0;
     bool skip_ = false;
     std::unique_ptr<CSubpictureInputPin> subpicture_;
+    std::mutex subpictureLock_; // guards overlay_
+    SubpictureOverlay overlay_;
+    // A preroll sample came in this run: pictures before time 0 are decoded, not delivered.
+    bool preroll_ = false;
 };
 
 } // namespace codecs

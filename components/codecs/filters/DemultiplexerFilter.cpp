@@ -49,6 +49,8 @@ CDemuxOutputPin::CDemuxOutputPin(CDemultiplexerFilter* filter, const char16_t* n
 HRESULT CDemuxOutputPin::QueryInterfaceExtra(REFIID riid, void** ppv) {
     if (riid == IID_IMediaSeeking)
         return mg::GetInterface(static_cast<IMediaSeeking*>(this), ppv);
+    if (riid == IID_IDemuxStreamId)
+        return mg::GetInterface(static_cast<IDemuxStreamId*>(this), ppv);
     return mg::CBaseOutputPin::QueryInterfaceExtra(riid, ppv);
 }
 
@@ -122,7 +124,11 @@ STDMETHODIMP CDemuxOutputPin::GetDuration(LONGLONG* d) {
     return S_OK;
 }
 STDMETHODIMP CDemuxOutputPin::GetStopPosition(LONGLONG* s) {
-    return GetDuration(s);
+    if (!s)
+        return E_POINTER;
+    const REFERENCE_TIME stop = demux_->Stop();
+    *s = stop >= 0 ? stop : demux_->Duration();
+    return S_OK;
 }
 STDMETHODIMP CDemuxOutputPin::GetCurrentPosition(LONGLONG* c) {
     if (!c)
@@ -140,7 +146,10 @@ STDMETHODIMP CDemuxOutputPin::ConvertTimeFormat(LONGLONG* target, const GUID* tf
     *target = source;
     return S_OK;
 }
-STDMETHODIMP CDemuxOutputPin::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG*, DWORD) {
+STDMETHODIMP CDemuxOutputPin::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
+                                           DWORD stopFlags) {
+    if ((stopFlags & AM_SEEKING_PositioningBitsMask) == AM_SEEKING_AbsolutePositioning && stop)
+        demux_->SetStop(*stop < 0 ? -1 : *stop);
     if ((currentFlags & AM_SEEKING_PositioningBitsMask) == AM_SEEKING_AbsolutePositioning && current)
         return demux_->SetStart(*current);
     return S_OK;
@@ -149,7 +158,7 @@ STDMETHODIMP CDemuxOutputPin::GetPositions(LONGLONG* current, LONGLONG* stop) {
     if (current)
         *current = demux_->Position();
     if (stop)
-        *stop = demux_->Duration();
+        GetStopPosition(stop);
     return S_OK;
 }
 STDMETHODIMP CDemuxOutputPin::GetAvailable(LONGLONG* earliest, LONGLONG* latest) {
@@ -172,6 +181,18 @@ STDMETHODIMP CDemuxOutputPin::GetPreroll(LONGLONG* preroll) {
     if (!preroll)
         return E_POINTER;
     *preroll = 0;
+    return S_OK;
+}
+
+STDMETHODIMP CDemuxOutputPin::GetStreamId(LONG* id) {
+    if (!id)
+        return E_POINTER;
+    const AVStream* st = demux_->StreamAt(stream_);
+    if (!st)
+        return E_UNEXPECTED;
+    // libavformat names MPEG audio and video by their PES start code, private stream 1
+    // substreams by their substream id.
+    *id = LONG(st->id);
     return S_OK;
 }
 
@@ -266,11 +287,17 @@ void CDemultiplexerFilter::OnActive() {
         return;
     if (worker_.joinable())
         worker_.join();
+    // A program stream is sought by its time stamps, which lands near the position rather than
+    // on the key frame before it: reading starts a while earlier, and what lies before the start
+    // goes out as preroll.
+    constexpr REFERENCE_TIME kSeekLead = 10'000'000;
     if (ran_)
-        demuxer_.Seek(start_);
+        demuxer_.Seek(std::max<REFERENCE_TIME>(start_ - kSeekLead, 0));
     ran_ = true;
     stop_ = false;
     position_ = start_;
+    runStart_ = start_;
+    streamStates_.assign(std::size_t(std::max(demuxer_.StreamCount(), 0)), StreamState{start_ > 0, false});
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -281,20 +308,51 @@ void CDemultiplexerFilter::OnInactive() {
     start_ = 0;
 }
 
-HRESULT CDemultiplexerFilter::DeliverPacket(AVPacket* pkt) {
+HRESULT CDemultiplexerFilter::DeliverPacket(AVPacket* pkt, bool* pastStop) {
+    // How far behind the stop position reading goes on: reordered pictures and the other
+    // streams' packets around the stop arrive within it.
+    constexpr REFERENCE_TIME kStopMargin = 10'000'000;
+    *pastStop = false;
     for (auto& pin : outputs_) {
         if (pin->Stream() != pkt->stream_index || !pin->IsConnected())
             continue;
         av_packet_rescale_ts(pkt, pkt->time_base, kTime100ns);
         pkt->time_base = kTime100ns;
-        if (pkt->pts != AV_NOPTS_VALUE)
+        const REFERENCE_TIME stop = stopAt_.load();
+        // Packets without a time stamp share the state of the stream's packet before them.
+        const std::size_t si = std::size_t(pkt->stream_index);
+        if (si >= streamStates_.size())
+            streamStates_.resize(si + 1);
+        StreamState& state = streamStates_[si];
+        if (pkt->pts != AV_NOPTS_VALUE) {
             position_ = pkt->pts;
+            state.beforeStart = pkt->pts < runStart_;
+            if (stop >= 0 && pkt->pts >= stop)
+                state.pastStop = true;
+            *pastStop = stop >= 0 && pkt->pts >= stop + kStopMargin;
+        }
+        if (state.pastStop)
+            return S_OK;
+        // Sound before the start is left out; pictures and subpictures before it are needed for
+        // what shows at the start.
+        const bool audio = StreamAt(pkt->stream_index)->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+        const bool before = runStart_ > 0 && state.beforeStart;
+        if (before && audio)
+            return S_OK;
+        if (runStart_ > 0) {
+            if (pkt->pts != AV_NOPTS_VALUE)
+                pkt->pts -= runStart_;
+            if (pkt->dts != AV_NOPTS_VALUE)
+                pkt->dts -= runStart_;
+        }
         ComPtr<IMediaSample> sample;
         HRESULT hr = pin->GetDeliveryBuffer(sample.GetAddressOf(), nullptr, nullptr, 0);
         if (FAILED(hr))
             return hr;
         if (HRESULT c = PacketToSample(pkt, sample); FAILED(c))
             return c;
+        if (before)
+            sample->SetPreroll(TRUE);
         return pin->Deliver(sample);
     }
     return S_OK;
@@ -313,8 +371,11 @@ void CDemultiplexerFilter::Work() {
                 NotifyEvent(EC_ERRORABORT, hr, 0);
             return;
         }
-        hr = DeliverPacket(pkt.get());
+        bool pastStop = false;
+        hr = DeliverPacket(pkt.get(), &pastStop);
         av_packet_unref(pkt.get());
+        if (pastStop)
+            break;
         if (stop_ || IsStopped())
             return;
         if (FAILED(hr)) {

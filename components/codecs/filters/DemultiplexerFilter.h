@@ -2,7 +2,12 @@
 // demultiplexer. The input pin "Input" pulls bytes from the source's IAsyncReader; at connection
 // the file is probed and a file of the other family is refused (VFW_E_UNSUPPORTED_STREAM), so a
 // caller can try one demultiplexer after the other. Then one output pin per stream: "Video",
-// "Audio", "Audio 2", ... Each output pin answers IMediaSeeking (duration, position).
+// "Audio", "Audio 2", ..., and "Subpicture (ID 189/n @ Prog# 0)" for DVD subpictures. Each output
+// pin answers IMediaSeeking (duration, position, start and stop) and IDemuxStreamId.
+// After a start position is set, delivered times count from it: video and subpicture packets
+// before it go out as preroll (for the decoder to reach the first picture), sound before it is
+// dropped;
+// packets at or after a stop position are dropped and reading ends shortly behind it.
 //
 // Threads: one worker thread per run reads packets and delivers them, in file order, to the
 // connected pins (packets of unconnected pins are dropped); control calls on the graph's thread.
@@ -14,6 +19,7 @@
 #pragma once
 
 #include "Demuxer.h"
+#include "DvdStreamInterfaces.h"
 #include "ModuleConfigFilter.h"
 
 #include "mediagraph/BaseFilter.h"
@@ -46,7 +52,7 @@ private:
     CDemultiplexerFilter* demux_;
 };
 
-class CDemuxOutputPin final : public mg::CBaseOutputPin, public IMediaSeeking {
+class CDemuxOutputPin final : public mg::CBaseOutputPin, public IMediaSeeking, public IDemuxStreamId {
 public:
     CDemuxOutputPin(CDemultiplexerFilter* filter, const char16_t* name, int stream);
     MG_DECLARE_IUNKNOWN(mg::CBasePin)
@@ -77,6 +83,8 @@ public:
     STDMETHODIMP GetRate(double* rate) override;
     STDMETHODIMP GetPreroll(LONGLONG* preroll) override;
 
+    STDMETHODIMP GetStreamId(LONG* id) override;
+
 protected:
     HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override;
 
@@ -99,6 +107,9 @@ public:
     REFERENCE_TIME Duration() const { return demuxer_.Duration(); }
     REFERENCE_TIME Position() const { return position_.load(); }
     HRESULT SetStart(REFERENCE_TIME start);
+    // -1: to the end.
+    void SetStop(REFERENCE_TIME stop) { stopAt_ = stop; }
+    REFERENCE_TIME Stop() const { return stopAt_.load(); }
 
 protected:
     ~CDemultiplexerFilter() override;
@@ -107,7 +118,8 @@ protected:
 
 private:
     void Work();
-    HRESULT DeliverPacket(AVPacket* pkt);
+    // *pastStop tells that the packet lies well behind the stop position.
+    HRESULT DeliverPacket(AVPacket* pkt, bool* pastStop);
 
     DemuxFamily family_;
     std::unique_ptr<CDemuxInputPin> input_;
@@ -119,6 +131,13 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<REFERENCE_TIME> position_{0};
     REFERENCE_TIME start_ = 0;
+    REFERENCE_TIME runStart_ = 0; // the start of the current run; delivered times count from it
+    std::atomic<REFERENCE_TIME> stopAt_{-1};
+    struct StreamState {
+        bool beforeStart = false;
+        bool pastStop = false;
+    };
+    std::vector<StreamState> streamStates_; // by stream, for the worker
     bool ran_ = false;
 };
 
