@@ -32,6 +32,12 @@ void PrintPage(const CKelvoryDoc& doc, const CPaperSettings& record, QPainter& p
 
 bool OnPrint(const CKelvoryDoc& doc, const CPaperSettings& record, QPrinter& printer, std::string& error) {
     printer.setFromTo(1, 1);
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        // Positions count from the printable area: the paper less the printer's own margins
+        // (Qt would otherwise add default margins of its own).
+        printer.setFullPage(false);
+        printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
+    }
     QPainter p;
     if (!p.begin(&printer)) {
         error = printer.outputFormat() == QPrinter::PdfFormat

@@ -21,8 +21,8 @@ namespace kelvory {
 // the device's pixels per inch.
 void PrintPage(const CKelvoryDoc& doc, const CPaperSettings& record, QPainter& p, double dpiX, double dpiY);
 
-// Opens a painter on the printer and prints the page (one page). False with a message when the
-// printer cannot be started.
+// Opens a painter on the printer and prints the page (one page); on a printer the page's origin
+// is the corner of its printable area. False with a message when the printer cannot be started.
 bool OnPrint(const CKelvoryDoc& doc, const CPaperSettings& record, QPrinter& printer, std::string& error);
 
 // Sizes of the canvases by kind in 0.01 mm (zero where the document has none).

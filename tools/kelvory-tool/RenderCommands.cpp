@@ -11,6 +11,7 @@
 #include "PrintSetup.h"
 #include "QtPicture.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -188,7 +189,7 @@ int RunPrint(const std::vector<std::string>& args) {
             return Fail("no existe la impresora " + queue.toStdString());
         QPrinter printer(info, QPrinter::HighResolution);
         kelvory::ApplyPaperToPrinter(record, printer);
-        printer.setDocName(QString::fromStdString(o->positional[0]));
+        printer.setDocName(QFileInfo(QString::fromStdString(o->positional[0])).fileName());
         if (!kelvory::OnPrint(doc, record, printer, error))
             return Fail(error);
         return g_cancel ? Fail("cancelado") : 0;
@@ -202,7 +203,7 @@ int RunPrint(const std::vector<std::string>& args) {
     printer.setFullPage(true);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     kelvory::ApplyPaperToPrinter(record, printer);
-    printer.setDocName(QString::fromStdString(o->positional[0]));
+    printer.setDocName(QFileInfo(QString::fromStdString(o->positional[0])).fileName());
     if (!kelvory::OnPrint(doc, record, printer, error)) {
         std::remove(aside.c_str());
         return Fail(out + ": " + error);
