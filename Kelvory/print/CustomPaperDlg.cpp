@@ -97,7 +97,7 @@ CCustomPaperDlg::CCustomPaperDlg(CPrintSetup& setup, CanvasSizes sizes, QWidget*
         grid->addWidget(new QLabel(QStringLiteral("mm desde la izquierda")), row, 2);
         grid->addWidget(m_pY[k], row, 3);
         grid->addWidget(new QLabel(QStringLiteral("mm desde arriba")), row, 4);
-        connect(m_pPrint[k], &QCheckBox::clicked, this, [this, kind](bool on) { OnPrintChecked(kind, on); });
+        connect(m_pPrint[k], &QCheckBox::clicked, this, [this, kind = kind](bool on) { OnPrintChecked(kind, on); });
         ++row;
     }
     m_pWarning = new QLabel;

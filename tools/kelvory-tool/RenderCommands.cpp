@@ -113,6 +113,19 @@ bool LoadCover(CKelvoryDoc& doc, const std::string& path, std::string& error) {
     return true;
 }
 
+// What both commands start with: the Qt application, pictures from files, signals caught and
+// the cover read.
+struct CoverSession {
+    GuiApp gui;
+    kelvory::QtPictureLoader loader;
+    CKelvoryDoc doc{CTemplateCatalog("", ""), &loader};
+    std::string error;
+    bool Open(const std::string& path) {
+        CatchSignals();
+        return LoadCover(doc, path, error);
+    }
+};
+
 // A temporary name beside the output, renamed over it when complete.
 std::string AsideName(const std::string& out) {
     return out + ".part-" + std::to_string(::getpid());
@@ -141,13 +154,10 @@ int RunRender(const std::vector<std::string>& args) {
     const auto dpi = Number(o->named.count("--dpi") ? o->named["--dpi"] : "96");
     if (!kind || !zoom || !dpi || *zoom <= 0 || *dpi < 10 || *dpi > 4800)
         return 2;
-    CatchSignals();
-    GuiApp gui;
-    kelvory::QtPictureLoader loader;
-    CKelvoryDoc doc(CTemplateCatalog("", ""), &loader);
-    std::string error;
-    if (!LoadCover(doc, o->positional[0], error))
-        return Fail(error);
+    CoverSession session;
+    if (!session.Open(o->positional[0]))
+        return Fail(session.error);
+    const CKelvoryDoc& doc = session.doc;
     if (!doc.GetCanvas(*kind))
         return Fail(o->positional[0] + ": la carátula no tiene ese lienzo");
     const QImage image = kelvory::RenderCanvas(doc, *kind, static_cast<float>(*zoom), *dpi);
@@ -166,13 +176,11 @@ int RunPrint(const std::vector<std::string>& args) {
     auto o = ParseOptions(args, {"--pdf", "--printer", "--preset"});
     if (!o || o->positional.size() != 1 || (o->named.count("--pdf") == o->named.count("--printer")))
         return 2;
-    CatchSignals();
-    GuiApp gui;
-    kelvory::QtPictureLoader loader;
-    CKelvoryDoc doc(CTemplateCatalog("", ""), &loader);
-    std::string error;
-    if (!LoadCover(doc, o->positional[0], error))
-        return Fail(error);
+    CoverSession session;
+    if (!session.Open(o->positional[0]))
+        return Fail(session.error);
+    const CKelvoryDoc& doc = session.doc;
+    std::string& error = session.error;
     kelvory::CPrintSetup setup;
     if (o->named.count("--preset")) {
         kelvory::CPaperSettings preset;

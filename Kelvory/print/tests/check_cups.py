@@ -157,12 +157,7 @@ def main():
             proc.kill()
         for pdf in spooled:
             os.remove(pdf)
-    if cp.failures:
-        print("%d failure(s)" % len(cp.failures))
-        return 1
-    shutil.rmtree(work, ignore_errors=True)
-    print("spooled PDF checks passed")
-    return 0
+    return cp.finish(work, "spooled PDF checks passed")
 
 
 if __name__ == "__main__":

@@ -301,11 +301,16 @@ def main():
     test_missing_picture()
     test_render()
     test_refusals(src)
+    return finish(WORK, "all print and render checks passed")
+
+
+def finish(work, passed):
+    """The exit code; the work folder stays for a look when something failed."""
     if failures:
         print("%d failure(s)" % len(failures))
         return 1
-    shutil.rmtree(WORK, ignore_errors=True)
-    print("all print and render checks passed")
+    shutil.rmtree(work, ignore_errors=True)
+    print(passed)
     return 0
 
 
