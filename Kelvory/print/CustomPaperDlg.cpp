@@ -92,6 +92,8 @@ CCustomPaperDlg::CCustomPaperDlg(CPrintSetup& setup, CanvasSizes sizes, QWidget*
         m_pPrint[k] = new QCheckBox(QString::fromUtf8(label));
         m_pX[k] = new QLineEdit;
         m_pY[k] = new QLineEdit;
+        m_pX[k]->setMinimumWidth(70);
+        m_pY[k]->setMinimumWidth(70);
         grid->addWidget(m_pPrint[k], row, 0);
         grid->addWidget(m_pX[k], row, 1);
         grid->addWidget(new QLabel(QStringLiteral("mm desde la izquierda")), row, 2);

@@ -47,10 +47,13 @@ bool PrintWithDialog(QWidget* parent, const CKelvoryDoc& doc, CPrintSetup& setup
 }
 
 bool PrintDirect(const CKelvoryDoc& doc, CPrintSetup& setup, QString& error) {
-    std::unique_ptr<QPrinter> fallback;
-    QPrinter& printer = PrinterOf(setup, fallback);
+    QPrinter* printer = setup.Printer();
+    if (!printer) {
+        error = QStringLiteral("No hay ninguna impresora instalada.");
+        return false;
+    }
     std::string why;
-    if (!OnPrint(doc, setup.ReadPaperSettings(), printer, why)) {
+    if (!OnPrint(doc, setup.ReadPaperSettings(), *printer, why)) {
         error = QString::fromStdString(why);
         return false;
     }

@@ -14,9 +14,10 @@ namespace kelvory {
 
 class CPrintSetup;
 
-// Print (57607): false when cancelled or failed (`error` is set for a failure).
+// Print (57607): false when cancelled or failed (`error` is set for a failure). Without an
+// installed printer the dialog offers Qt's PDF output.
 bool PrintWithDialog(QWidget* parent, const CKelvoryDoc& doc, CPrintSetup& setup, QString& error);
-// Print without the dialog (57608).
+// Print without the dialog (57608) on the application's printer; false without one.
 bool PrintDirect(const CKelvoryDoc& doc, CPrintSetup& setup, QString& error);
 // Print preview (57609), modal.
 void PrintPreview(QWidget* parent, const CKelvoryDoc& doc, CPrintSetup& setup);
