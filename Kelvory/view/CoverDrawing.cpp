@@ -102,6 +102,8 @@ void DrawImage(const CImageObj& o, QPainter& p, float zoom) {
     }
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // On paper and in PDF the picture keeps its own pixels (no lossy recompression).
+    p.setRenderHint(QPainter::LosslessImageRendering, true);
     const QImage& img = picture->Image();
     const QRectF n = r.normalized();
     Upright(p, n.left(), n.bottom(), [&] {

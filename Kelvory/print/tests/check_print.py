@@ -221,6 +221,28 @@ def test_missing_picture():
     check(red > 50, "placeholder text is not red (%d red pixels)" % red)
 
 
+def test_pictures():
+    """A two-colour picture stretched over its rectangle on paper, and mirrored when the
+    rectangle runs right to left or bottom to top."""
+    png = os.path.join(WORK, "two colours.png")
+    images.write_png(png, 2, 2, [[(255, 0, 0), (0, 0, 255)], [(0, 255, 0), (255, 255, 0)]])
+    red, blue, green, yellow = (255, 0, 0), (0, 0, 255), (0, 255, 0), (255, 255, 0)
+    cases = [("plain", [1000, -1000, 5000, -5000], (red, blue, green)),
+             ("right to left", [5000, -1000, 1000, -5000], (blue, red, yellow)),
+             ("bottom to top", [1000, -5000, 5000, -1000], (green, yellow, red))]
+    for name, rect, (top_left, top_right, bottom_left) in cases:
+        src = cover("picture-" + name.replace(" ", "-"),
+                    [{"kind": "inlay", "objects": [{"class": "image", "rect": rect, "path": png}]}])
+        img = raster(print_pdf(src, "picture-" + name.replace(" ", "-")), 100, gray=False)
+        ppm = 100 / 25.4
+        at = lambda x_mm, y_mm: img.pixel(int((25 + x_mm) * ppm), int((150 + y_mm) * ppm))  # noqa: E731
+        for what, (x, y), want in (("top left", (15, 15), top_left), ("top right", (45, 15), top_right),
+                                   ("bottom left", (15, 45), bottom_left)):
+            got = at(x, y)
+            check(all(abs(a - b) < 40 for a, b in zip(got, want)), "picture %s: %s is %s, expected %s" % (name, what, got, want))
+        check(at(5, 15) == (255, 255, 255) and at(55, 15) == (255, 255, 255), "picture %s drawn outside its rectangle" % name)
+
+
 # -- render -------------------------------------------------------------------------------------
 
 def test_render():
@@ -299,6 +321,7 @@ def main():
     test_blank_line_keeps_its_height()
     test_orientations()
     test_missing_picture()
+    test_pictures()
     test_render()
     test_refusals(src)
     return finish(WORK, "all print and render checks passed")

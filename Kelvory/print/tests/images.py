@@ -99,3 +99,13 @@ def read_pnm(path):
     magic, width, height = fields[0], int(fields[1]), int(fields[2])
     ch = {b"P5": 1, b"P6": 3}[magic]
     return Image(width, height, ch, data[pos:pos + width * height * ch])
+
+
+def write_png(path, width, height, rgb_rows):
+    """A plain 8-bit RGB PNG from rows of (r, g, b) tuples (fixtures for the picture checks)."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in rgb_rows)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))

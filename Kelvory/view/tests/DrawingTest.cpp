@@ -222,4 +222,17 @@ TEST_F(Drawing, SelectionMarksAreSevenPixelSquares) {
     EXPECT_NE(shot.pixel(a - 4, a - 4), qRgb(192, 192, 192));
     EXPECT_EQ(shot.pixel(b - 1 + 3, b - 1 + 3), qRgb(192, 192, 192));
     EXPECT_EQ(shot.pixel((a + b) / 2, b - 1), qRgb(192, 192, 192));
+
+    // The rubber band of a drag, in client pixels, only while dragging one.
+    view.m_ptBandStart = QPoint(300, 400);
+    view.m_ptBandEnd = QPoint(500, 450);
+    for (int mode : {0, 1}) {
+        view.m_nDragMode = mode;
+        {
+            QPainter p(&shot);
+            view.OnDraw(p);
+        }
+        EXPECT_EQ(shot.pixel(300, 400) == qRgb(192, 192, 192), mode == 1) << mode;
+        EXPECT_NE(shot.pixel(400, 425), qRgb(192, 192, 192)) << mode; // no fill
+    }
 }
