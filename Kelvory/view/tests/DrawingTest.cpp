@@ -232,7 +232,13 @@ TEST_F(Drawing, SelectionMarksAreSevenPixelSquares) {
             QPainter p(&shot);
             view.OnDraw(p);
         }
-        EXPECT_EQ(shot.pixel(300, 400) == qRgb(192, 192, 192), mode == 1) << mode;
+        int dots = 0; // along the band's top edge: every other pixel of the dotted pen
+        for (int x = 300; x <= 500; ++x)
+            dots += shot.pixel(x, 400) == qRgb(192, 192, 192);
+        if (mode == 1)
+            EXPECT_NEAR(dots, 100, 3);
+        else
+            EXPECT_EQ(dots, 0);
         EXPECT_NE(shot.pixel(400, 425), qRgb(192, 192, 192)) << mode; // no fill
     }
 }
