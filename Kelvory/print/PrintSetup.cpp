@@ -56,6 +56,9 @@ CPrintSetup::CPrintSetup() : record_(DefaultPaperSettings()) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!info.isNull()) {
         printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        // The printer's own default paper (Qt starts every printer with the locale's paper).
+        if (const QPageSize paper = info.defaultPageSize(); paper.isValid())
+            printer_->setPageSize(paper);
         ReadPaperSettings();
     }
 }

@@ -2,7 +2,8 @@
 """Prints a cover through a real spooler: starts a private cupsd (its own configuration,
 spool and socket in the work folder) with a cups-pdf queue, prints with `kelvory-tool print
 --printer`, and checks the spooled PDF with poppler as the direct PDF is checked: the same page
-size and positions, for the default record and for the Avery preset.
+size and positions, for the default record and for the Avery preset. Then a default printer with
+Letter paper decides the paper of the application's record.
 
 cups-pdf writes into the job owner's PDF folder as /etc/cups/cups-pdf.conf says ("Out"); the
 test finds its files there by their unique title and removes them.
@@ -147,6 +148,16 @@ def main():
             cp.check_page(local, layout, "spooled " + name, size_tolerance=0.5, text_layer=False)
             direct = cp.print_pdf(src, "direct-" + name, *extra)
             cp.same_positions(direct, local, "spooled " + name)
+        # A default printer decides the record's paper: a Letter queue makes the PDF Letter.
+        subprocess.run(["lpadmin", "-h", sock, "-p", "KelvoryLetter", "-v", "cups-pdf:/", "-P", PPD, "-E",
+                        "-o", "PageSize=Letter"], check=True, env=env, stderr=subprocess.DEVNULL)
+        subprocess.run(["lpadmin", "-h", sock, "-d", "KelvoryLetter"], check=True, env=env)
+        letter = cp.print_pdf(src, "letter")
+        pages, w, h = cp.page_size(letter)
+        cp.check((round(w), round(h)) == (612, 792), "default Letter printer: page %.2f x %.2f pt" % (w, h))
+        box = cp.word(letter, "Inlay")
+        if box:
+            cp.near(box[0], 35 * cp.PT, 1.5, "default Letter printer: inlay text x")
         p = cp.tool("print", src, "--printer", "NoSuchQueue", ok=False)
         cp.check(p.returncode == 1 and p.stderr, "an unknown queue is refused")
     finally:
