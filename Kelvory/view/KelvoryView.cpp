@@ -6,6 +6,7 @@
 #include "CoverKinds.h"
 #include "KelvoryDoc.h"
 #include "SelectionHandles.h"
+#include "ui/qt/Canvas.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -83,11 +84,8 @@ void CKelvoryView::DrawCanvas(QPainter& p) {
             DrawSelectionMarks(*object, p);
     p.restore();
     if (m_nDragMode == 1) {
-        p.save();
-        p.setPen(kelvory::DottedPen(kSilver));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(m_ptBandStart, m_ptBandEnd).normalized());
-        p.restore();
+        const QRect band = QRect(m_ptBandStart, m_ptBandEnd).normalized();
+        ui::Canvas(p).DottedFrame({band.left(), band.top(), band.right() + 1, band.bottom() + 1}, QColor(kSilver));
     }
 }
 
@@ -103,9 +101,11 @@ void CKelvoryView::DrawSelectionMarks(const CBaseObject& o, QPainter& p) const {
         map.LogicalToDevice(kelvory::Zoomed(r.left, m_fZoom), kelvory::Zoomed(r.top, m_fZoom)),
         map.LogicalToDevice(kelvory::Zoomed(r.right, m_fZoom), kelvory::Zoomed(r.bottom, m_fZoom)));
     p.resetTransform();
+    ui::Canvas pixels(p);
     for (const kelvory::DevicePoint& h : handles)
-        p.fillRect(h.x - kelvory::kHandleHalf, h.y - kelvory::kHandleHalf, 2 * kelvory::kHandleHalf + 1,
-                   2 * kelvory::kHandleHalf + 1, QColor(kSilver));
+        pixels.FillRect({h.x - kelvory::kHandleHalf, h.y - kelvory::kHandleHalf, h.x + kelvory::kHandleHalf + 1,
+                         h.y + kelvory::kHandleHalf + 1},
+                        QColor(kSilver));
     p.restore();
 }
 
