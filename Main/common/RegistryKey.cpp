@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace common {
 namespace {
@@ -72,6 +73,16 @@ template <typename Form> void RegistryKey<Form>::EnumValueNames(StringList& name
         if (regcall::EnumValue(key_, i, name, &length, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             return;
         names.emplace_back(name, length);
+    }
+}
+
+template <typename Form> void RegistryKey<Form>::EnumAllValueNames(StringList& names) const {
+    std::vector<Char> name(kLongNameChars);
+    for (DWORD i = 0;; ++i) {
+        DWORD length = kLongNameChars;
+        if (regcall::EnumValue(key_, i, name.data(), &length, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            return;
+        names.emplace_back(name.data(), length);
     }
 }
 

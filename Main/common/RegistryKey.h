@@ -26,6 +26,7 @@ public:
     static constexpr DWORD kNameChars = 100;     // name buffer of the enumerations, with terminator
     static constexpr DWORD kEnumDataBytes = 100; // data buffer of EnumStringValues
     static constexpr ULONG kStreamStep = 256;    // read step of WriteBinaryFromStream
+    static constexpr DWORD kLongNameChars = 16384; // the registry's longest value name + 1
 
     RegistryKey() = default;
     RegistryKey(const RegistryKey&) = delete;
@@ -50,6 +51,9 @@ public:
     LONG WriteDWord(const Char* name, DWORD value);
 
     void EnumValueNames(StringList& names) const;
+    // Every value name, up to the registry's own limit of 16383 characters (the cover program's
+    // preset listing, which has no 100-character limit).
+    void EnumAllValueNames(StringList& names) const;
     void EnumStringValues(StringList& names, StringList& data) const;
     void EnumSubKeys(StringList& names) const;
     // REG_NONE when the value cannot be queried.

@@ -1,20 +1,18 @@
 // Skin picture drawing over QPainter.
 #include "AlphaBitmap.h"
 
-#include "SkinArt.h"
-
 #include "ui/NineGrid.h"
 
 #include <QPainter>
 
-bool CAlphaBitmap::LoadFromResource(int id) {
-    QImage img = RenderSkinBitmap(id);
+bool CAlphaBitmap::LoadFromResource(const BitmapResources& module, int id) {
+    QImage img = module.render(id);
     if (img.isNull()) {
         Free();
         return false;
     }
     m_image = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    m_bAlpha = SkinBitmapHasAlpha(id);
+    m_bAlpha = module.hasAlpha(id);
     return true;
 }
 

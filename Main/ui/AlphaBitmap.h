@@ -1,5 +1,7 @@
 // One skin picture: premultiplied 32-bit pixels with per-pixel alpha, or an opaque picture that
 // is copied or smoothly stretched. Draws at its own size, stretched, or as a nine-grid skin.
+// Pictures come from a program's bitmap resources (BitmapResources); LoadFromResource(id) reads
+// the main program's.
 #pragma once
 
 #include "ui/Rect.h"
@@ -8,10 +10,19 @@
 
 class QPainter;
 
+// A program's bitmap resources: the picture of an id (null for an unknown id) and whether it is
+// drawn with per-pixel alpha.
+struct BitmapResources {
+    QImage (*render)(int id);
+    bool (*hasAlpha)(int id);
+};
+
 class CAlphaBitmap {
 public:
-    // The picture of a bitmap id; false (and empty) for an unknown id.
+    // The picture of a bitmap id of the main program; false (and empty) for an unknown id.
     bool LoadFromResource(int id);
+    // The picture of a bitmap id of another program's resources.
+    bool LoadFromResource(const BitmapResources& module, int id);
     void Free() { m_image = QImage(); m_bAlpha = false; }
 
     bool IsEmpty() const { return m_image.isNull(); }

@@ -3,6 +3,10 @@
 //   roundtrip IN OUT                    reads a cover and writes it again
 //   import [--set cd|dvd] NEWXML OUT    makes a cover of the chosen set from a disc-information file
 //   sample OUT                          writes a cover with every kind of object (for decoder checks)
+//   render FILE --canvas KIND [--zoom Z] [--dpi D] OUT.png
+//                                       draws one canvas (front, back, inlay, disc) into a PNG
+//   print FILE (--pdf OUT.pdf | --printer QUEUE) [--preset NAME]
+//                                       prints the cover's page with the paper record or a preset
 #include "CoverJson.h"
 #include "CoverKinds.h"
 #include "DiscCanvas.h"
@@ -10,6 +14,7 @@
 #include "ImageObj.h"
 #include "KelvoryDoc.h"
 #include "RectangleObj.h"
+#include "RenderCommands.h"
 #include "TextObj.h"
 
 #include <cstdio>
@@ -24,7 +29,9 @@ int Usage() {
     std::cerr << "usage: kelvory-tool dump FILE\n"
                  "       kelvory-tool roundtrip IN OUT\n"
                  "       kelvory-tool import [--set cd|dvd] NEWXML OUT\n"
-                 "       kelvory-tool sample OUT\n";
+                 "       kelvory-tool sample OUT\n"
+                 "       kelvory-tool render FILE --canvas front|back|inlay|disc [--zoom Z] [--dpi D] OUT.png\n"
+                 "       kelvory-tool print FILE (--pdf OUT.pdf | --printer QUEUE) [--preset NAME]\n";
     return 2;
 }
 
@@ -98,6 +105,10 @@ int main(int argc, char** argv) {
     if (args.empty())
         return Usage();
     const std::string cmd = args[0];
+    if (cmd == "render" || cmd == "print") {
+        const int rc = cmd == "render" ? RunRender(args) : RunPrint(args);
+        return rc == 2 ? Usage() : rc;
+    }
     CKelvoryDoc doc(NoTemplates());
     if (cmd == "dump" && args.size() == 2) {
         if (!Load(doc, args[1]))

@@ -144,6 +144,9 @@ TEST(CRegistry16, EnumerationStopsAtTheFirstUnreadableIndex) {
     CRegistry::StringList names{u"kept"};
     reg.EnumValueNames(names);
     EXPECT_EQ(names, (CRegistry::StringList{u"kept", u"first", u"number", name99, u"long"}));
+    CRegistry::StringList all;
+    reg.EnumAllValueNames(all);
+    EXPECT_EQ(all, (CRegistry::StringList{u"first", u"number", name99, u"long", std::u16string(120, u'x'), u"after"}));
 
     CRegistry::StringList textNames, texts;
     reg.EnumStringValues(textNames, texts);
