@@ -57,6 +57,7 @@ HRESULT CDESVideoSource::SetStreamLength(double fStreamLength) {
 }
 
 HRESULT CDESVideoSource::OpenDetector() {
+    editing::RegisterEditingClasses(); // the editing services are loaded with this library
     ComPtr<IMediaDet> det;
     HRESULT hr = CoCreateInstance(CLSID_MediaDet, nullptr, CLSCTX_INPROC_SERVER, IID_IMediaDet, det.GetVoidAddress());
     if (FAILED(hr))

@@ -82,6 +82,7 @@ int Classes() {
 }
 
 int Detect(const std::string& file) {
+    editing::RegisterEditingClasses();
     ComPtr<IMediaDet> det;
     HRESULT hr = com::CreateInstance(CLSID_MediaDet, det);
     if (FAILED(hr))
