@@ -1,4 +1,4 @@
-// Fixture creation of the editing tests (ffmpeg lavfi colours, sox tones), written aside and renamed.
+// Fixture creation of the editing tests (ffmpeg lavfi colours and tones), written aside and renamed.
 #include "EditingFixtures.h"
 
 #include <cstdlib>
@@ -41,9 +41,9 @@ std::string Fixture(const std::string& name) {
     else if (name == "rgb-onegop.mp4")
         Make(path, kColours + "-g 250 -keyint_min 250 -sc_threshold 0");
     else if (name == "tone.wav")
-        Make(path, "sox -n -r 44100 -b 16 -c 2 -t wav - synth 2 sine 440 remix 1v0.5 0 | sox -t wav - -t wav");
-    else if (name == "mono.wav")
-        Make(path, "sox -n -r 44100 -b 16 -c 1 -t wav - synth 2 sine 440 vol 0.5 | sox -t wav - -t wav");
+        // A quarter of the rate, so the samples reach exactly +0.5 and -0.5.
+        Make(path, "ffmpeg -nostdin -v error -y -f lavfi -i 'aevalsrc=0.5*sin(2*PI*11025*t)|0:s=44100:d=2' "
+                   "-c:a pcm_f32le");
     else
         throw std::runtime_error("unknown fixture " + name);
     return path.string();
