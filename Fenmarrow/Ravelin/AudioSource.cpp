@@ -7,36 +7,6 @@
 
 #include <cstring>
 
-std::span<const com::DispatchEntry<CAudioSource>> CAudioSource::DispatchTable() {
-    using T = CAudioSource;
-    using S = ITimelineSource;
-    static const com::DispatchEntry<T> kTable[] = {
-        {u"GetBitmap", 1, &T::Dispatch<&S::GetBitmap>},
-        {u"GetDuration", 2, &T::Dispatch<&S::GetDuration>},
-        {u"GetSourceFilename", 3, &T::Dispatch<&S::GetSourceFilename>},
-        {u"Duplicate", 4, &T::Dispatch<&S::Duplicate>},
-        {u"SupportsTransitions", 5, &T::Dispatch<&S::SupportsTransitions>},
-    };
-    return kTable;
-}
-
-HRESULT CAudioSource::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    if (riid == IID_IAbstractData) {
-        *ppv = static_cast<IAbstractData*>(static_cast<ITimelineSource*>(this));
-        AddRef();
-        return S_OK;
-    }
-    return QueryDispatch(riid, ppv);
-}
-
-HRESULT CAudioSource::SetData(GUID guidType, BYTE* pData, long nByteCount) {
-    return data_.Set(guidType, pData, nByteCount);
-}
-
-HRESULT CAudioSource::GetData(GUID guidType, BYTE* pData, long nByteCount) {
-    return data_.Get(guidType, pData, nByteCount);
-}
-
 HRESULT CAudioSource::Create(IUnknown* punkSource) {
     clip_.Reset();
     rate_ = 0;
@@ -71,14 +41,9 @@ HRESULT CAudioSource::SetSourceFilename(BSTR bstrFilename) {
 
 HRESULT CAudioSource::GetBitmap(LONGLONG nBegin, LONGLONG nEnd, long nWidth, long nHeight, VARIANT_BOOL vbSelected,
                                 long nOverlap, IPicture** ppPicture) {
-    if (!ppPicture)
-        return E_POINTER;
-    *ppPicture = nullptr;
-    if (nWidth <= 0 || nHeight < 3)
-        return E_INVALIDARG;
     const ravelin::PictureKey key{nBegin, nEnd, nWidth, nHeight, vbSelected, nOverlap};
-    if (cache_.Holds(key))
-        return cache_.Wrap(ppPicture);
+    if (HRESULT hr = CachedPicture(key, ppPicture); hr != S_FALSE)
+        return hr;
     if (!clip_)
         return E_INVALIDARG;
     ComPtr<IAudioClip> peaks;
@@ -100,11 +65,10 @@ HRESULT CAudioSource::GetBitmap(LONGLONG nBegin, LONGLONG nEnd, long nWidth, lon
     } catch (const CSafeArrayHolder::LockError& e) {
         return e.Result();
     }
-    hr = cache_.Store(key, ravelin::DrawWaveform(values, int(nWidth), int(nHeight), channels_,
-                                                 vbSelected == VARIANT_TRUE, int(nOverlap)));
-    if (FAILED(hr))
-        return hr;
-    return cache_.Wrap(ppPicture);
+    return StoreAndWrap(key,
+                        ravelin::DrawWaveform(values, int(nWidth), int(nHeight), channels_, vbSelected == VARIANT_TRUE,
+                                              int(nOverlap)),
+                        ppPicture);
 }
 
 HRESULT CAudioSource::GetDuration(LONGLONG* pnDuration) {
@@ -112,13 +76,6 @@ HRESULT CAudioSource::GetDuration(LONGLONG* pnDuration) {
         return E_POINTER;
     *pnDuration = duration_;
     return S_OK;
-}
-
-HRESULT CAudioSource::GetSourceFilename(BSTR* pbstrFilename) {
-    if (!pbstrFilename)
-        return E_POINTER;
-    *pbstrFilename = core::AllocBstrUtf8(file_);
-    return *pbstrFilename ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT CAudioSource::Duplicate(ITimelineSource** ppDuplicateSource) {
@@ -136,10 +93,7 @@ HRESULT CAudioSource::Duplicate(ITimelineSource** ppDuplicateSource) {
         return hr;
     core::Bstr name = core::Bstr::FromUtf8(file_);
     setup->SetSourceFilename(name);
-    if (FAILED(hr = data_.CopyInto(copy.Get())))
-        return hr;
-    *ppDuplicateSource = copy.Detach();
-    return S_OK;
+    return FinishDuplicate(std::move(copy), ppDuplicateSource);
 }
 
 HRESULT CAudioSource::SupportsTransitions(VARIANT_BOOL* pbSupportsTransitions) {

@@ -11,36 +11,6 @@
 #include <cstring>
 #include <vector>
 
-std::span<const com::DispatchEntry<CDESVideoSource>> CDESVideoSource::DispatchTable() {
-    using T = CDESVideoSource;
-    using S = ITimelineSource;
-    static const com::DispatchEntry<T> kTable[] = {
-        {u"GetBitmap", 1, &T::Dispatch<&S::GetBitmap>},
-        {u"GetDuration", 2, &T::Dispatch<&S::GetDuration>},
-        {u"GetSourceFilename", 3, &T::Dispatch<&S::GetSourceFilename>},
-        {u"Duplicate", 4, &T::Dispatch<&S::Duplicate>},
-        {u"SupportsTransitions", 5, &T::Dispatch<&S::SupportsTransitions>},
-    };
-    return kTable;
-}
-
-HRESULT CDESVideoSource::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    if (riid == IID_IAbstractData) {
-        *ppv = static_cast<IAbstractData*>(static_cast<ITimelineSource*>(this));
-        AddRef();
-        return S_OK;
-    }
-    return QueryDispatch(riid, ppv);
-}
-
-HRESULT CDESVideoSource::SetData(GUID guidType, BYTE* pData, long nByteCount) {
-    return data_.Set(guidType, pData, nByteCount);
-}
-
-HRESULT CDESVideoSource::GetData(GUID guidType, BYTE* pData, long nByteCount) {
-    return data_.Get(guidType, pData, nByteCount);
-}
-
 HRESULT CDESVideoSource::OpenFile(BSTR bstrFilename) {
     std::string name = core::BstrToUtf8(bstrFilename);
     if (name != file_) {
@@ -149,31 +119,17 @@ QImage CDESVideoSource::Frame(LONGLONG time, int width, int height) {
 
 HRESULT CDESVideoSource::GetBitmap(LONGLONG nBegin, LONGLONG nEnd, long nWidth, long nHeight,
                                    VARIANT_BOOL vbSelected, long nOverlap, IPicture** ppPicture) {
-    if (!ppPicture)
-        return E_POINTER;
-    *ppPicture = nullptr;
-    if (nWidth <= 0 || nHeight < 3)
-        return E_INVALIDARG;
     const ravelin::PictureKey key{nBegin, nEnd, nWidth, nHeight, vbSelected, nOverlap};
-    if (cache_.Holds(key))
-        return cache_.Wrap(ppPicture);
+    if (HRESULT hr = CachedPicture(key, ppPicture); hr != S_FALSE)
+        return hr;
     if (!detector_)
         if (HRESULT hr = OpenDetector(); FAILED(hr))
             return hr;
     auto frames = [this](LONGLONG t, int w, int h) { return Frame(t, w, h); };
-    HRESULT hr = cache_.Store(key, ravelin::DrawFilmStrip(frames, nBegin, nEnd, int(nWidth), int(nHeight),
-                                                          int(videoWidth_), int(videoHeight_),
-                                                          vbSelected == VARIANT_TRUE, int(nOverlap)));
-    if (FAILED(hr))
-        return hr;
-    return cache_.Wrap(ppPicture);
-}
-
-HRESULT CDESVideoSource::GetSourceFilename(BSTR* pbstrFilename) {
-    if (!pbstrFilename)
-        return E_POINTER;
-    *pbstrFilename = core::AllocBstrUtf8(file_);
-    return *pbstrFilename ? S_OK : E_OUTOFMEMORY;
+    return StoreAndWrap(key,
+                        ravelin::DrawFilmStrip(frames, nBegin, nEnd, int(nWidth), int(nHeight), int(videoWidth_),
+                                               int(videoHeight_), vbSelected == VARIANT_TRUE, int(nOverlap)),
+                        ppPicture);
 }
 
 HRESULT CDESVideoSource::Duplicate(ITimelineSource** ppDuplicateSource) {
@@ -190,10 +146,7 @@ HRESULT CDESVideoSource::Duplicate(ITimelineSource** ppDuplicateSource) {
     setup->SetStreamLength(length_);
     core::Bstr name = core::Bstr::FromUtf8(file_);
     setup->OpenFile(name);
-    if (FAILED(hr = data_.CopyInto(copy.Get())))
-        return hr;
-    *ppDuplicateSource = copy.Detach();
-    return S_OK;
+    return FinishDuplicate(std::move(copy), ppDuplicateSource);
 }
 
 HRESULT CDESVideoSource::SupportsTransitions(VARIANT_BOOL* pbSupportsTransitions) {

@@ -135,15 +135,19 @@ HRESULT CTimelineTrack::GetNextHandle(ULONGLONG* pnClipHandle) {
     return S_OK;
 }
 
-HRESULT CTimelineTrack::GetClipBounds(ULONGLONG nClipHandle, LONGLONG* pnBegin, LONGLONG* pnEnd) {
-    if (!pnBegin || !pnEnd)
+HRESULT CTimelineTrack::ReadSection(ULONGLONG handle, CSection Clip::*which, LONGLONG* begin, LONGLONG* end) {
+    if (!begin || !end)
         return E_POINTER;
-    auto it = Find(nClipHandle);
+    auto it = Find(handle);
     if (it == clips_.end())
         return E_INVALIDARG;
-    *pnBegin = it->bounds.begin;
-    *pnEnd = it->bounds.end;
+    *begin = ((*it).*which).begin;
+    *end = ((*it).*which).end;
     return S_OK;
+}
+
+HRESULT CTimelineTrack::GetClipBounds(ULONGLONG nClipHandle, LONGLONG* pnBegin, LONGLONG* pnEnd) {
+    return ReadSection(nClipHandle, &Clip::bounds, pnBegin, pnEnd);
 }
 
 HRESULT CTimelineTrack::SetClipBounds(ULONGLONG nClipHandle, LONGLONG nBegin, LONGLONG nEnd) {
@@ -158,14 +162,7 @@ HRESULT CTimelineTrack::SetClipBounds(ULONGLONG nClipHandle, LONGLONG nBegin, LO
 }
 
 HRESULT CTimelineTrack::GetClipCrop(ULONGLONG nClipHandle, LONGLONG* pnBegin, LONGLONG* pnEnd) {
-    if (!pnBegin || !pnEnd)
-        return E_POINTER;
-    auto it = Find(nClipHandle);
-    if (it == clips_.end())
-        return E_INVALIDARG;
-    *pnBegin = it->crop.begin;
-    *pnEnd = it->crop.end;
-    return S_OK;
+    return ReadSection(nClipHandle, &Clip::crop, pnBegin, pnEnd);
 }
 
 HRESULT CTimelineTrack::SetClipCrop(ULONGLONG nClipHandle, LONGLONG nBegin, LONGLONG nEnd) {

@@ -68,6 +68,7 @@ private:
     static Clip MakeClip(LONGLONG position, ITimelineSource* source, ULONGLONG handle);
     void Insert(Clip clip);
     std::vector<Clip>::iterator Find(ULONGLONG handle);
+    HRESULT ReadSection(ULONGLONG handle, CSection Clip::*which, LONGLONG* begin, LONGLONG* end);
 
     std::vector<Clip> clips_;
     long height_ = 100;

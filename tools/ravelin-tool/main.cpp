@@ -200,6 +200,20 @@ int WritePicture(IPicture* picture, const PictureArgs& a) {
     return 0;
 }
 
+// GetBitmap of the source range, then the PNG.
+int DrawSource(IUnknown* object, const PictureArgs& a, const char* failureDetail) {
+    ComPtr<ITimelineSource> source;
+    HRESULT hr = object->QueryInterface(IID_ITimelineSource, source.GetVoidAddress());
+    if (FAILED(hr))
+        return Failed("QueryInterface(ITimelineSource)", hr);
+    ComPtr<IPicture> picture;
+    hr = source->GetBitmap(a.from, a.to, a.width, a.height, a.selected ? VARIANT_TRUE : VARIANT_FALSE, a.overlap,
+                           picture.GetAddressOf());
+    if (FAILED(hr))
+        return Failed("ITimelineSource::GetBitmap", hr, *failureDetail ? a.file + failureDetail : std::string());
+    return WritePicture(picture.Get(), a);
+}
+
 int Strip(int argc, char** argv) {
     PictureArgs a;
     if (!ParsePictureArgs(argc, argv, &a))
@@ -210,14 +224,7 @@ int Strip(int argc, char** argv) {
         return Failed("CoCreateInstance(DESVideoSource)", hr);
     core::Bstr name = core::Bstr::FromUtf8(a.file);
     vs->OpenFile(name);
-    ComPtr<ITimelineSource> source;
-    vs->QueryInterface(IID_ITimelineSource, source.GetVoidAddress());
-    ComPtr<IPicture> picture;
-    hr = source->GetBitmap(a.from, a.to, a.width, a.height, a.selected ? VARIANT_TRUE : VARIANT_FALSE, a.overlap,
-                           picture.GetAddressOf());
-    if (FAILED(hr))
-        return Failed("ITimelineSource::GetBitmap", hr, a.file + ": no tiene vídeo legible");
-    return WritePicture(picture.Get(), a);
+    return DrawSource(vs.Get(), a, ": no tiene vídeo legible");
 }
 
 int Waveform(int argc, char** argv) {
@@ -233,14 +240,7 @@ int Waveform(int argc, char** argv) {
         return Failed("CoCreateInstance(AudioSource)", hr);
     if (FAILED(hr = as->Create(clip.Get())))
         return Failed("IAudioSource::Create", hr);
-    ComPtr<ITimelineSource> source;
-    as->QueryInterface(IID_ITimelineSource, source.GetVoidAddress());
-    ComPtr<IPicture> picture;
-    hr = source->GetBitmap(a.from, a.to, a.width, a.height, a.selected ? VARIANT_TRUE : VARIANT_FALSE, a.overlap,
-                           picture.GetAddressOf());
-    if (FAILED(hr))
-        return Failed("ITimelineSource::GetBitmap", hr);
-    return WritePicture(picture.Get(), a);
+    return DrawSource(as.Get(), a, "");
 }
 
 
