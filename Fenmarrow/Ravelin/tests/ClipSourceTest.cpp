@@ -84,6 +84,7 @@ TEST_F(SourceTest, AudioCreateTakesFormatAndRefusesBadClips) {
     EXPECT_EQ(as->Create(nullptr), E_INVALIDARG);
     // Without the peak interface there is no waveform.
     auto only = core::MakeCom<BufferOnly>();
+    only->channels = 2;
     ASSERT_EQ(as->Create(static_cast<IAudioBuffer*>(only.Get())), S_OK);
     ComPtr<ITimelineSource> src;
     as->QueryInterface(IID_ITimelineSource, src.GetVoidAddress());

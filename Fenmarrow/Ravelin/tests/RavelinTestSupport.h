@@ -92,18 +92,12 @@ public:
 
 ComPtr<ITimelineSource> Fixed(LONGLONG duration, bool fails = false);
 
-// The audio clip test double: a format and length, and for every column and channel c the pair
-// (low[c], high[c]); counts the peak calls.
-class FakeAudioClip : public TestObject<IAudioBuffer, IAudioClip> {
+// An audio buffer of a fixed format and length; with IAudioClip among `More`, also the peaks.
+template <typename... More> class FakeBuffer : public TestObject<IAudioBuffer, More...> {
 public:
     long rate = 44100;
     short channels = 1;
     LONGLONG length = 44100;
-    std::vector<float> low{-0.5f}, high{0.5f};
-    bool offersPeaks = true;
-    int peakCalls = 0;
-    LONGLONG lastFirst = -1, lastEnd = -1;
-
     STDMETHODIMP ReadBlock(long, long, SAFEARRAY**) override { return E_NOTIMPL; }
     STDMETHODIMP GetFormat(long* r, short* c) override {
         *r = rate;
@@ -116,31 +110,25 @@ public:
     }
     STDMETHODIMP StartCapture() override { return E_NOTIMPL; }
     STDMETHODIMP StopCapture() override { return E_NOTIMPL; }
+};
+
+// An audio buffer without the peak interface.
+using BufferOnly = FakeBuffer<>;
+
+// The audio clip test double: for every column and channel c the pair (low[c], high[c]); counts
+// the peak calls.
+class FakeAudioClip : public FakeBuffer<IAudioClip> {
+public:
+    std::vector<float> low{-0.5f}, high{0.5f};
+    int peakCalls = 0;
+    LONGLONG lastFirst = -1, lastEnd = -1;
+
     STDMETHODIMP GetPeaks(LONGLONG first, LONGLONG end, SAFEARRAY* peaks) override;
     STDMETHODIMP SetFormat(long, short, short) override { return E_NOTIMPL; }
     STDMETHODIMP BeginUpdate() override { return E_NOTIMPL; }
     STDMETHODIMP CopyFrom(IUnknown*, LONGLONG, LONGLONG) override { return E_NOTIMPL; }
     STDMETHODIMP SetInfo(IUnknown*, BSTR) override { return E_NOTIMPL; }
     STDMETHODIMP EndUpdate() override { return E_NOTIMPL; }
-};
-
-// An audio buffer without the peak interface.
-class BufferOnly : public TestObject<IAudioBuffer> {
-public:
-    long rate = 44100;
-    short channels = 2;
-    STDMETHODIMP ReadBlock(long, long, SAFEARRAY**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetFormat(long* r, short* c) override {
-        *r = rate;
-        *c = channels;
-        return S_OK;
-    }
-    STDMETHODIMP GetLength(LONGLONG* l) override {
-        *l = 1000;
-        return S_OK;
-    }
-    STDMETHODIMP StartCapture() override { return E_NOTIMPL; }
-    STDMETHODIMP StopCapture() override { return E_NOTIMPL; }
 };
 
 // The picture drawn upright into an image of its own size.
