@@ -283,3 +283,64 @@ TEST_F(TimelineTest, CopyToItselfIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RavelinServer, ClassesRefuseAggregationAndTheMapperIsNotBuiltYet) {
+    ravelin::test::RegisterServer();
+    auto outer = core::MakeCom<ravelin::test::RecordingSink>();
+    for (const CLSID& clsid : {CLSID_Timeline, CLSID_TimelineTrack, CLSID_AudioSource, CLSID_DESVideoSource}) {
+        ComPtr<IUnknown> inner;
+        EXPECT_EQ(CoCreateInstance(clsid, outer.Get(), CLSCTX_INPROC_SERVER, IID_IUnknown, inner.GetVoidAddress()),
+                  CLASS_E_NOAGGREGATION);
+    }
+    ComPtr<IUnknown> mapper;
+    EXPECT_EQ(CoCreateInstance(CLSID_DESMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, mapper.GetVoidAddress()),
+              CLASS_E_CLASSNOTAVAILABLE);
+}
+
+} // namespace
+
+#include "registry/Registry.h"
+
+namespace {
+
+// The value `name` (null: the default) of HKCR\path, or "<missing>".
+std::string ClassesValue(const std::string& path, const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return "<missing>";
+    char buf[512] = {};
+    DWORD size = sizeof buf - 1;
+    LONG r = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS ? std::string(buf) : "<no value>";
+}
+
+TEST(RavelinServer, RegistrationEntries) {
+    ravelin::test::RegisterServer();
+    const std::string appId = "{D14DCED2-BB9A-4062-94CF-690B23D56E7A}";
+    EXPECT_EQ(ClassesValue("AppID\\" + appId, nullptr), "Ravelin");
+    EXPECT_EQ(ClassesValue("AppID\\Ravelin.DLL", "AppID"), appId);
+    struct Class {
+        const char* clsid;
+        const char* progId;
+        const char* threading;
+    };
+    for (Class c : {Class{"{FA32DDD5-5C9D-4C6F-BA49-C56B2C65C26D}", "Ravelin.TimelineTrack", "Apartment"},
+                    Class{"{E3BD650E-EA2D-4CC9-8117-6CDA9B98F487}", "Ravelin.Timeline", "Apartment"},
+                    Class{"{E2C3C39C-72DC-47C3-947F-3A3EEE485432}", "Ravelin.AudioSource", "Apartment"},
+                    Class{"{5F4DD981-823F-4805-9271-8DDA29F02360}", "Ravelin.DESMapper", "Both"},
+                    Class{"{2A9C16FA-0D10-4C45-A8FF-7CC84BF88A62}", "Ravelin.DESVideoSource", "Apartment"}}) {
+        const std::string base = std::string("CLSID\\") + c.clsid;
+        EXPECT_EQ(ClassesValue(base + "\\InprocServer32", "ThreadingModel"), c.threading) << c.progId;
+        EXPECT_EQ(ClassesValue(base, "AppID"), appId) << c.progId;
+        EXPECT_NE(ClassesValue(base + "\\Programmable", nullptr), "<missing>") << c.progId;
+        EXPECT_EQ(ClassesValue(base + "\\TypeLib", nullptr), appId) << c.progId;
+        EXPECT_EQ(ClassesValue(base + "\\ProgID", nullptr), std::string(c.progId) + ".1");
+        EXPECT_EQ(ClassesValue(std::string(c.progId) + "\\CurVer", nullptr), std::string(c.progId) + ".1");
+        EXPECT_EQ(ClassesValue(std::string(c.progId) + ".1\\CLSID", nullptr), c.clsid);
+    }
+}
+
+} // namespace
