@@ -25,7 +25,7 @@ QImage TransitionMark() {
     for (int y = 2; y < 22; ++y)
         for (int x = 2; x < 22; ++x) {
             bool falling = x - 2 <= 21 - y; // upper-left triangle
-            bool rising = x >= y;            // upper-right triangle
+            bool rising = x >= y;           // upper-right triangle
             if (falling && rising)
                 img.setPixelColor(x, y, QColor(250, 250, 250));
             else if (falling)

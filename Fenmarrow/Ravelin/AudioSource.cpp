@@ -39,8 +39,8 @@ HRESULT CAudioSource::SetSourceFilename(BSTR bstrFilename) {
     return S_OK;
 }
 
-HRESULT CAudioSource::GetBitmap(LONGLONG nBegin, LONGLONG nEnd, long nWidth, long nHeight, VARIANT_BOOL vbSelected,
-                                long nOverlap, IPicture** ppPicture) {
+HRESULT CAudioSource::GetBitmap(LONGLONG nBegin, LONGLONG nEnd, long nWidth, long nHeight,
+                                VARIANT_BOOL vbSelected, long nOverlap, IPicture** ppPicture) {
     const ravelin::PictureKey key{nBegin, nEnd, nWidth, nHeight, vbSelected, nOverlap};
     if (HRESULT hr = CachedPicture(key, ppPicture); hr != S_FALSE)
         return hr;
@@ -66,8 +66,8 @@ HRESULT CAudioSource::GetBitmap(LONGLONG nBegin, LONGLONG nEnd, long nWidth, lon
         return e.Result();
     }
     return StoreAndWrap(key,
-                        ravelin::DrawWaveform(values, int(nWidth), int(nHeight), channels_, vbSelected == VARIANT_TRUE,
-                                              int(nOverlap)),
+                        ravelin::DrawWaveform(values, int(nWidth), int(nHeight), channels_,
+                                              vbSelected == VARIANT_TRUE, int(nOverlap)),
                         ppPicture);
 }
 

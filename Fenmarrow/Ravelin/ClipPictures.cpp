@@ -69,8 +69,8 @@ QImage DrawWaveform(const std::vector<float>& peaks, int width, int height, int 
     return img;
 }
 
-QImage DrawFilmStrip(const FrameSource& frames, LONGLONG begin, LONGLONG end, int width, int height, int videoWidth,
-                     int videoHeight, bool selected, int overlap) {
+QImage DrawFilmStrip(const FrameSource& frames, LONGLONG begin, LONGLONG end, int width, int height,
+                     int videoWidth, int videoHeight, bool selected, int overlap) {
     QImage img = NewPicture(width, height);
     if (img.isNull())
         return img;

@@ -26,7 +26,7 @@ constexpr int kFilmBand = 8;
 // Frame height F = height - 2 x band - 4, frame width G = F x videoWidth div videoHeight; frames at
 // begin, at end when 2G < width, and at the middle when 3G < width. Without a frame size (F or G
 // of 0 or less, or no video height) only background, bands and lines are drawn.
-QImage DrawFilmStrip(const FrameSource& frames, LONGLONG begin, LONGLONG end, int width, int height, int videoWidth,
-                     int videoHeight, bool selected, int overlap);
+QImage DrawFilmStrip(const FrameSource& frames, LONGLONG begin, LONGLONG end, int width, int height,
+                     int videoWidth, int videoHeight, bool selected, int overlap);
 
 } // namespace ravelin

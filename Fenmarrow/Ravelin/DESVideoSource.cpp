@@ -29,7 +29,8 @@ HRESULT CDESVideoSource::SetStreamLength(double fStreamLength) {
 HRESULT CDESVideoSource::OpenDetector() {
     editing::RegisterEditingClasses(); // the editing services are loaded with this library
     ComPtr<IMediaDet> det;
-    HRESULT hr = CoCreateInstance(CLSID_MediaDet, nullptr, CLSCTX_INPROC_SERVER, IID_IMediaDet, det.GetVoidAddress());
+    HRESULT hr =
+        CoCreateInstance(CLSID_MediaDet, nullptr, CLSCTX_INPROC_SERVER, IID_IMediaDet, det.GetVoidAddress());
     if (FAILED(hr))
         return hr;
     core::Bstr name = core::Bstr::FromUtf8(file_);
@@ -127,8 +128,9 @@ HRESULT CDESVideoSource::GetBitmap(LONGLONG nBegin, LONGLONG nEnd, long nWidth, 
             return hr;
     auto frames = [this](LONGLONG t, int w, int h) { return Frame(t, w, h); };
     return StoreAndWrap(key,
-                        ravelin::DrawFilmStrip(frames, nBegin, nEnd, int(nWidth), int(nHeight), int(videoWidth_),
-                                               int(videoHeight_), vbSelected == VARIANT_TRUE, int(nOverlap)),
+                        ravelin::DrawFilmStrip(frames, nBegin, nEnd, int(nWidth), int(nHeight),
+                                               int(videoWidth_), int(videoHeight_),
+                                               vbSelected == VARIANT_TRUE, int(nOverlap)),
                         ppPicture);
 }
 

@@ -17,30 +17,14 @@
 
 namespace ravelin::dispatch {
 
-template <typename T> struct ValueType {
-    static constexpr VARTYPE vt = VT_EMPTY;
-};
-template <> struct ValueType<int> {
-    static constexpr VARTYPE vt = VT_I4;
-};
-template <> struct ValueType<ULONG> {
-    static constexpr VARTYPE vt = VT_UI4;
-};
-template <> struct ValueType<short> {
-    static constexpr VARTYPE vt = VT_I2;
-};
-template <> struct ValueType<LONGLONG> {
-    static constexpr VARTYPE vt = VT_I8;
-};
-template <> struct ValueType<ULONGLONG> {
-    static constexpr VARTYPE vt = VT_UI8;
-};
-template <> struct ValueType<double> {
-    static constexpr VARTYPE vt = VT_R8;
-};
-template <> struct ValueType<float> {
-    static constexpr VARTYPE vt = VT_R4;
-};
+template <typename T> struct ValueType { static constexpr VARTYPE vt = VT_EMPTY; };
+template <> struct ValueType<int> { static constexpr VARTYPE vt = VT_I4; };
+template <> struct ValueType<ULONG> { static constexpr VARTYPE vt = VT_UI4; };
+template <> struct ValueType<short> { static constexpr VARTYPE vt = VT_I2; };
+template <> struct ValueType<LONGLONG> { static constexpr VARTYPE vt = VT_I8; };
+template <> struct ValueType<ULONGLONG> { static constexpr VARTYPE vt = VT_UI8; };
+template <> struct ValueType<double> { static constexpr VARTYPE vt = VT_R8; };
+template <> struct ValueType<float> { static constexpr VARTYPE vt = VT_R4; };
 
 // The value of a variant of ValueType<T>::vt, and back.
 template <typename T> T Read(const VARIANT& v) {
@@ -87,11 +71,12 @@ template <typename T> void Write(T value, VARIANT& v) {
     }
 }
 
-template <typename T> constexpr bool kIsInterfacePtr =
-    std::is_pointer_v<T> && std::is_base_of_v<IUnknown, std::remove_pointer_t<T>>;
+template <typename T>
+constexpr bool kIsInterfacePtr = std::is_pointer_v<T>&& std::is_base_of_v<IUnknown, std::remove_pointer_t<T>>;
 
 // An out argument (the retval, or one passed VT_BYREF).
-template <typename T> constexpr bool kIsOutPtr = std::is_pointer_v<T> && !kIsInterfacePtr<T> && !std::is_same_v<T, BSTR>;
+template <typename T>
+constexpr bool kIsOutPtr = std::is_pointer_v<T> && !kIsInterfacePtr<T> && !std::is_same_v<T, BSTR>;
 
 // One in-argument converted; the holder keeps converted values (texts, interfaces) alive.
 struct Holder {
@@ -241,23 +226,24 @@ HRESULT Call(S* self, HRESULT (I::*method)(Args...), DISPPARAMS& params, VARIANT
 } // namespace ravelin::dispatch
 
 // Inside a class implementing interface methods: the dispatch handler of one of them.
-#define RAVELIN_DISPATCH_HANDLER                                                                   \
-    template <auto Method> HRESULT Dispatch(WORD, DISPPARAMS& params, VARIANT* result) {          \
-        return ravelin::dispatch::Call(this, Method, params, result);                               \
+#define RAVELIN_DISPATCH_HANDLER                                                                             \
+    template <auto Method> HRESULT Dispatch(WORD, DISPPARAMS& params, VARIANT* result) {                     \
+        return ravelin::dispatch::Call(this, Method, params, result);                                        \
     }
 
 // A class implementing a second dual interface beside DispatchImpl's: the second interface's
 // IDispatch methods forward to the first's.
-#define RAVELIN_SHARED_DISPATCH(Impl)                                                              \
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override { return Impl::GetTypeInfoCount(count); } \
-    STDMETHODIMP GetTypeInfo(UINT i, LCID lcid, ITypeInfo** info) override {                     \
-        return Impl::GetTypeInfo(i, lcid, info);                                                 \
-    }                                                                                            \
-    STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) \
-        override {                                                                               \
-        return Impl::GetIDsOfNames(riid, names, count, lcid, ids);                               \
-    }                                                                                            \
-    STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,       \
-                        VARIANT* result, EXCEPINFO* excep, UINT* arg) override {                 \
-        return Impl::Invoke(id, riid, lcid, flags, params, result, excep, arg);                  \
+#define RAVELIN_SHARED_DISPATCH(Impl)                                                                        \
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override {                                                    \
+        return Impl::GetTypeInfoCount(count);                                                                \
+    }                                                                                                        \
+    STDMETHODIMP GetTypeInfo(UINT i, LCID lcid, ITypeInfo** info) override {                                 \
+        return Impl::GetTypeInfo(i, lcid, info);                                                             \
+    }                                                                                                        \
+    STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override {  \
+        return Impl::GetIDsOfNames(riid, names, count, lcid, ids);                                           \
+    }                                                                                                        \
+    STDMETHODIMP Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,  \
+                        EXCEPINFO* excep, UINT* arg) override {                                              \
+        return Impl::Invoke(id, riid, lcid, flags, params, result, excep, arg);                              \
     }

@@ -27,7 +27,8 @@ HRESULT CreateMapper(REFIID, void** ppv) {
 const com::ServerClass kClasses[] = {
     {CLSID_TimelineTrack, u"CTimelineTrack Object", u"Ravelin.TimelineTrack.1", u"Ravelin.TimelineTrack",
      com::CreateObject<CTimelineTrack>},
-    {CLSID_Timeline, u"CTimeline Object", u"Ravelin.Timeline.1", u"Ravelin.Timeline", com::CreateObject<CTimeline>},
+    {CLSID_Timeline, u"CTimeline Object", u"Ravelin.Timeline.1", u"Ravelin.Timeline",
+     com::CreateObject<CTimeline>},
     {CLSID_AudioSource, u"CAudioSource Object", u"Ravelin.AudioSource.1", u"Ravelin.AudioSource",
      com::CreateObject<CAudioSource>},
     {CLSID_DESMapper, u"CDESMapper Object", u"Ravelin.DESMapper.1", u"Ravelin.DESMapper", CreateMapper},
@@ -35,16 +36,19 @@ const com::ServerClass kClasses[] = {
      com::CreateObject<CDESVideoSource>},
 };
 
-const char* ThreadingModel(REFCLSID clsid) { return clsid == CLSID_DESMapper ? "Both" : "Apartment"; }
+const char* ThreadingModel(REFCLSID clsid) {
+    return clsid == CLSID_DESMapper ? "Both" : "Apartment";
+}
 
 bool SetValue(const std::string& path, const char* name, const std::string& value) {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;
     LONG r = ERROR_SUCCESS;
     if (name || !value.empty())
-        r = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
+        r = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           DWORD(value.size() + 1));
     RegCloseKey(key);
     return r == ERROR_SUCCESS;
 }
@@ -91,7 +95,9 @@ SUITE_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** p
     return com::ServerGetClassObject(kClasses, clsid, riid, ppv);
 }
 
-SUITE_COM_EXPORT HRESULT DllCanUnloadNow() { return com::ServerCanUnloadNow(); }
+SUITE_COM_EXPORT HRESULT DllCanUnloadNow() {
+    return com::ServerCanUnloadNow();
+}
 
 SUITE_COM_EXPORT HRESULT DllRegisterServer() {
     HRESULT hr = com::ServerRegister(kClasses, &suiteServerAnchor);

@@ -42,8 +42,8 @@ public:
     STDMETHODIMP GetHeight(long* pnHeight) override;
     STDMETHODIMP MoveClip(ITimelineTrack* pSourceTrack, LONGLONG nTimeDelta, ULONGLONG nClipHandle) override;
     STDMETHODIMP IsClipInTrack(ULONGLONG nClipHandle, VARIANT_BOOL* pvbClipFound) override;
-    STDMETHODIMP CheckMove(ITimelineTrack* pSourceTrack, ULONGLONG nClipHandle, LONGLONG nBegin, LONGLONG nEnd,
-                           LONGLONG* pnTimeDelta, long* pnTrackDelta) override;
+    STDMETHODIMP CheckMove(ITimelineTrack* pSourceTrack, ULONGLONG nClipHandle, LONGLONG nBegin,
+                           LONGLONG nEnd, LONGLONG* pnTimeDelta, long* pnTrackDelta) override;
     STDMETHODIMP get_Title(BSTR* pVal) override;
     STDMETHODIMP put_Title(BSTR newVal) override;
     STDMETHODIMP SetPropertyPage(GUID clsidPropertyPage) override;

@@ -22,8 +22,10 @@ int main(int argc, char** argv) {
     const std::string file = (fs::path(data) / "film1080.mp4").string();
     if (!fs::exists(file)) {
         std::string tmp = file + ".tmp.mp4";
-        std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1920x1080:r=25:d=30 -c:v libx264 "
-                          "-preset veryfast -g 50 -pix_fmt yuv420p '" + tmp + "'";
+        std::string cmd =
+            "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1920x1080:r=25:d=30 -c:v libx264 "
+            "-preset veryfast -g 50 -pix_fmt yuv420p '" +
+            tmp + "'";
         if (std::system(cmd.c_str()) != 0 || std::rename(tmp.c_str(), file.c_str()) != 0) {
             std::fprintf(stderr, "film-strip bench: cannot make %s\n", file.c_str());
             return 1;
@@ -51,8 +53,8 @@ int main(int argc, char** argv) {
     auto t0 = Clock::now();
     for (const Range& r : ranges) {
         ComPtr<IPicture> picture;
-        if (FAILED(source->GetBitmap(LONGLONG(r.begin * 1e7), LONGLONG(r.end * 1e7), width, height, VARIANT_FALSE, 0,
-                                     picture.GetAddressOf()))) {
+        if (FAILED(source->GetBitmap(LONGLONG(r.begin * 1e7), LONGLONG(r.end * 1e7), width, height,
+                                     VARIANT_FALSE, 0, picture.GetAddressOf()))) {
             std::fprintf(stderr, "film-strip bench: GetBitmap failed\n");
             return 1;
         }
@@ -71,8 +73,9 @@ int main(int argc, char** argv) {
     auto t2 = Clock::now();
     const double ours = std::chrono::duration<double>(t1 - t0).count();
     const double theirs = std::chrono::duration<double>(t2 - t1).count();
-    std::printf("film strips, 20 ranges x 3 frames of 1080p H.264: ours %.3f s, ffmpeg loop %.3f s, ratio %.2f\n",
-                ours, theirs, ours / theirs);
+    std::printf(
+        "film strips, 20 ranges x 3 frames of 1080p H.264: ours %.3f s, ffmpeg loop %.3f s, ratio %.2f\n",
+        ours, theirs, ours / theirs);
     CoUninitialize();
     return 0;
 }

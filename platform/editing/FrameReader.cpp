@@ -13,7 +13,9 @@ namespace {
 // Without a key frame index, times up to this far ahead are decoded forward rather than sought.
 constexpr REFERENCE_TIME kForwardWithoutIndex = 10'000'000;
 
-REFERENCE_TIME FramePts(const AVFrame* f) { return f->pts == AV_NOPTS_VALUE ? 0 : f->pts; }
+REFERENCE_TIME FramePts(const AVFrame* f) {
+    return f->pts == AV_NOPTS_VALUE ? 0 : f->pts;
+}
 } // namespace
 
 HRESULT FrameReader::Open(codecs::Demuxer* demuxer, int streamIndex) {

@@ -113,7 +113,8 @@ public:
         path_ = path;
         return S_OK;
     }
-    STDMETHODIMP GetBitmapBits(double streamTime, long* bufferSize, char* buffer, long width, long height) override {
+    STDMETHODIMP GetBitmapBits(double streamTime, long* bufferSize, char* buffer, long width,
+                               long height) override {
         if (!bufferSize)
             return E_POINTER;
         if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
@@ -143,7 +144,8 @@ public:
         bih.biCompression = BI_RGB;
         bih.biSizeImage = DWORD(size - 40);
         REFERENCE_TIME t = REFERENCE_TIME(streamTime * 1e7 + (streamTime >= 0 ? 0.5 : -0.5));
-        if (FAILED(reader_->PictureAt(t, int(width), int(height), reinterpret_cast<std::uint8_t*>(buffer) + 40)))
+        if (FAILED(
+                reader_->PictureAt(t, int(width), int(height), reinterpret_cast<std::uint8_t*>(buffer) + 40)))
             return E_FAIL;
         std::memcpy(buffer, &bih, sizeof bih);
         return S_OK;

@@ -39,5 +39,7 @@ namespace editing {
 // Puts the editing services' classes into this program's class table (done when the library loads).
 void RegisterEditingClasses();
 // Size of the bitmap GetBitmapBits writes for width x height.
-constexpr long BitmapBitsSize(long width, long height) { return 40 + ((width * 3 + 3) & ~3L) * height; }
+constexpr long BitmapBitsSize(long width, long height) {
+    return 40 + ((width * 3 + 3) & ~3L) * height;
+}
 } // namespace editing

@@ -128,7 +128,8 @@ public:
                 float lo = 0, hi = 0;
                 bool any = false;
                 for (LONGLONG s = std::max<LONGLONG>(a, 0); s < std::min(b, frames); ++s) {
-                    float v = std::clamp(samples_[std::size_t(s) * std::size_t(channels_) + std::size_t(c)], -1.0f, 1.0f);
+                    float v = std::clamp(samples_[std::size_t(s) * std::size_t(channels_) + std::size_t(c)],
+                                         -1.0f, 1.0f);
                     lo = any ? std::min(lo, v) : v;
                     hi = any ? std::max(hi, v) : v;
                     any = true;

@@ -2,8 +2,8 @@
 #include "TimelineScript.h"
 
 #include "GainEffect.h"
-#include "core/Text.h"
 #include "com/Com.h"
+#include "core/Text.h"
 
 #include <charconv>
 #include <cmath>
@@ -51,7 +51,9 @@ std::string_view NextWord(std::string_view& rest) {
     return word;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 template <typename T> bool ParseNumber(std::string_view s, T* out) {
     if (s.empty())
@@ -189,7 +191,8 @@ HRESULT ParseEffect(int line, std::string_view rest, TrackPlan* track, ScriptErr
     std::vector<BYTE> settings;
     std::string_view hex = NextWord(rest);
     if (!rest.empty() || !ParseHex(hex, &settings))
-        return Bad(line, "ajustes del efecto no válidos (se esperan cifras hexadecimales)", error), E_INVALIDARG;
+        return Bad(line, "ajustes del efecto no válidos (se esperan cifras hexadecimales)", error),
+               E_INVALIDARG;
     AppendEffect(track->effects, *clsid, settings);
     return S_OK;
 }
@@ -216,7 +219,8 @@ HRESULT Parse(std::string_view text, std::vector<TrackPlan>* tracks, ScriptError
             hr = ParseTrack(line, rest, &tracks->back(), error);
         } else if (directive == "clip" || directive == "effect") {
             if (tracks->empty())
-                return Bad(line, "\"" + std::string(directive) + "\" antes de la primera pista", error), E_INVALIDARG;
+                return Bad(line, "\"" + std::string(directive) + "\" antes de la primera pista", error),
+                       E_INVALIDARG;
             if (directive == "clip") {
                 tracks->back().clips.emplace_back();
                 hr = ParseClip(line, rest, &tracks->back().clips.back(), error);
@@ -373,8 +377,8 @@ HRESULT BuildTimeline(std::string_view text, const AudioClipFactory& audioClips,
     return S_OK;
 }
 
-HRESULT BuildTimelineFromFile(const std::string& path, const AudioClipFactory& audioClips, ITimeline** timeline,
-                              ScriptError* error) {
+HRESULT BuildTimelineFromFile(const std::string& path, const AudioClipFactory& audioClips,
+                              ITimeline** timeline, ScriptError* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Bad(0, path + ": no se puede leer el archivo", error);

@@ -29,8 +29,8 @@ using AudioClipFactory = std::function<HRESULT(const std::string& path, IUnknown
 HRESULT BuildTimeline(std::string_view text, const AudioClipFactory& audioClips, ITimeline** timeline,
                       ScriptError* error);
 // Reads the file first (STG_E_FILENOTFOUND and the like when it cannot be read).
-HRESULT BuildTimelineFromFile(const std::string& path, const AudioClipFactory& audioClips, ITimeline** timeline,
-                              ScriptError* error);
+HRESULT BuildTimelineFromFile(const std::string& path, const AudioClipFactory& audioClips,
+                              ITimeline** timeline, ScriptError* error);
 
 // "S" seconds (digits with an optional fraction) to 100-ns units, rounded half up; false when
 // malformed or negative.

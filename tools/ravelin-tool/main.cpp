@@ -29,17 +29,20 @@
 namespace {
 
 volatile std::sig_atomic_t gCancelled = 0;
-void OnSignal(int) { gCancelled = 1; }
+void OnSignal(int) {
+    gCancelled = 1;
+}
 
 int Usage() {
-    std::fprintf(stderr, "uso: ravelin-tool classes | detect ARCHIVO | strip ARCHIVO SALIDA.png --from S --to S "
-                         "--size AxH [--selected] [--overlap N] | waveform ARCHIVO SALIDA.png ... | script ARCHIVO\n");
+    std::fprintf(
+        stderr, "uso: ravelin-tool classes | detect ARCHIVO | strip ARCHIVO SALIDA.png --from S --to S "
+                "--size AxH [--selected] [--overlap N] | waveform ARCHIVO SALIDA.png ... | script ARCHIVO\n");
     return 2;
 }
 
 int Failed(const std::string& call, HRESULT hr, const std::string& detail = {}) {
-    std::fprintf(stderr, "ravelin-tool: %s falló (0x%08X)%s%s\n", call.c_str(), unsigned(hr), detail.empty() ? "" : ": ",
-                 detail.c_str());
+    std::fprintf(stderr, "ravelin-tool: %s falló (0x%08X)%s%s\n", call.c_str(), unsigned(hr),
+                 detail.empty() ? "" : ": ", detail.c_str());
     return 1;
 }
 
@@ -68,7 +71,8 @@ int Classes() {
         HRESULT hr = CLSIDFromProgID(e.progId, &clsid);
         if (SUCCEEDED(hr)) {
             ComPtr<IUnknown> object;
-            hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.GetVoidAddress());
+            hr =
+                CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.GetVoidAddress());
         } else {
             clsid = e.clsid;
         }
@@ -112,8 +116,8 @@ int Detect(const std::string& file) {
         } else if (mt.majortype == MEDIATYPE_Audio && mt.cbFormat >= sizeof(WAVEFORMATEX)) {
             WAVEFORMATEX wfx;
             std::memcpy(&wfx, mt.pbFormat, sizeof wfx);
-            std::printf("stream %ld audio %u %u length=%.3f\n", i, unsigned(wfx.nSamplesPerSec), unsigned(wfx.nChannels),
-                        length);
+            std::printf("stream %ld audio %u %u length=%.3f\n", i, unsigned(wfx.nSamplesPerSec),
+                        unsigned(wfx.nChannels), length);
         } else {
             std::printf("stream %ld other length=%.3f\n", i, length);
         }
@@ -181,8 +185,8 @@ int WritePicture(IPicture* picture, const PictureArgs& a) {
     {
         QPainter painter(&image);
         ui::Canvas canvas(painter);
-        HRESULT hr = picture->Render(&canvas, 0, 0, LONG(a.width), LONG(a.height), 0, hmHeight, hmWidth, -hmHeight,
-                                     nullptr);
+        HRESULT hr = picture->Render(&canvas, 0, 0, LONG(a.width), LONG(a.height), 0, hmHeight, hmWidth,
+                                     -hmHeight, nullptr);
         if (FAILED(hr))
             return Failed("IPicture::Render", hr);
     }
@@ -191,7 +195,8 @@ int WritePicture(IPicture* picture, const PictureArgs& a) {
     std::string tmp = a.out + ".tmp" + std::to_string(::getpid());
     if (!image.save(QString::fromStdString(tmp), "PNG")) {
         ::unlink(tmp.c_str());
-        return Failed("QImage::save", E_FAIL, a.out + ": no se puede escribir (¿carpeta inexistente, sin permiso o sin espacio?)");
+        return Failed("QImage::save", E_FAIL,
+                      a.out + ": no se puede escribir (¿carpeta inexistente, sin permiso o sin espacio?)");
     }
     if (gCancelled || std::rename(tmp.c_str(), a.out.c_str()) != 0) {
         ::unlink(tmp.c_str());
@@ -207,10 +212,11 @@ int DrawSource(IUnknown* object, const PictureArgs& a, const char* failureDetail
     if (FAILED(hr))
         return Failed("QueryInterface(ITimelineSource)", hr);
     ComPtr<IPicture> picture;
-    hr = source->GetBitmap(a.from, a.to, a.width, a.height, a.selected ? VARIANT_TRUE : VARIANT_FALSE, a.overlap,
-                           picture.GetAddressOf());
+    hr = source->GetBitmap(a.from, a.to, a.width, a.height, a.selected ? VARIANT_TRUE : VARIANT_FALSE,
+                           a.overlap, picture.GetAddressOf());
     if (FAILED(hr))
-        return Failed("ITimelineSource::GetBitmap", hr, *failureDetail ? a.file + failureDetail : std::string());
+        return Failed("ITimelineSource::GetBitmap", hr,
+                      *failureDetail ? a.file + failureDetail : std::string());
     return WritePicture(picture.Get(), a);
 }
 
@@ -243,7 +249,6 @@ int Waveform(int argc, char** argv) {
     return DrawSource(as.Get(), a, "");
 }
 
-
 int Script(const std::string& file) {
     ComPtr<ITimeline> timeline;
     ravelin::script::ScriptError error;
@@ -266,8 +271,9 @@ int Script(const std::string& file) {
         track->GetHeight(&height);
         track->GetData(DATAKEY_TRACK_GAIN, reinterpret_cast<BYTE*>(&gain), 4);
         track->get_Title(&title);
-        std::printf("track %ld %s height=%ld gain=%g title=%s\n", i, type == TRACKTYPE_VIDEO ? "video" : "audio", height,
-                    double(gain), title.ToUtf8().c_str());
+        std::printf("track %ld %s height=%ld gain=%g title=%s\n", i,
+                    type == TRACKTYPE_VIDEO ? "video" : "audio", height, double(gain),
+                    title.ToUtf8().c_str());
         ULONGLONG handle = 0;
         for (track->GetFirstHandle(&handle); handle != 0;) {
             LONGLONG b = 0, e = 0, cb = 0, ce = 0;
@@ -280,9 +286,9 @@ int Script(const std::string& file) {
             source->GetSourceFilename(&path);
             source->GetData(DATAKEY_CLIP_TRANSITION, reinterpret_cast<BYTE*>(&transition), 4);
             std::printf("clip %llu begin=%lld end=%lld crop=%lld..%lld transition=%d file=%s\n",
-                        static_cast<unsigned long long>(handle), static_cast<long long>(b), static_cast<long long>(e),
-                        static_cast<long long>(cb), static_cast<long long>(ce), int(transition),
-                        path.ToUtf8().c_str());
+                        static_cast<unsigned long long>(handle), static_cast<long long>(b),
+                        static_cast<long long>(e), static_cast<long long>(cb), static_cast<long long>(ce),
+                        int(transition), path.ToUtf8().c_str());
             if (FAILED(track->GetNextHandle(&handle)))
                 break;
         }
@@ -294,7 +300,7 @@ int Script(const std::string& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);

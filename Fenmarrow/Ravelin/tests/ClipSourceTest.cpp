@@ -40,7 +40,9 @@ OLE_HANDLE HandleOf(IPicture* p) {
     return h;
 }
 
-QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b); }
+QRgb Rgb(int r, int g, int b) {
+    return qRgb(r, g, b);
+}
 
 TEST(TimeConversions, ExactBothWays) {
     struct Case {
@@ -114,7 +116,8 @@ TEST_F(SourceTest, WaveformLanes) {
         clip->high = c.high;
         auto s = AudioOn(clip.Get());
         ComPtr<IPicture> pic;
-        ASSERT_EQ(s->GetBitmap(0, 10'000'000, 400, c.height, VARIANT_FALSE, 0, pic.GetAddressOf()), S_OK) << c.what;
+        ASSERT_EQ(s->GetBitmap(0, 10'000'000, 400, c.height, VARIANT_FALSE, 0, pic.GetAddressOf()), S_OK)
+            << c.what;
         EXPECT_EQ(clip->lastFirst, 0);
         EXPECT_EQ(clip->lastEnd, 44'100);
         QImage img = Rendered(pic.Get(), 400, c.height);
@@ -138,13 +141,14 @@ TEST_F(SourceTest, WaveformSelectionOverlapAndSizes) {
     ComPtr<IPicture> pic;
     ASSERT_EQ(s->GetBitmap(0, 100, 100, 30, VARIANT_TRUE, 20, pic.GetAddressOf()), S_OK);
     QImage img = Rendered(pic.Get(), 100, 30);
-    EXPECT_EQ(img.pixel(1, 5), Rgb(0, 0, 0));           // second frame of the selection
-    EXPECT_EQ(img.pixel(50, 5), Rgb(210, 220, 230));    // selected background
+    EXPECT_EQ(img.pixel(1, 5), Rgb(0, 0, 0));                          // second frame of the selection
+    EXPECT_EQ(img.pixel(50, 5), Rgb(210, 220, 230));                   // selected background
     EXPECT_EQ(img.pixel(10, 5), Rgb(210 & 192, 220 & 192, 230 & 192)); // darkened overlap
-    EXPECT_EQ(img.pixel(19, 5), Rgb(0, 0, 0));          // its outline
+    EXPECT_EQ(img.pixel(19, 5), Rgb(0, 0, 0));                         // its outline
     for (auto [w, h] : {std::pair{0, 30}, std::pair{-5, 30}, std::pair{10, 2}, std::pair{10, 0}}) {
         ComPtr<IPicture> none;
-        EXPECT_EQ(s->GetBitmap(0, 100, w, h, VARIANT_FALSE, 0, none.GetAddressOf()), E_INVALIDARG) << w << "x" << h;
+        EXPECT_EQ(s->GetBitmap(0, 100, w, h, VARIANT_FALSE, 0, none.GetAddressOf()), E_INVALIDARG)
+            << w << "x" << h;
         EXPECT_FALSE(none);
     }
 }
@@ -214,11 +218,15 @@ TEST_F(SourceTest, FilmStripFrameCountByWidth) {
         int width;
         std::vector<int> frameLefts;
     };
-    const Case cases[] = {{100, {4}}, {116, {4}}, {150, {4, 150 - 58 - 4}}, {174, {4, 174 - 58 - 4}},
+    const Case cases[] = {{100, {4}},
+                          {116, {4}},
+                          {150, {4, 150 - 58 - 4}},
+                          {174, {4, 174 - 58 - 4}},
                           {190, {4, (190 - 58) / 2, 190 - 58 - 4}}};
     for (const Case& c : cases) {
         ComPtr<IPicture> pic;
-        ASSERT_EQ(s->GetBitmap(2'000'000, 28'000'000, c.width, 64, VARIANT_FALSE, 0, pic.GetAddressOf()), S_OK);
+        ASSERT_EQ(s->GetBitmap(2'000'000, 28'000'000, c.width, 64, VARIANT_FALSE, 0, pic.GetAddressOf()),
+                  S_OK);
         QImage img = Rendered(pic.Get(), c.width, 64);
         int frames = 0;
         for (int x = 2; x < c.width - 2; ++x)
@@ -239,7 +247,7 @@ TEST_F(SourceTest, FilmStripWithoutRoomForFramesAndWithOverlap) {
     ComPtr<IPicture> over;
     ASSERT_EQ(s->GetBitmap(0, 10'000'000, 400, 64, VARIANT_FALSE, 40, over.GetAddressOf()), S_OK);
     QImage o = Rendered(over.Get(), 400, 64);
-    EXPECT_EQ(o.pixel(39, 40), Rgb(0, 0, 0)); // outline of the covered part
+    EXPECT_EQ(o.pixel(39, 40), Rgb(0, 0, 0));                        // outline of the covered part
     EXPECT_EQ(o.pixel(2, 50), Rgb(244 & 192, 240 & 192, 228 & 192)); // darkened background
     EXPECT_NE(o.pixel(12, 20), Rgb(255, 0, 255)); // the transition mark is transparent where magenta
 }

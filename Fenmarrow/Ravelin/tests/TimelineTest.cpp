@@ -48,7 +48,8 @@ TEST_F(TimelineTest, AddTrackIndexes) {
     };
     // Starting from tracks 1, 2, 3 each time.
     const Case cases[] = {
-        {0, {9, 1, 2, 3}}, {1, {1, 9, 2, 3}}, {2, {1, 2, 9, 3}}, {3, {1, 2, 3, 9}}, {7, {1, 2, 3, 9}}, {-1, {1, 2, 3, 9}},
+        {0, {9, 1, 2, 3}}, {1, {1, 9, 2, 3}}, {2, {1, 2, 9, 3}},
+        {3, {1, 2, 3, 9}}, {7, {1, 2, 3, 9}}, {-1, {1, 2, 3, 9}},
     };
     for (const Case& c : cases) {
         timeline->Clear();
@@ -99,7 +100,10 @@ TEST_F(TimelineTest, ChangeProtocolAndWhatItSends) {
     const Step steps[] = {
         {"commit without a change", [&] { return timeline->CommitChange(); }, E_FAIL, {}},
         {"rollback without a change", [&] { return timeline->RollbackChange(); }, E_FAIL, {}},
-        {"init with undo", [&] { return timeline->InitChange(VARIANT_TRUE, op); }, S_OK, {CORENOTIFY_STORE_UNDO}},
+        {"init with undo",
+         [&] { return timeline->InitChange(VARIANT_TRUE, op); },
+         S_OK,
+         {CORENOTIFY_STORE_UNDO}},
         {"init twice", [&] { return timeline->InitChange(VARIANT_TRUE, op); }, E_FAIL, {}},
         {"commit", [&] { return timeline->CommitChange(); }, S_OK, {CORENOTIFY_CHANGED}},
         {"init without undo", [&] { return timeline->InitChange(VARIANT_FALSE, op); }, S_OK, {}},
@@ -289,13 +293,16 @@ namespace {
 TEST(RavelinServer, ClassesRefuseAggregationAndTheMapperIsNotBuiltYet) {
     ravelin::test::RegisterServer();
     auto outer = core::MakeCom<ravelin::test::RecordingSink>();
-    for (const CLSID& clsid : {CLSID_Timeline, CLSID_TimelineTrack, CLSID_AudioSource, CLSID_DESVideoSource}) {
+    for (const CLSID& clsid :
+         {CLSID_Timeline, CLSID_TimelineTrack, CLSID_AudioSource, CLSID_DESVideoSource}) {
         ComPtr<IUnknown> inner;
-        EXPECT_EQ(CoCreateInstance(clsid, outer.Get(), CLSCTX_INPROC_SERVER, IID_IUnknown, inner.GetVoidAddress()),
-                  CLASS_E_NOAGGREGATION);
+        EXPECT_EQ(
+            CoCreateInstance(clsid, outer.Get(), CLSCTX_INPROC_SERVER, IID_IUnknown, inner.GetVoidAddress()),
+            CLASS_E_NOAGGREGATION);
     }
     ComPtr<IUnknown> mapper;
-    EXPECT_EQ(CoCreateInstance(CLSID_DESMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, mapper.GetVoidAddress()),
+    EXPECT_EQ(CoCreateInstance(CLSID_DESMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               mapper.GetVoidAddress()),
               CLASS_E_CLASSNOTAVAILABLE);
 }
 

@@ -27,9 +27,10 @@ void Make(const fs::path& path, const std::string& command) {
     fs::rename(tmp, path);
 }
 
-const std::string kColours = "ffmpeg -nostdin -v error -y -f lavfi -i color=c=red:s=320x240:r=25:d=1 -f lavfi -i "
-                             "color=c=lime:s=320x240:r=25:d=1 -f lavfi -i color=c=blue:s=320x240:r=25:d=1 "
-                             "-filter_complex concat=n=3:v=1:a=0 -c:v libx264 -preset ultrafast -pix_fmt yuv420p ";
+const std::string kColours =
+    "ffmpeg -nostdin -v error -y -f lavfi -i color=c=red:s=320x240:r=25:d=1 -f lavfi -i "
+    "color=c=lime:s=320x240:r=25:d=1 -f lavfi -i color=c=blue:s=320x240:r=25:d=1 "
+    "-filter_complex concat=n=3:v=1:a=0 -c:v libx264 -preset ultrafast -pix_fmt yuv420p ";
 } // namespace
 
 std::string Fixture(const std::string& name) {

@@ -45,8 +45,8 @@ TEST(FrameReader, PictureShownAtEachTime) {
             char colour;
         };
         // Forwards, backwards, before the start and past the end.
-        for (Case c : {Case{0.2, 'r'}, Case{0.99, 'r'}, Case{1.0, 'g'}, Case{1.5, 'g'}, Case{2.8, 'b'}, Case{0.5, 'r'},
-                       Case{-1.0, 'r'}, Case{9.0, 'b'}, Case{2.01, 'b'}})
+        for (Case c : {Case{0.2, 'r'}, Case{0.99, 'r'}, Case{1.0, 'g'}, Case{1.5, 'g'}, Case{2.8, 'b'},
+                       Case{0.5, 'r'}, Case{-1.0, 'r'}, Case{9.0, 'b'}, Case{2.01, 'b'}})
             EXPECT_EQ(Name(CentreAt(reader, c.t)), c.colour) << name << " at " << c.t;
     }
 }
@@ -63,7 +63,7 @@ TEST(FrameReader, LaterTimesInTheGroupDecodeForward) {
     CentreAt(reader, 2.8);
     EXPECT_EQ(reader.Seeks(), 1);
     EXPECT_LE(reader.DecodedFrames(), 75); // each frame decoded once
-    CentreAt(reader, 0.2); // backwards: sought again
+    CentreAt(reader, 0.2);                 // backwards: sought again
     EXPECT_EQ(reader.Seeks(), 2);
 }
 

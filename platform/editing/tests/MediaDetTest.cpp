@@ -15,8 +15,9 @@ namespace {
 
 ComPtr<IMediaDet> Open(const std::string& path, HRESULT* result = nullptr) {
     ComPtr<IMediaDet> det;
-    EXPECT_EQ(CoCreateInstance(CLSID_MediaDet, nullptr, CLSCTX_INPROC_SERVER, IID_IMediaDet, det.GetVoidAddress()),
-              S_OK);
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_MediaDet, nullptr, CLSCTX_INPROC_SERVER, IID_IMediaDet, det.GetVoidAddress()),
+        S_OK);
     core::Bstr name = core::Bstr::FromUtf8(path);
     HRESULT hr = det->put_Filename(name);
     if (result)
@@ -105,7 +106,11 @@ TEST(MediaDet, UnreadableAndForeignInputIsRefused) {
         std::string path;
     };
     const std::string text = codecs::test::OutputPath("not-media.txt");
-    { FILE* f = std::fopen(text.c_str(), "w"); std::fputs("just text, no media\n", f); std::fclose(f); }
+    {
+        FILE* f = std::fopen(text.c_str(), "w");
+        std::fputs("just text, no media\n", f);
+        std::fclose(f);
+    }
     const Case cases[] = {
         {"missing", "/nonexistent/file.mp4"},
         {"folder", "/"},

@@ -71,10 +71,16 @@ HBITMAP CreateBitmap(QImage image) {
     return BitmapTable::Instance().Add(std::make_shared<QImage>(std::move(image)));
 }
 
-HBITMAP CreateBitmap(std::shared_ptr<QImage> image) { return BitmapTable::Instance().Add(std::move(image)); }
+HBITMAP CreateBitmap(std::shared_ptr<QImage> image) {
+    return BitmapTable::Instance().Add(std::move(image));
+}
 
-std::shared_ptr<QImage> BitmapImage(HBITMAP bitmap) { return BitmapTable::Instance().Find(bitmap); }
+std::shared_ptr<QImage> BitmapImage(HBITMAP bitmap) {
+    return BitmapTable::Instance().Find(bitmap);
+}
 
-BOOL DeleteBitmap(HBITMAP bitmap) { return BitmapTable::Instance().Remove(bitmap) ? TRUE : FALSE; }
+BOOL DeleteBitmap(HBITMAP bitmap) {
+    return BitmapTable::Instance().Remove(bitmap) ? TRUE : FALSE;
+}
 
 } // namespace ui

@@ -25,7 +25,11 @@ std::shared_ptr<QImage> BitmapImage(HBITMAP bitmap);
 BOOL DeleteBitmap(HBITMAP bitmap);
 
 // 32-bit forms of a handle for fixed-layout records (OLE_HANDLE, PICTDESC).
-inline DWORD BitmapToDword(HBITMAP h) { return DWORD(reinterpret_cast<std::uintptr_t>(h)); }
-inline HBITMAP BitmapFromDword(DWORD v) { return reinterpret_cast<HBITMAP>(std::uintptr_t(v)); }
+inline DWORD BitmapToDword(HBITMAP h) {
+    return DWORD(reinterpret_cast<std::uintptr_t>(h));
+}
+inline HBITMAP BitmapFromDword(DWORD v) {
+    return reinterpret_cast<HBITMAP>(std::uintptr_t(v));
+}
 
 } // namespace ui

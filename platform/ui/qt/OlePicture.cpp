@@ -121,8 +121,9 @@ public:
         *height = image_ ? ui::PixelsToHimetric(image_->height()) : 0;
         return S_OK;
     }
-    STDMETHODIMP Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
-                        OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, const RECT*) override {
+    STDMETHODIMP Render(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc,
+                        OLE_YPOS_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc,
+                        const RECT*) override {
         if (!dc)
             return E_INVALIDARG;
         if (!image_)
@@ -134,15 +135,17 @@ public:
         const LONG hmHeight = ui::PixelsToHimetric(img.height());
         // HIMETRIC runs upwards from the picture's bottom edge; rows run downwards from its top.
         auto toX = [&](std::int64_t hm) { return int((hm * img.width() + hmWidth / 2) / hmWidth); };
-        auto toY = [&](std::int64_t hm) { return int(((hmHeight - hm) * img.height() + hmHeight / 2) / hmHeight); };
+        auto toY = [&](std::int64_t hm) {
+            return int(((hmHeight - hm) * img.height() + hmHeight / 2) / hmHeight);
+        };
         int sx0 = toX(xSrc), sx1 = toX(std::int64_t(xSrc) + cxSrc);
         int sy0 = toY(ySrc), sy1 = toY(std::int64_t(ySrc) + cySrc);
         // A negative extent on either side mirrors the picture along that axis.
         bool flipX = (sx1 < sx0) != (cx < 0);
         bool flipY = (sy1 < sy0) != (cy < 0);
         ui::Rect src{std::min(sx0, sx1), std::min(sy0, sy1), std::max(sx0, sx1), std::max(sy0, sy1)};
-        ui::Rect dest{int(std::min<LONG>(x, x + cx)), int(std::min<LONG>(y, y + cy)), int(std::max<LONG>(x, x + cx)),
-                      int(std::max<LONG>(y, y + cy))};
+        ui::Rect dest{int(std::min<LONG>(x, x + cx)), int(std::min<LONG>(y, y + cy)),
+                      int(std::max<LONG>(x, x + cx)), int(std::max<LONG>(y, y + cy))};
         src.left = std::max(src.left, 0);
         src.top = std::max(src.top, 0);
         src.right = std::min(src.right, img.width());
@@ -297,7 +300,9 @@ private:
     bool dirty_ = false;
 };
 
-HRESULT CreateStandardPicture(REFIID riid, void** ppv) { return OleCreatePictureIndirect(nullptr, riid, FALSE, ppv); }
+HRESULT CreateStandardPicture(REFIID riid, void** ppv) {
+    return OleCreatePictureIndirect(nullptr, riid, FALSE, ppv);
+}
 
 } // namespace
 

@@ -67,9 +67,9 @@ struct IPicture : IUnknown {
     STDMETHOD(get_Type)(SHORT* type) PURE;
     STDMETHOD(get_Width)(OLE_XSIZE_HIMETRIC* width) PURE;
     STDMETHOD(get_Height)(OLE_YSIZE_HIMETRIC* height) PURE;
-    STDMETHOD(Render)(HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc,
-                      OLE_YPOS_HIMETRIC ySrc, OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc,
-                      const RECT* wBounds) PURE;
+    STDMETHOD(Render)
+    (HDC dc, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
+     OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, const RECT* wBounds) PURE;
     STDMETHOD(set_hPal)(OLE_HANDLE palette) PURE;
     STDMETHOD(get_CurDC)(HDC* dc) PURE;
     STDMETHOD(SelectPicture)(HDC dcIn, HDC* dcOut, OLE_HANDLE* bitmapOut) PURE;

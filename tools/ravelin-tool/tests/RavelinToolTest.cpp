@@ -39,9 +39,15 @@ Result Shell(const std::string& command) {
     return r;
 }
 
-std::string Bin() { return std::getenv("SUITE_BIN_DIR"); }
-std::string Tool() { return Bin() + "/ravelin-tool"; }
-std::string Q(const std::string& s) { return "'" + s + "'"; }
+std::string Bin() {
+    return std::getenv("SUITE_BIN_DIR");
+}
+std::string Tool() {
+    return Bin() + "/ravelin-tool";
+}
+std::string Q(const std::string& s) {
+    return "'" + s + "'";
+}
 
 class ToolTest : public ::testing::Test {
 protected:
@@ -72,7 +78,9 @@ Pixels ReadPng(const std::string& path, int width, int height) {
 }
 
 std::string ProbeSize(const std::string& path) {
-    return Shell("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=x " + Q(path)).out;
+    return Shell("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=x " +
+                 Q(path))
+        .out;
 }
 
 TEST_F(ToolTest, ClassesThroughTheRegistry) {
@@ -130,11 +138,12 @@ TEST_F(ToolTest, FilmStripOfColourSeconds) {
     for (bool selected : {false, true}) {
         std::string out = editing::test::ScratchPath(selected ? "strip-sel.png" : "strip.png");
         Result r = Shell(Tool() + " strip " + Q(in) + " " + Q(out) + " --from 0.2 --to 2.8 --size 400x64" +
-                       (selected ? " --selected" : ""));
+                         (selected ? " --selected" : ""));
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(ProbeSize(out), "400x64\n");
         Pixels px = ReadPng(out, 400, 64);
-        const std::array<int, 3> bg = selected ? std::array<int, 3>{220, 200, 160} : std::array<int, 3>{244, 240, 228};
+        const std::array<int, 3> bg =
+            selected ? std::array<int, 3>{220, 200, 160} : std::array<int, 3>{244, 240, 228};
         struct Frame {
             int x;
             std::array<int, 3> colour;
@@ -142,7 +151,8 @@ TEST_F(ToolTest, FilmStripOfColourSeconds) {
         for (Frame f : {Frame{4, {255, 0, 0}}, Frame{171, {0, 255, 0}}, Frame{338, {0, 0, 255}}}) {
             for (auto [dx, dy] : {std::pair{0, 0}, std::pair{57, 43}, std::pair{29, 20}})
                 for (int c = 0; c < 3; ++c)
-                    EXPECT_NEAR(px.At(f.x + dx, 10 + dy)[c], f.colour[c], 12) << f.x << "+" << dx << "," << dy;
+                    EXPECT_NEAR(px.At(f.x + dx, 10 + dy)[c], f.colour[c], 12)
+                        << f.x << "+" << dx << "," << dy;
             EXPECT_EQ(px.At(f.x - 1, 30), bg);
             EXPECT_EQ(px.At(f.x + 58, 30), bg);
         }
@@ -156,7 +166,7 @@ TEST_F(ToolTest, FilmStripOfColourSeconds) {
     // Without a video stream: a clear failure and no picture.
     std::string none = editing::test::ScratchPath("none.png");
     Result r = Shell(Tool() + " strip " + Q(editing::test::Fixture("tone.wav")) + " " + Q(none) +
-                   " --from 0 --to 1 --size 400x64");
+                     " --from 0 --to 1 --size 400x64");
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(fs::exists(none));
     for (const auto& e : fs::directory_iterator(fs::path(none).parent_path()))
@@ -166,7 +176,8 @@ TEST_F(ToolTest, FilmStripOfColourSeconds) {
 TEST_F(ToolTest, FilmFramesMatchFfmpegFrames) {
     const std::string in = codecs::test::Fixture("h264aac.mp4");
     std::string out = editing::test::ScratchPath("testsrc.png");
-    ASSERT_EQ(Shell(Tool() + " strip " + Q(in) + " " + Q(out) + " --from 0.3 --to 1.7 --size 400x64").status, 0);
+    ASSERT_EQ(Shell(Tool() + " strip " + Q(in) + " " + Q(out) + " --from 0.3 --to 1.7 --size 400x64").status,
+              0);
     Pixels strip = ReadPng(out, 400, 64);
     struct Frame {
         double t;
@@ -174,14 +185,15 @@ TEST_F(ToolTest, FilmFramesMatchFfmpegFrames) {
     };
     for (Frame f : {Frame{0.3, 4}, Frame{1.7, 338}, Frame{1.0, 171}}) {
         Result ref = Shell("ffmpeg -nostdin -v error -ss " + std::to_string(f.t) + " -i " + Q(in) +
-                         " -frames:v 1 -s 58x44 -f rawvideo -pix_fmt rgb24 -");
+                           " -frames:v 1 -s 58x44 -f rawvideo -pix_fmt rgb24 -");
         ASSERT_EQ(ref.out.size(), 58u * 44u * 3u);
         double diff = 0;
         for (int y = 0; y < 44; ++y)
             for (int x = 0; x < 58; ++x)
                 for (int c = 0; c < 3; ++c)
-                    diff += std::abs(int(static_cast<unsigned char>(ref.out[(std::size_t(y) * 58 + x) * 3 + c])) -
-                                     strip.At(f.x + x, 10 + y)[c]);
+                    diff +=
+                        std::abs(int(static_cast<unsigned char>(ref.out[(std::size_t(y) * 58 + x) * 3 + c])) -
+                                 strip.At(f.x + x, 10 + y)[c]);
         EXPECT_LT(diff / (58.0 * 44.0 * 3.0), 3.0) << "frame at " << f.t;
     }
 }
@@ -189,7 +201,7 @@ TEST_F(ToolTest, FilmFramesMatchFfmpegFrames) {
 TEST_F(ToolTest, WaveformOfASineAndSilence) {
     std::string out = editing::test::ScratchPath("wave.png");
     ASSERT_EQ(Shell(Tool() + " waveform " + Q(editing::test::Fixture("tone.wav")) + " " + Q(out) +
-                  " --from 0 --to 2 --size 400x82")
+                    " --from 0 --to 2 --size 400x82")
                   .status,
               0);
     Pixels px = ReadPng(out, 400, 82);
@@ -207,14 +219,16 @@ TEST_F(ToolTest, WaveformOfASineAndSilence) {
 TEST_F(ToolTest, CommandLineMistakesAreRefused) {
     const std::string in = editing::test::Fixture("rgb.mp4");
     std::string out = editing::test::ScratchPath("bad.png");
-    for (std::string args : {std::string(""), std::string("strip ") + Q(in), "strip " + Q(in) + " " + Q(out) + " --from 0",
-                             "strip " + Q(in) + " " + Q(out) + " --from 0 --to 1 --size 10",
-                             "strip " + Q(in) + " " + Q(out) + " --from x --to 1 --size 10x10", std::string("nothing")}) {
+    for (std::string args :
+         {std::string(""), std::string("strip ") + Q(in), "strip " + Q(in) + " " + Q(out) + " --from 0",
+          "strip " + Q(in) + " " + Q(out) + " --from 0 --to 1 --size 10",
+          "strip " + Q(in) + " " + Q(out) + " --from x --to 1 --size 10x10", std::string("nothing")}) {
         EXPECT_NE(Shell(Tool() + " " + args).status, 0) << args;
         EXPECT_FALSE(fs::exists(out)) << args;
     }
     // A folder that does not exist: the write fails, nothing is left.
-    EXPECT_EQ(Shell(Tool() + " strip " + Q(in) + " /no/such/folder/x.png --from 0 --to 1 --size 100x64").status, 1);
+    EXPECT_EQ(
+        Shell(Tool() + " strip " + Q(in) + " /no/such/folder/x.png --from 0 --to 1 --size 100x64").status, 1);
 }
 
 } // namespace

@@ -10,10 +10,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
-#include <cstring>
 
 namespace {
 
@@ -32,8 +32,9 @@ std::string Tool(const std::string& scriptText) {
     std::string path = editing::test::ScratchPath("script.txt");
     std::ofstream(path) << scriptText;
     std::string out;
-    FILE* f = ::popen((std::string(std::getenv("SUITE_BIN_DIR")) + "/ravelin-tool script '" + path + "' 2>&1").c_str(),
-                      "r");
+    FILE* f = ::popen(
+        (std::string(std::getenv("SUITE_BIN_DIR")) + "/ravelin-tool script '" + path + "' 2>&1").c_str(),
+        "r");
     char buf[4096];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
@@ -49,10 +50,18 @@ TEST(ScriptSeconds, RoundingToHundredNanoseconds) {
         LONGLONG units;
     };
     const Case cases[] = {
-        {"0", true, 0},           {"1.5", true, 15'000'000},   {".25", true, 2'500'000},
-        {"2.", true, 20'000'000}, {"0.00000005", true, 1},     {"0.00000004", true, 0},
-        {"44.1", true, 441'000'000}, {"-1", false, 0},         {"1e3", false, 0},
-        {"", false, 0},           {".", false, 0},             {"1.2.3", false, 0},
+        {"0", true, 0},
+        {"1.5", true, 15'000'000},
+        {".25", true, 2'500'000},
+        {"2.", true, 20'000'000},
+        {"0.00000005", true, 1},
+        {"0.00000004", true, 0},
+        {"44.1", true, 441'000'000},
+        {"-1", false, 0},
+        {"1e3", false, 0},
+        {"", false, 0},
+        {".", false, 0},
+        {"1.2.3", false, 0},
         {"+1", false, 0},
     };
     for (const Case& c : cases) {
@@ -69,13 +78,18 @@ TEST_F(ScriptTest, ScriptBuildsTracksClipsAndData) {
     const std::string audio = editing::test::Fixture("tone.wav");
     std::string out = Tool("# a two-track project\n"
                            "track video height=80 title=Vídeo principal\n"
-                           "clip start=1.5 length=3 transition=2 " + video + "\n"
-                           "clip start=0 in=0.5 out=1.25 " + video + "\n"
+                           "clip start=1.5 length=3 transition=2 " +
+                           video +
+                           "\n"
+                           "clip start=0 in=0.5 out=1.25 " +
+                           video +
+                           "\n"
                            "\n"
                            "track audio gain=0.5\n"
                            "effect gain=0.25\n"
                            "effect {69DF091E-0575-4931-AFDC-816641662D7B} 0a0b\n"
-                           "clip start=2 " + audio + "\n");
+                           "clip start=2 " +
+                           audio + "\n");
     std::istringstream lines(out);
     std::string status, line;
     std::getline(lines, status);
@@ -86,22 +100,25 @@ TEST_F(ScriptTest, ScriptBuildsTracksClipsAndData) {
     ASSERT_EQ(got.size(), 5u) << out;
     EXPECT_EQ(got[0], "track 0 video height=80 gain=1 title=Vídeo principal");
     // The cropped clip begins at 0: it comes first.
-    EXPECT_NE(got[1].find(" begin=0 end=7500000 crop=5000000..12500000 transition=0 file=" + video), std::string::npos)
+    EXPECT_NE(got[1].find(" begin=0 end=7500000 crop=5000000..12500000 transition=0 file=" + video),
+              std::string::npos)
         << got[1];
     EXPECT_NE(got[2].find(" begin=15000000 end=45000000 crop=0..30000000 transition=2 file=" + video),
               std::string::npos)
         << got[2];
     EXPECT_EQ(got[3], "track 1 audio height=100 gain=0.5 title=");
-    EXPECT_NE(got[4].find(" begin=20000000 end=40000000 crop=0..20000000 transition=0 file=" + audio), std::string::npos)
+    EXPECT_NE(got[4].find(" begin=20000000 end=40000000 crop=0..20000000 transition=0 file=" + audio),
+              std::string::npos)
         << got[4];
 }
 
 TEST_F(ScriptTest, EffectBlockLayout) {
     ComPtr<ITimeline> timeline;
     ScriptError error;
-    ASSERT_EQ(BuildTimeline("track audio\neffect gain=0.25\neffect {69DF091E-0575-4931-AFDC-816641662D7B} 0a0b\n",
-                            nullptr, timeline.GetAddressOf(), &error),
-              S_OK)
+    ASSERT_EQ(
+        BuildTimeline("track audio\neffect gain=0.25\neffect {69DF091E-0575-4931-AFDC-816641662D7B} 0a0b\n",
+                      nullptr, timeline.GetAddressOf(), &error),
+        S_OK)
         << error.message;
     ComPtr<ITimelineTrack> track;
     timeline->GetTrack(0, track.GetAddressOf());

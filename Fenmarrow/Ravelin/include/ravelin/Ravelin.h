@@ -107,8 +107,9 @@ struct ITimelineTrack : IAbstractData {
     STDMETHOD(GetHeight)(long* pnHeight) PURE;
     STDMETHOD(MoveClip)(ITimelineTrack* pSourceTrack, LONGLONG nTimeDelta, ULONGLONG nClipHandle) PURE;
     STDMETHOD(IsClipInTrack)(ULONGLONG nClipHandle, VARIANT_BOOL* pvbClipFound) PURE;
-    STDMETHOD(CheckMove)(ITimelineTrack* pSourceTrack, ULONGLONG nClipHandle, LONGLONG nBegin, LONGLONG nEnd,
-                         LONGLONG* pnTimeDelta, long* pnTrackDelta) PURE;
+    STDMETHOD(CheckMove)
+    (ITimelineTrack* pSourceTrack, ULONGLONG nClipHandle, LONGLONG nBegin, LONGLONG nEnd,
+     LONGLONG* pnTimeDelta, long* pnTrackDelta) PURE;
     STDMETHOD(get_Title)(BSTR* pVal) PURE;
     STDMETHOD(put_Title)(BSTR newVal) PURE;
     STDMETHOD(SetPropertyPage)(GUID clsidPropertyPage) PURE;
@@ -123,8 +124,9 @@ struct ITimelineSource : IAbstractData {
     static constexpr IID kIID = MakeGuid("AEE0A502-B690-407D-83EC-3043A99C12A4");
     // A picture of the source range [nBegin, nEnd) at nWidth x nHeight; nOverlap pixels at the
     // left are covered by a transition. E_INVALIDARG for a width below 1 or a height below 3.
-    STDMETHOD(GetBitmap)(LONGLONG nBegin, LONGLONG nEnd, long nWidth, long nHeight, VARIANT_BOOL vbSelected,
-                         long nOverlap, IPicture** ppPicture) PURE;
+    STDMETHOD(GetBitmap)
+    (LONGLONG nBegin, LONGLONG nEnd, long nWidth, long nHeight, VARIANT_BOOL vbSelected, long nOverlap,
+     IPicture** ppPicture) PURE;
     STDMETHOD(GetDuration)(LONGLONG* pnDuration) PURE;
     STDMETHOD(GetSourceFilename)(BSTR* pbstrFilename) PURE;
     STDMETHOD(Duplicate)(ITimelineSource** ppDuplicateSource) PURE;
@@ -153,9 +155,9 @@ SUITE_DEFINE_IID(IDESVideoSource);
 
 struct IDESMapper : IDispatch {
     static constexpr IID kIID = MakeGuid("D684F3D1-F478-4F67-AD4F-880660B3AA85");
-    STDMETHOD(BuildTimeline)(ITimeline* pTimeline, short nVideoWidth, short nVideoHeight, short nFramesPerSec,
-                             long nSamplesPerSec, short nChannelCount, short nBitsPerSample,
-                             VARIANT_BOOL vbPreview) PURE;
+    STDMETHOD(BuildTimeline)
+    (ITimeline* pTimeline, short nVideoWidth, short nVideoHeight, short nFramesPerSec, long nSamplesPerSec,
+     short nChannelCount, short nBitsPerSample, VARIANT_BOOL vbPreview) PURE;
     STDMETHOD(Play)(LONG_PTR lptrOwner, LONGLONG nBegin, LONGLONG nEnd, RECT rcWindow) PURE;
     STDMETHOD(Stop)() PURE;
     STDMETHOD(Pause)() PURE;
@@ -166,8 +168,8 @@ struct IDESMapper : IDispatch {
     STDMETHOD(GetExportProgress)(float* pfProgress, VARIANT_BOOL* pvbFinished) PURE;
     STDMETHOD(CancelExport)() PURE;
     STDMETHOD(GetFormatCount)(long* pnFormatCount) PURE;
-    STDMETHOD(GetFormatInfo)(long niFormat, BSTR* pbstrDescription, BSTR* pbstrExtension,
-                             long* pnProfileCount) PURE;
+    STDMETHOD(GetFormatInfo)
+    (long niFormat, BSTR* pbstrDescription, BSTR* pbstrExtension, long* pnProfileCount) PURE;
     STDMETHOD(GetProfileName)(long niFormat, long niProfile, BSTR* pbstrName) PURE;
 };
 SUITE_DEFINE_IID(IDESMapper);

@@ -227,7 +227,8 @@ TEST(OlePicture, SavedFormIsTagCountAndBitmapFile) {
     OLE_HANDLE handle = 0;
     back->get_Handle(&handle);
     EXPECT_NE(handle, 0u);
-    EXPECT_EQ(*ui::BitmapImage(ui::BitmapFromDword(handle)), Sample().convertToFormat(ui::BitmapImage(ui::BitmapFromDword(handle))->format()));
+    EXPECT_EQ(*ui::BitmapImage(ui::BitmapFromDword(handle)),
+              Sample().convertToFormat(ui::BitmapImage(ui::BitmapFromDword(handle))->format()));
     QImage drawn = RenderUpright(back.Get(), 4, 4);
     EXPECT_EQ(drawn.pixel(0, 0), qRgb(0, 255, 0));
     back.Reset();
