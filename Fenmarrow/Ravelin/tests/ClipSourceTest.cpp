@@ -164,6 +164,9 @@ TEST_F(SourceTest, PictureCacheAndKeptPictures) {
     ASSERT_EQ(s->GetBitmap(0, 100, 50, 20, VARIANT_TRUE, 0, c.GetAddressOf()), S_OK);
     EXPECT_EQ(clip->peakCalls, 2); // the selection alone redraws
     EXPECT_NE(HandleOf(a.Get()), HandleOf(c.Get()));
+    // The cache deleted its older bitmap handle; the picture handed out keeps the pixels.
+    EXPECT_FALSE(ui::BitmapImage(ui::BitmapFromDword(HandleOf(a.Get()))));
+    EXPECT_TRUE(ui::BitmapImage(ui::BitmapFromDword(HandleOf(c.Get()))));
     // The older picture still draws what it showed (white background, not the selection's).
     QImage old = Rendered(a.Get(), 50, 20);
     EXPECT_EQ(old.pixel(25, 2), Rgb(255, 255, 255));

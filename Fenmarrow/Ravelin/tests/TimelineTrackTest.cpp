@@ -259,6 +259,27 @@ TEST_F(TrackTest, TitleAndHeightThroughDispatch) {
     VariantClear(&result);
     ASSERT_EQ(disp->Invoke(14, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr), S_OK);
     EXPECT_EQ(result.llVal, 100); // GetHeight as retval
+    // GetClipBounds with its two out arguments passed by reference.
+    ULONGLONG h = 0;
+    track->AddClip(700, Fixed(300).Get(), &h);
+    LONGLONG begin = 0, end = 0;
+    VARIANT args[3]; // reversed: end, begin, handle
+    args[2].vt = VT_UI8;
+    args[2].ullVal = h;
+    args[1].vt = VARENUM(VT_BYREF | VT_I8);
+    args[1].byref = &begin;
+    args[0].vt = VARENUM(VT_BYREF | VT_I8);
+    args[0].byref = &end;
+    DISPPARAMS bounds{args, nullptr, 3, 0};
+    ASSERT_EQ(disp->Invoke(6, IID_NULL, 0, DISPATCH_METHOD, &bounds, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(begin, 700);
+    EXPECT_EQ(end, 1000);
+    args[2].vt = VT_BSTR; // a handle that is no number
+    args[2].bstrVal = nullptr;
+    EXPECT_NE(disp->Invoke(6, IID_NULL, 0, DISPATCH_METHOD, &bounds, nullptr, nullptr, nullptr), S_OK);
+    DISPPARAMS tooFew{args, nullptr, 1, 0};
+    EXPECT_EQ(disp->Invoke(6, IID_NULL, 0, DISPATCH_METHOD, &tooFew, nullptr, nullptr, nullptr),
+              DISP_E_BADPARAMCOUNT);
     DISPID id = 0;
     LPOLESTR name = const_cast<LPOLESTR>(u"checkmove");
     ASSERT_EQ(disp->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
