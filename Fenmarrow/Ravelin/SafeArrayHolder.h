@@ -46,6 +46,8 @@ public:
     // Unlocks the array; throws LockError when it cannot be unlocked.
     void UnaccessData();
     bool IsEmpty() const { return array_ == nullptr; }
+    // The held array (still held), for passing to a callee that fills it.
+    SAFEARRAY* Get() const { return array_; }
     // Forgets the array, destroying it when owned.
     void Destroy();
     // A new array of count elements of the same type (unless count is the current count, which

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Film-strip benchmark: 20 clip ranges of a 1080p H.264 file (three frames each) through the video
+# clip source against one ffmpeg run per frame, as a ratio in one run. The engine is registered
+# into a private registry folder first.
+#   bench/editing/run.sh [BUILD_DIR]
+set -euo pipefail
+build="${1:-build/bench}"
+if [ ! -x "$build/bin/bench_filmstrip" ]; then
+  echo "editing bench: $build/bin/bench_filmstrip missing (build with the bench preset)" >&2
+  exit 1
+fi
+registry=$(mktemp -d)
+trap 'rm -rf "$registry"' EXIT
+export SUITE_REGISTRY_DIR="$registry"
+"$build/bin/regsvr" -s "$build/bin/libRavelin.so" >/dev/null
+"$build/bin/bench_filmstrip" --data "$build/bench-data"

@@ -1,0 +1,132 @@
+// FrameReader: seek once, then decode forward while the asked times stay in reach.
+#include "FrameReader.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+}
+
+#include <cstring>
+
+namespace editing {
+namespace {
+// Without a key frame index, times up to this far ahead are decoded forward rather than sought.
+constexpr REFERENCE_TIME kForwardWithoutIndex = 10'000'000;
+
+REFERENCE_TIME FramePts(const AVFrame* f) {
+    return f->pts == AV_NOPTS_VALUE ? 0 : f->pts;
+}
+} // namespace
+
+HRESULT FrameReader::Open(codecs::Demuxer* demuxer, int streamIndex) {
+    if (!demuxer || !demuxer->IsOpen() || streamIndex < 0 || streamIndex >= demuxer->StreamCount())
+        return E_INVALIDARG;
+    const AVStream* st = demuxer->Stream(streamIndex);
+    if (st->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+        return E_INVALIDARG;
+    if (HRESULT hr = decoder_.Open(st->codecpar, st->time_base); FAILED(hr))
+        return hr;
+    demuxer_ = demuxer;
+    stream_ = streamIndex;
+    haveCurrent_ = havePending_ = ended_ = drained_ = false;
+    return S_OK;
+}
+
+bool FrameReader::ForwardReaches(REFERENCE_TIME time) const {
+    if (!haveCurrent_ || time < FramePts(current_.get()))
+        return false;
+    REFERENCE_TIME now = FramePts(havePending_ ? pending_.get() : current_.get());
+    if (time <= now || ended_)
+        return true;
+    // The key frame at or before `time`: when it is not after the frame in hand, decoding forward
+    // reaches `time` without passing another key frame a seek would have used.
+    AVStream* st = const_cast<AVStream*>(demuxer_->Stream(stream_));
+    if (avformat_index_get_entries_count(st) > 0) {
+        std::int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+        std::int64_t ts = av_rescale_q(time, codecs::kTime100ns, st->time_base) + start;
+        const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(st, ts, AVSEEK_FLAG_BACKWARD);
+        if (key && key->timestamp != AV_NOPTS_VALUE)
+            return av_rescale_q(key->timestamp - start, st->time_base, codecs::kTime100ns) <= now;
+    }
+    return time - now <= kForwardWithoutIndex;
+}
+
+HRESULT FrameReader::Restart(REFERENCE_TIME time) {
+    ++seeks_;
+    decoder_.Flush();
+    haveCurrent_ = havePending_ = ended_ = drained_ = false;
+    return demuxer_->Seek(time < 0 ? 0 : time);
+}
+
+HRESULT FrameReader::DecodeNext() {
+    for (;;) {
+        HRESULT hr = decoder_.Receive(pending_.get());
+        if (hr == S_OK) {
+            ++decoded_;
+            havePending_ = true;
+            return S_OK;
+        }
+        if (FAILED(hr))
+            return hr;
+        if (drained_) {
+            ended_ = true;
+            return S_FALSE;
+        }
+        hr = demuxer_->ReadPacket(packet_.get());
+        if (FAILED(hr))
+            return hr;
+        if (hr == S_FALSE) {
+            drained_ = true;
+            decoder_.Send(nullptr);
+            continue;
+        }
+        if (packet_->stream_index == stream_)
+            decoder_.Send(packet_.get());
+        av_packet_unref(packet_.get());
+    }
+}
+
+HRESULT FrameReader::PictureAt(REFERENCE_TIME time, int width, int height, std::uint8_t* rows) {
+    if (!IsOpen())
+        return E_UNEXPECTED;
+    if (width <= 0 || height <= 0 || !rows)
+        return E_INVALIDARG;
+    if (!ForwardReaches(time))
+        if (HRESULT hr = Restart(time); FAILED(hr))
+            return hr;
+    for (;;) {
+        if (havePending_) {
+            if (haveCurrent_ && FramePts(pending_.get()) > time)
+                break;
+            av_frame_unref(current_.get());
+            av_frame_move_ref(current_.get(), pending_.get());
+            haveCurrent_ = true;
+            havePending_ = false;
+        }
+        HRESULT hr = ended_ ? S_FALSE : DecodeNext();
+        if (FAILED(hr)) {
+            // Damaged data further on: the frame in hand is the last one this stream shows.
+            if (!haveCurrent_)
+                return E_FAIL;
+            ended_ = true;
+            break;
+        }
+        if (hr == S_FALSE)
+            break;
+    }
+    if (!haveCurrent_)
+        return E_FAIL;
+    scaler_.Configure(width, height, AV_PIX_FMT_BGR24);
+    codecs::FramePtr bgr = codecs::MakeFrame();
+    if (HRESULT hr = scaler_.Convert(current_.get(), bgr.get()); FAILED(hr))
+        return hr;
+    const int stride = (width * 3 + 3) & ~3;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = rows + std::size_t(height - 1 - y) * stride;
+        std::memcpy(out, bgr->data[0] + std::size_t(y) * bgr->linesize[0], std::size_t(width) * 3);
+        std::memset(out + width * 3, 0, std::size_t(stride - width * 3));
+    }
+    return S_OK;
+}
+
+} // namespace editing

@@ -1,0 +1,234 @@
+// ravelin-tool as a user runs it: the classes through the registry, the detector against ffprobe,
+// film strips and waveforms read back by ffmpeg, and the timeline script.
+#include "EditingFixtures.h"
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+Result Shell(const std::string& command) {
+    Result r;
+    FILE* f = ::popen((command + " 2>/dev/null").c_str(), "r");
+    if (!f)
+        return r;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
+        r.out.append(buf.data(), n);
+    int st = ::pclose(f);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string Bin() {
+    return std::getenv("SUITE_BIN_DIR");
+}
+std::string Tool() {
+    return Bin() + "/ravelin-tool";
+}
+std::string Q(const std::string& s) {
+    return "'" + s + "'";
+}
+
+class ToolTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(std::system((Bin() + "/regsvr -s " + Bin() + "/libRavelin.so").c_str()), 0);
+    }
+};
+
+// The PNG's pixels as read by ffmpeg (RGB, 3 bytes each).
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    std::array<int, 3> At(int x, int y) const {
+        const unsigned char* p = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Pixels ReadPng(const std::string& path, int width, int height) {
+    Pixels px;
+    px.width = width;
+    px.height = height;
+    Result r = Shell("ffmpeg -nostdin -v error -i " + Q(path) + " -f rawvideo -pix_fmt rgb24 -");
+    px.rgb.assign(r.out.begin(), r.out.end());
+    EXPECT_EQ(px.rgb.size(), std::size_t(width) * std::size_t(height) * 3) << path;
+    px.rgb.resize(std::size_t(width) * std::size_t(height) * 3);
+    return px;
+}
+
+std::string ProbeSize(const std::string& path) {
+    return Shell("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=x " +
+                 Q(path))
+        .out;
+}
+
+TEST_F(ToolTest, ClassesThroughTheRegistry) {
+    Result r = Shell(Tool() + " classes");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "Ravelin.TimelineTrack.1 {FA32DDD5-5C9D-4C6F-BA49-C56B2C65C26D} ok\n"
+                     "Ravelin.Timeline.1 {E3BD650E-EA2D-4CC9-8117-6CDA9B98F487} ok\n"
+                     "Ravelin.AudioSource.1 {E2C3C39C-72DC-47C3-947F-3A3EEE485432} ok\n"
+                     "Ravelin.DESMapper.1 {5F4DD981-823F-4805-9271-8DDA29F02360} failed 0x80040111\n"
+                     "Ravelin.DESVideoSource.1 {2A9C16FA-0D10-4C45-A8FF-7CC84BF88A62} ok\n");
+    ASSERT_EQ(std::system((Bin() + "/regsvr -u -s " + Bin() + "/libRavelin.so").c_str()), 0);
+    Result gone = Shell(Tool() + " classes");
+    EXPECT_NE(gone.status, 0);
+    EXPECT_EQ(gone.out.find(" ok"), std::string::npos) << gone.out;
+    ASSERT_EQ(std::system((Bin() + "/regsvr -s " + Bin() + "/libRavelin.so").c_str()), 0);
+    EXPECT_EQ(Shell(Tool() + " classes").status, 0);
+}
+
+TEST_F(ToolTest, DetectAgreesWithFfprobe) {
+    for (std::string path : {codecs::test::Fixture("h264aac.mp4"), editing::test::Fixture("tone.wav"),
+                             codecs::test::Fixture("mpeg2.ts")}) {
+        Result r = Shell(Tool() + " detect " + Q(path));
+        ASSERT_EQ(r.status, 0) << path;
+        auto probe = codecs::test::Probe(path);
+        int streams = 0;
+        while (!probe["streams.stream." + std::to_string(streams) + ".codec_type"].empty())
+            ++streams;
+        std::istringstream lines(r.out);
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line, "streams " + std::to_string(streams)) << path;
+        for (int i = 0; i < streams; ++i) {
+            ASSERT_TRUE(std::getline(lines, line)) << path;
+            std::string key = "streams.stream." + std::to_string(i) + ".";
+            std::string type = probe[key + "codec_type"];
+            std::string expect = "stream " + std::to_string(i) + " ";
+            if (type == "video")
+                expect += "video " + probe[key + "width"] + "x" + probe[key + "height"];
+            else if (type == "audio")
+                expect += "audio " + probe[key + "sample_rate"] + " " + probe[key + "channels"];
+            else
+                expect += "other";
+            EXPECT_EQ(line.substr(0, expect.size()), expect) << path;
+            double length = std::stod(line.substr(line.find("length=") + 7));
+            std::string d = probe[key + "duration"];
+            double probed = std::stod(d.empty() || d == "N/A" ? probe["format.duration"] : d);
+            EXPECT_NEAR(length, probed, 0.04) << path << " stream " << i; // one frame at 25 fps
+        }
+    }
+    EXPECT_NE(Shell(Tool() + " detect /no/such/file.mp4").status, 0);
+}
+
+TEST_F(ToolTest, FilmStripOfColourSeconds) {
+    const std::string in = editing::test::Fixture("rgb.mp4");
+    for (bool selected : {false, true}) {
+        std::string out = editing::test::ScratchPath(selected ? "strip-sel.png" : "strip.png");
+        Result r = Shell(Tool() + " strip " + Q(in) + " " + Q(out) + " --from 0.2 --to 2.8 --size 400x64" +
+                         (selected ? " --selected" : ""));
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(ProbeSize(out), "400x64\n");
+        Pixels px = ReadPng(out, 400, 64);
+        const std::array<int, 3> bg =
+            selected ? std::array<int, 3>{220, 200, 160} : std::array<int, 3>{244, 240, 228};
+        struct Frame {
+            int x;
+            std::array<int, 3> colour;
+        };
+        for (Frame f : {Frame{4, {255, 0, 0}}, Frame{171, {0, 255, 0}}, Frame{338, {0, 0, 255}}}) {
+            for (auto [dx, dy] : {std::pair{0, 0}, std::pair{57, 43}, std::pair{29, 20}})
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(px.At(f.x + dx, 10 + dy)[c], f.colour[c], 12)
+                        << f.x << "+" << dx << "," << dy;
+            EXPECT_EQ(px.At(f.x - 1, 30), bg);
+            EXPECT_EQ(px.At(f.x + 58, 30), bg);
+        }
+        for (int y : {0, 31, 63}) {
+            EXPECT_EQ(px.At(0, y), (std::array<int, 3>{0, 0, 0}));
+            EXPECT_EQ(px.At(399, y), (std::array<int, 3>{0, 0, 0}));
+        }
+        EXPECT_EQ(px.At(100, 3), px.At(108, 3)); // the bands' 8-pixel tile
+        EXPECT_EQ(px.At(100, 3), px.At(100, 59));
+    }
+    // Without a video stream: a clear failure and no picture.
+    std::string none = editing::test::ScratchPath("none.png");
+    Result r = Shell(Tool() + " strip " + Q(editing::test::Fixture("tone.wav")) + " " + Q(none) +
+                     " --from 0 --to 1 --size 400x64");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(fs::exists(none));
+    for (const auto& e : fs::directory_iterator(fs::path(none).parent_path()))
+        EXPECT_EQ(e.path().filename().string().find("none.png.tmp"), std::string::npos);
+}
+
+TEST_F(ToolTest, FilmFramesMatchFfmpegFrames) {
+    const std::string in = codecs::test::Fixture("h264aac.mp4");
+    std::string out = editing::test::ScratchPath("testsrc.png");
+    ASSERT_EQ(Shell(Tool() + " strip " + Q(in) + " " + Q(out) + " --from 0.3 --to 1.7 --size 400x64").status,
+              0);
+    Pixels strip = ReadPng(out, 400, 64);
+    struct Frame {
+        double t;
+        int x;
+    };
+    for (Frame f : {Frame{0.3, 4}, Frame{1.7, 338}, Frame{1.0, 171}}) {
+        Result ref = Shell("ffmpeg -nostdin -v error -ss " + std::to_string(f.t) + " -i " + Q(in) +
+                           " -frames:v 1 -s 58x44 -f rawvideo -pix_fmt rgb24 -");
+        ASSERT_EQ(ref.out.size(), 58u * 44u * 3u);
+        double diff = 0;
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 58; ++x)
+                for (int c = 0; c < 3; ++c)
+                    diff +=
+                        std::abs(int(static_cast<unsigned char>(ref.out[(std::size_t(y) * 58 + x) * 3 + c])) -
+                                 strip.At(f.x + x, 10 + y)[c]);
+        EXPECT_LT(diff / (58.0 * 44.0 * 3.0), 3.0) << "frame at " << f.t;
+    }
+}
+
+TEST_F(ToolTest, WaveformOfASineAndSilence) {
+    std::string out = editing::test::ScratchPath("wave.png");
+    ASSERT_EQ(Shell(Tool() + " waveform " + Q(editing::test::Fixture("tone.wav")) + " " + Q(out) +
+                    " --from 0 --to 2 --size 400x82")
+                  .status,
+              0);
+    Pixels px = ReadPng(out, 400, 82);
+    const std::array<int, 3> pen{80, 120, 140}, white{255, 255, 255}, black{0, 0, 0};
+    for (int x = 1; x < 399; ++x)
+        for (int y = 0; y < 82; ++y) {
+            const bool frame = y == 0 || y == 81;
+            const bool lane = (y >= 11 && y <= 31) || y == 61;
+            ASSERT_EQ(px.At(x, y), frame ? black : lane ? pen : white) << x << "," << y;
+        }
+    EXPECT_EQ(px.At(0, 40), black);
+    EXPECT_EQ(px.At(399, 40), black);
+}
+
+TEST_F(ToolTest, CommandLineMistakesAreRefused) {
+    const std::string in = editing::test::Fixture("rgb.mp4");
+    std::string out = editing::test::ScratchPath("bad.png");
+    for (std::string args :
+         {std::string(""), std::string("strip ") + Q(in), "strip " + Q(in) + " " + Q(out) + " --from 0",
+          "strip " + Q(in) + " " + Q(out) + " --from 0 --to 1 --size 10",
+          "strip " + Q(in) + " " + Q(out) + " --from x --to 1 --size 10x10", std::string("nothing")}) {
+        EXPECT_NE(Shell(Tool() + " " + args).status, 0) << args;
+        EXPECT_FALSE(fs::exists(out)) << args;
+    }
+    // A folder that does not exist: the write fails, nothing is left.
+    EXPECT_EQ(
+        Shell(Tool() + " strip " + Q(in) + " /no/such/folder/x.png --from 0 --to 1 --size 100x64").status, 1);
+}
+
+} // namespace
