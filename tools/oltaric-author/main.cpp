@@ -67,6 +67,7 @@ int Author(const char* path) {
         if (g_cancel.load() == 1 && !cancelSent) {
             fuAbort();
             cancelSent = true;
+            std::cout << "cancel requested" << std::endl;
         }
         auto m = queue.Queue().Wait(std::chrono::milliseconds(100));
         if (!m)

@@ -49,7 +49,7 @@ TEST(SourceVerifier, GoldenLogOfAVideoAndAnAudioTitle) {
     muxtest::SetPath(job->Title[0].Audio_File[0], dir / "a.ac3");
     muxtest::SetPath(job->Title[1].Video_File, dir / "missing.m2v");
     auto r = Verify(*job, 5000000000ull);
-    EXPECT_EQ(r.problems, 1); // title 1 has neither video nor audio
+    EXPECT_EQ(r.problems, 2); // title 1's video is not there, so it has neither video nor audio
     std::string want =
         "***************************************************\r\n"
         "***\tBlu-ray Authoring Verification Log\t***\r\n*\t\t01 - 01 - 1970 -- 00:00:00\t  *\r\n"
@@ -68,6 +68,7 @@ TEST(SourceVerifier, GoldenLogOfAVideoAndAnAudioTitle) {
         "\t\t\tChannel -  2\r\n"
         "\t\t\tSampling Rate - 48000\r\n"
         "\t\tTitle 1\r\n"
+        "\t\t\t[ERROR] Video stream " + (dir / "missing.m2v") + " cannot be opened: No such file or directory\r\n"
         "\r\n\t\t\t[ERROR] No valid video/audio stream was found in Title 1\r\n"
         "\r\n\t\tImage build was not selected\r\n\r\n"
         "\r\n\r\n\tStatus :\r\n\r\n";

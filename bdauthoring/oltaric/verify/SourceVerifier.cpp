@@ -3,6 +3,7 @@
 
 #include "TitleClassifier.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -226,6 +227,23 @@ bool IsRegularFile(const std::string& path) {
 
 std::string Field(const char* s) { return std::string(s, strnlen(s, kPathSize)); }
 
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+// The system's reason why `path` cannot be read as a file.
+std::string OpenProblem(const std::string& path) {
+    if (IsFolder(path))
+        return "it is a folder";
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f) {
+        std::fclose(f);
+        return "it is not a plain file";
+    }
+    return std::strerror(errno);
+}
+
 } // namespace
 
 int CSourceVerifier::DescribeVideo(std::string& t, Bytes b, int& kind) {
@@ -415,6 +433,11 @@ int CSourceVerifier::Verify(const AuthoringJob& job) {
             else if (menu == 87)
                 text += "\t\t\tIt is a Pop-Up Menu\r\n";
             usableVideo = MenuNameKind(video) > 0;
+            // A named video that is not there is never replaced by an audio-only title.
+            if (!usableVideo && !video.empty() && !IsFolder(video)) {
+                text += "\t\t\t[ERROR] Video stream " + video + " cannot be opened: " + OpenProblem(video) + "\r\n";
+                ++problems;
+            }
         }
         const std::string audio = Field(title.Audio_File[0]);
         if (IsRegularFile(audio)) {
@@ -425,6 +448,10 @@ int CSourceVerifier::Verify(const AuthoringJob& job) {
                 problems += DescribeAudio(text, audioBytes);
                 audioOpened = true;
             }
+        }
+        if (!audio.empty() && !audioOpened) {
+            text += "\r\n\t\t\t[ERROR] Audio stream " + audio + " cannot be opened: " + OpenProblem(audio) + "\r\n";
+            ++problems;
         }
         // A title with neither usable video nor audio cannot be built: it is reported here,
         // whether its video file was of no known kind or not there at all.
