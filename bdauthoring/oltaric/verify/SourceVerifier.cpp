@@ -235,7 +235,7 @@ bool IsFolder(const std::string& path) {
 // The system's reason why `path` cannot be read as a file.
 std::string OpenProblem(const std::string& path) {
     if (IsFolder(path))
-        return "it is a folder";
+        return "it is a folder without BMP or JPEG pictures";
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f) {
         std::fclose(f);
@@ -434,7 +434,7 @@ int CSourceVerifier::Verify(const AuthoringJob& job) {
                 text += "\t\t\tIt is a Pop-Up Menu\r\n";
             usableVideo = MenuNameKind(video) > 0;
             // A named video that is not there is never replaced by an audio-only title.
-            if (!usableVideo && !video.empty() && !IsFolder(video)) {
+            if (!usableVideo && !video.empty()) {
                 text += "\t\t\t[ERROR] Video stream " + video + " cannot be opened: " + OpenProblem(video) + "\r\n";
                 ++problems;
             }
