@@ -63,6 +63,9 @@ void AvcPictureSource::Observe(int type, std::span<const std::uint8_t> r, Unit& 
             unit.hasSlice = true;
             unit.slice = h;
         }
+        unit.lastFirstMb = std::max(unit.lastFirstMb, h.firstMb);
+        std::uint32_t& most = lastFirstMb_[h.fieldPic ? 1 : 0];
+        most = std::max(most, h.firstMb);
         if (!h.IsIntra())
             unit.intra = false;
     }
@@ -192,6 +195,11 @@ int AvcPictureSource::Next(VideoPicture& picture) {
         // emit the held picture
         Unit out = std::move(*held_);
         held_.reset();
+        // The stream's last picture lacks the later slices the others have: the file ends inside it.
+        if (!got && end_ && !firstPicture_ && out.lastFirstMb < lastFirstMb_[out.slice.fieldPic ? 1 : 0]) {
+            droppedLast_ = true;
+            return 0;
+        }
         if (got && unit.hasSlice)
             held_ = std::move(unit);
         if (out.slice.nalType == 5 && !firstPicture_) {

@@ -25,6 +25,9 @@ public:
     std::uint64_t Consumed() const override { return reader_.Consumed(); }
     std::uint64_t FileSize() const override { return reader_.FileSize(); }
     bool ReadFailed() const override { return reader_.ReadFailed(); }
+    // Found only in streams of several slices per picture: with one slice the cut cannot be
+    // told from the slice header.
+    bool DroppedCutShortPicture() const override { return droppedLast_; }
     // level_idc of the first SPS (the decoder buffer size depends on it).
     int LevelIdc() const { return levelIdc_; }
 
@@ -35,6 +38,7 @@ private:
         AvcSliceHeader slice; // the first slice
         bool intra = true;    // every slice I (or SI)
         std::int64_t poc = 0;
+        std::uint32_t lastFirstMb = 0; // first_mb_in_slice of its last slice
     };
     bool ReadUnit(Unit& unit);
     void Observe(int type, std::span<const std::uint8_t> nal, Unit& unit);
@@ -62,6 +66,8 @@ private:
     bool firstPicture_ = true;
     std::optional<Unit> held_;
     bool end_ = false;
+    std::uint32_t lastFirstMb_[2] = {0, 0}; // the highest of any picture: frames [0], fields [1]
+    bool droppedLast_ = false;
 };
 
 } // namespace oltaric
