@@ -184,8 +184,9 @@ void CJobControl::AuthoringThreadProc(AuthoringJob* job) {
         return;
     }
     if (steps.verify(worker, *job) > 0) {
+        std::string why = TakeStatusReason(kSourceVerificationFails);
         EndJob(window, kSourceVerificationFails, StatusText(kSourceVerificationFails),
-               "the source files are not usable; the verification log above names them");
+               why.empty() ? std::string("the source files are not usable; the verification log above names them") : why);
         phase_.store(kIdle);
         return;
     }
@@ -220,7 +221,9 @@ void CJobControl::AuthoringThreadProc(AuthoringJob* job) {
         return;
     }
     if (result > 0) {
-        fail(kProcessFails, StatusText(kProcessFails), {});
+        std::string first = FirstErrorStatus();
+        fail(kProcessFails, StatusText(kProcessFails),
+             first.empty() ? std::string("the authoring sequence failed") : "the authoring stopped at: " + first);
         return;
     }
     PostToWindow(window, WM_BD_COMPLETE, kCompleteAuthored, 0);

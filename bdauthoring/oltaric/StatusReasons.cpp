@@ -15,6 +15,7 @@ constexpr std::size_t kKeptReasons = 64;
 struct Queue {
     std::mutex mutex;
     std::deque<std::pair<std::int32_t, std::string>> items;
+    std::string firstError;
 };
 
 Queue& TheQueue() {
@@ -48,6 +49,22 @@ void ClearStatusReasons() {
     Queue& q = TheQueue();
     std::lock_guard lock(q.mutex);
     q.items.clear();
+    q.firstError.clear();
+}
+
+void NoteErrorStatus(std::int32_t code, const char* text) {
+    if (!text || (std::strncmp(text, "[ERR] ", 6) != 0 && std::strncmp(text, "[Err] ", 6) != 0))
+        return;
+    Queue& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    if (q.firstError.empty())
+        q.firstError = std::string(text + 6) + " (status " + std::to_string(code) + ")";
+}
+
+std::string FirstErrorStatus() {
+    Queue& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    return q.firstError;
 }
 
 std::string SystemReason(const std::string& what, const std::string& path, int err) {

@@ -15,6 +15,11 @@ void PushStatusReason(std::int32_t code, std::string reason);
 std::string TakeStatusReason(std::int32_t code);
 void ClearStatusReasons();
 
+// The first error status of the running job ("[ERR] ... - Code NNNN"), the reason given for a
+// job that fails after it; ClearStatusReasons forgets it.
+void NoteErrorStatus(std::int32_t code, const char* text);
+std::string FirstErrorStatus();
+
 // "<what> <path>: <the system's text of errno value err>".
 std::string SystemReason(const std::string& what, const std::string& path, int err);
 

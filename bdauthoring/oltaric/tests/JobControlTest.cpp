@@ -431,3 +431,14 @@ TEST_F(JobControlTest, ARecordWhoseReferencesPointNowhereIsRefused) {
                    "\t[ERR] Source verification fails  - Code 1999\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "BDMV"));
 }
+
+TEST_F(JobControlTest, AFailedSequenceNamesItsFirstErrorAsTheReason) {
+    TheJobSteps().author = &AuthorFails;
+    auto job = Job(dir_.Path());
+    ASSERT_NE(CJobControl::Instance().StartAuthoring(job.get()), nullptr);
+    EXPECT_EQ(Collect(), Status({1940, 8800}));
+    EXPECT_EQ(testutil::ReadFile(dir_ / "LogFile.txt"),
+              "\t[ERR] Stream building is terminated due to errors - Code 1940\r\n"
+              "\t[ERR] the authoring stopped at: Stream building is terminated due to errors (status 1940)\r\n"
+              "\tProcess fails  - Code 8800\r\n");
+}

@@ -117,20 +117,22 @@ TEST(OltaricAuthorSafety, FailedJobsLeaveTheEarlierDiscByteIdentical) {
         Parts parts;
         const char* status;
         const char* logLine; // a line of LogFile.txt or ErrorLog.txt that names the cause
+        std::string reason;  // the start of the reason the tool prints after the status
     };
     const Case cases[] = {
         {"AAC audio", Parts{.folder = out, .video = Mpeg2(), .audio = Aac()}, "1999",
-         "\t\t\t[ERROR] - Cannot identify audio code type\r\n"},
+         "\t\t\t[ERROR] - Cannot identify audio code type\r\n", "Title 0: Cannot identify audio code type"},
         {"missing video", Parts{.folder = out, .video = dir / "missing.m2v", .audio = Ac3()}, "1999",
-         "\t\t\t[ERROR] Video stream "},
+         "\t\t\t[ERROR] Video stream ", "Title 0: Video stream " + (dir / "missing.m2v") + " cannot be opened"},
         {"playlist past the count", Parts{.folder = out, .video = Mpeg2(), .audio = Ac3(), .command = "VM_Branch_Play_List,ListID=4"},
-         "1960", "MovieObj 1 Command 1: playlist number is 4, outside 0..0 (PlayList_Count)"},
+         "1960", "MovieObj 1 Command 1: playlist number is 4, outside 0..0 (PlayList_Count)",
+         "MovieObj 1 Command 1: playlist number is 4"},
     };
     for (const auto& c : cases) {
         auto run = Author(dir.Path(), c.parts);
         EXPECT_EQ(run.status, 1) << c.name << "\n" << run.text;
         EXPECT_NE(run.text.find("status " + std::string(c.status)), std::string::npos) << c.name << "\n" << run.text;
-        EXPECT_FALSE(ReasonAfter(run.text, c.status).empty()) << c.name << "\n" << run.text;
+        EXPECT_EQ(ReasonAfter(run.text, c.status).rfind(c.reason, 0), 0u) << c.name << "\n" << run.text;
         std::string logs = testutil::ReadFile(out + "/LogFile.txt") + testutil::ReadFile(out + "/ErrorLog.txt");
         EXPECT_NE(logs.find(c.logLine), std::string::npos) << c.name << "\n" << logs;
         EXPECT_TRUE(DiscFiles(out) == before) << c.name;
