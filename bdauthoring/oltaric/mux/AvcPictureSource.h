@@ -25,8 +25,8 @@ public:
     std::uint64_t Consumed() const override { return reader_.Consumed(); }
     std::uint64_t FileSize() const override { return reader_.FileSize(); }
     bool ReadFailed() const override { return reader_.ReadFailed(); }
-    // Found only in streams of several slices per picture: with one slice the cut cannot be
-    // told from the slice header.
+    // Told by the slices (a last picture without the later slices of the others) or, for pictures
+    // of one slice, by decoding the last group of pictures (AvcTailCheck).
     bool DroppedCutShortPicture() const override { return droppedLast_; }
     // level_idc of the first SPS (the decoder buffer size depends on it).
     int LevelIdc() const { return levelIdc_; }
@@ -68,6 +68,13 @@ private:
     bool end_ = false;
     std::uint32_t lastFirstMb_[2] = {0, 0}; // the highest of any picture: frames [0], fields [1]
     bool droppedLast_ = false;
+    // For the check of the last picture: the parameter sets by id, and the pictures given out
+    // since the last IDR (not kept past kMaxTailBytes; the check is then left out).
+    std::map<int, std::vector<std::uint8_t>> spsBytes_, ppsBytes_;
+    std::vector<std::vector<std::uint8_t>> tail_;
+    std::size_t tailBytes_ = 0;
+    bool tailTooLong_ = false;
+    bool CutShort(const Unit& last);
 };
 
 } // namespace oltaric

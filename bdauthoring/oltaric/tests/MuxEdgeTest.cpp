@@ -442,7 +442,9 @@ TEST(ClipInputs, SourcesCutShortLoseTheirLastUnitWithAWarning) {
     };
     const Case cases[] = {
         {"MPEG-2", mpeg2, true, RunBuild<CMpeg2StreamBuilder>, "\t[WARNING] The last video picture is cut short at 0:00:01."},
-        {"AVC", avc, true, RunBuild<CAvcStreamBuilder>, "\t[WARNING] The last video picture is cut short at 0:00:01."},
+        {"AVC of four slices", avc, true, RunBuild<CAvcStreamBuilder>, "\t[WARNING] The last video picture is cut short at 0:00:01."},
+        {"AVC of one slice", muxtest::Fixture("avc-short.264", kAvc), true, RunBuild<CAvcStreamBuilder>,
+         "\t[WARNING] The last video picture is cut short at 0:00:01."},
         {"AC-3", ac3, false, RunBuild<CAudioClipBuilder>, "\t[WARNING] The last audio frame is cut short at 0:00:02."},
     };
     for (const auto& c : cases) {
