@@ -1,26 +1,13 @@
 // AvcTailCheck: the last group of pictures through libavcodec, one access unit per packet.
 #include "AvcTailCheck.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "AvPtr.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace oltaric {
 
 namespace {
-
-struct CodecFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
 
 // Sends one packet (nullptr: the end) and takes every frame it gives; false on a decode error.
 bool Decode(AVCodecContext* ctx, AVPacket* packet, AVFrame* frame) {
@@ -49,9 +36,9 @@ bool LastAvcUnitDecodesWhole(std::span<const std::uint8_t> parameterSets,
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
     if (!codec)
         return true;
-    std::unique_ptr<AVCodecContext, CodecFree> ctx(avcodec_alloc_context3(codec));
-    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+    codecs::CodecContextPtr ctx(avcodec_alloc_context3(codec));
+    codecs::PacketPtr packet = codecs::MakePacket();
+    codecs::FramePtr frame = codecs::MakeFrame();
     if (!ctx || !packet || !frame)
         return true;
     ctx->thread_count = 1;
