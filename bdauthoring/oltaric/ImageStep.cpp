@@ -3,10 +3,20 @@
 
 #include "ImageStatus.h"
 #include "UdfImageBuilder.h"
+#include "StatusCodes.h"
+#include "StatusReasons.h"
 
 namespace oltaric {
 
 int BuildDiscImage(const CWorker& worker, const ImageRequest& request) {
+    std::string reason;
+    int r = BuildDiscImage(worker, request, &reason);
+    if (r > 0 && !reason.empty())
+        PushStatusReason(kProcessFails, reason);
+    return r;
+}
+
+int BuildDiscImage(const CWorker& worker, const ImageRequest& request, std::string* reason) {
     udfimage::UdfImageOptions options;
     options.accessType = request.discType;
     options.abortFlag = worker.m_pAbortFlag;
@@ -14,7 +24,14 @@ int BuildDiscImage(const CWorker& worker, const ImageRequest& request) {
     options.onStatus = [&worker](int code) { worker.PostStatus(code, udfimage::StatusText(code)); };
     options.onProgress = [&worker](int percent) { worker.PostProgress(percent); };
     udfimage::CUdfImageBuilder builder(std::move(options));
-    return builder.Build(request.folders, request.imageFile, request.discType);
+    int r = builder.Build(request.folders, request.imageFile, request.discType);
+    if (r > 0 && reason) {
+        if (builder.SystemError())
+            *reason = SystemReason("cannot write the image", request.imageFile, builder.SystemError());
+        else if (const char* text = udfimage::StatusText(builder.LastError()))
+            *reason = "image " + request.imageFile + ": " + text;
+    }
+    return r;
 }
 
 } // namespace oltaric

@@ -6,7 +6,9 @@
 namespace oltaric {
 
 // Builds the image of request.folders into request.imageFile; its status codes, progress and
-// log lines go through `worker`. 0 when built or cancelled, 1 on failure.
+// log lines go through `worker`. 0 when built or cancelled, 1 on failure; on failure `reason`
+// (when given) names the image path and the system's error, or the builder's own failure.
 int BuildDiscImage(const CWorker& worker, const ImageRequest& request);
+int BuildDiscImage(const CWorker& worker, const ImageRequest& request, std::string* reason);
 
 } // namespace oltaric

@@ -2,11 +2,15 @@
 #include "JobControl.h"
 
 #include "BDFolderTree.h"
+#include "JobReferences.h"
 #include "JobSteps.h"
 #include "ScriptReader.h"
 #include "StatusCodes.h"
+#include "StatusReasons.h"
 #include "Worker.h"
+#include "WorkFolder.h"
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +92,7 @@ bool CJobControl::PrepareStart(std::uint32_t window) {
 
 void CJobControl::Launch(void (CJobControl::*proc)(AuthoringJob*), AuthoringJob* job) {
     abortFlag_.store(0);
+    ClearStatusReasons();
     phase_.store(kRunning);
     worker_ = std::thread(proc, this, job);
 }
@@ -106,15 +111,36 @@ void* CJobControl::StartAuthoring(AuthoringJob* job) { return StartJob(&CJobCont
 
 void* CJobControl::StartImage(AuthoringJob* job) { return StartJob(&CJobControl::ImageThreadProc, job); }
 
-void CJobControl::EndJob(std::uint32_t window, std::int32_t code, const char* text) {
+void CJobControl::EndJob(std::uint32_t window, std::int32_t code, const char* text, const std::string& reason) {
     // The line is written and the log closed before the final messages, so a caller that reads
     // the log on the final status finds it complete.
     phase_.store(kEnding);
+    if (!reason.empty()) {
+        log_.Write("\t[ERR] " + reason + "\r\n");
+        PushStatusReason(code, reason);
+    }
     if (text)
         log_.Write(FormatStatusLine(code, text));
     log_.Close();
     ReportStatus(window, nullptr, code, nullptr);
 }
+
+namespace {
+
+// Why `folder` cannot take a job's output; empty when it exists (or was made) as a folder.
+std::string OutputFolderProblem(const std::string& folder) {
+    if (folder.empty())
+        return "no output folder is named (BDFolder)";
+    if (folder[0] != '/')
+        return "output folder must be an absolute path: " + folder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder, ec))
+        return SystemReason("cannot create the output folder", folder, ec ? ec.value() : ENOTDIR);
+    return {};
+}
+
+} // namespace
 
 void CJobControl::AuthoringThreadProc(AuthoringJob* job) {
     const std::uint32_t window = job->Notify_Window;
@@ -126,16 +152,29 @@ void CJobControl::AuthoringThreadProc(AuthoringJob* job) {
     worker.m_pAbortFlag = &abortFlag_;
     worker.m_pLog = &log_;
 
-    CreateBDFolderTree(folder, true);
-    if (folder.empty() || folder[0] != '/' || !log_.Open(JoinPath(folder, "LogFile.txt"))) {
+    // The output folder itself is made, but nothing in it is touched before the job succeeded.
+    if (std::string problem = OutputFolderProblem(folder); !problem.empty()) {
         // Without an output folder nothing can be written, the log included.
-        EndJob(window, kProcessFails, nullptr);
+        EndJob(window, kProcessFails, nullptr, problem);
         phase_.store(kIdle);
         return;
     }
+    const std::string logPath = JoinPath(folder, "LogFile.txt");
+    if (!log_.Open(logPath)) {
+        EndJob(window, kProcessFails, nullptr, SystemReason("cannot write", logPath, errno));
+        phase_.store(kIdle);
+        return;
+    }
+    RemoveStaleWorkFolders(folder);
     const JobSteps steps = TheJobSteps();
     if (!recordValid) {
-        EndJob(window, kSourceVerificationFails, StatusText(kSourceVerificationFails));
+        EndJob(window, kSourceVerificationFails, StatusText(kSourceVerificationFails),
+               "a count of the job record is above its capacity, or a text field is not terminated");
+        phase_.store(kIdle);
+        return;
+    }
+    if (std::string bad = CheckJobReferences(*job); !bad.empty()) {
+        EndJob(window, kSourceVerificationFails, StatusText(kSourceVerificationFails), bad);
         phase_.store(kIdle);
         return;
     }
@@ -145,19 +184,46 @@ void CJobControl::AuthoringThreadProc(AuthoringJob* job) {
         return;
     }
     if (steps.verify(worker, *job) > 0) {
-        EndJob(window, kSourceVerificationFails, StatusText(kSourceVerificationFails));
+        std::string why = TakeStatusReason(kSourceVerificationFails);
+        EndJob(window, kSourceVerificationFails, StatusText(kSourceVerificationFails),
+               why.empty() ? std::string("the source files are not usable; the verification log above names them") : why);
         phase_.store(kIdle);
         return;
     }
-    int result = steps.author(worker, *job);
-    if (abortFlag_.load() == 1) {
-        EndJob(window, kTerminatedByUser, StatusText(kTerminatedByUser));
+
+    // Everything is built in the working folder, with the record's folder pointed at it.
+    const std::string work = WorkFolderPath(folder);
+    auto fail = [&](std::int32_t code, const char* text, const std::string& reason) {
+        RemoveWorkFolder(work);
+        EndJob(window, code, text, reason);
         phase_.store(kIdle);
+    };
+    std::unique_ptr<AuthoringJob> workJob(new (std::nothrow) AuthoringJob(*job));
+    if (!workJob) {
+        EndJob(window, kCannotLoadClassObject, StatusText(kCannotLoadClassObject));
+        phase_.store(kIdle);
+        return;
+    }
+    if (work.size() >= kPathSize) {
+        fail(kProcessFails, StatusText(kProcessFails), "output folder path is too long: " + folder);
+        return;
+    }
+    std::memset(workJob->BDFolder, 0, kPathSize);
+    std::memcpy(workJob->BDFolder, work.c_str(), work.size());
+    RemoveWorkFolder(work);
+    if (CreateBDFolderTree(work, false) != 0) {
+        fail(kProcessFails, StatusText(kProcessFails), SystemReason("cannot create the working folder", work, errno));
+        return;
+    }
+    int result = steps.author(worker, *workJob);
+    if (abortFlag_.load() == 1) {
+        fail(kTerminatedByUser, StatusText(kTerminatedByUser), {});
         return;
     }
     if (result > 0) {
-        EndJob(window, kProcessFails, StatusText(kProcessFails));
-        phase_.store(kIdle);
+        std::string first = FirstErrorStatus();
+        fail(kProcessFails, StatusText(kProcessFails),
+             first.empty() ? std::string("the authoring sequence failed") : "the authoring stopped at: " + first);
         return;
     }
     PostToWindow(window, WM_BD_COMPLETE, kCompleteAuthored, 0);
@@ -165,26 +231,30 @@ void CJobControl::AuthoringThreadProc(AuthoringJob* job) {
     if (job->Image_Build_Flag == 1) {
         worker.PostStatus(kImageSelected);
         if (!steps.image) {
-            EndJob(window, kCannotLoadClassObject, StatusText(kCannotLoadClassObject));
-            phase_.store(kIdle);
+            fail(kCannotLoadClassObject, StatusText(kCannotLoadClassObject), {});
             return;
         }
         worker.PostStatus(kImageUdf250);
         ImageRequest request;
-        request.folders = {JoinPath(folder, "BDMV"), JoinPath(folder, "CERTIFICATE")};
+        request.folders = {JoinPath(work, "BDMV"), JoinPath(work, "CERTIFICATE")};
         request.imageFile = job->Image_File;
         request.discType = job->Disc_Type;
         int image = steps.image(worker, request);
         if (abortFlag_.load() == 1) {
-            EndJob(window, kTerminatedByUser, StatusText(kTerminatedByUser));
-            phase_.store(kIdle);
+            fail(kTerminatedByUser, StatusText(kTerminatedByUser), {});
             return;
         }
         if (image > 0) {
-            EndJob(window, kProcessFails, ImageProcessFailsText());
-            phase_.store(kIdle);
+            fail(kProcessFails, ImageProcessFailsText(), TakeStatusReason(kProcessFails));
             return;
         }
+    }
+    // The new disc is complete: only now does it replace the one that was there.
+    if (std::string reason; !CommitWorkFolder(work, folder, reason)) {
+        fail(kProcessFails, StatusText(kProcessFails), reason);
+        return;
+    }
+    if (job->Image_Build_Flag == 1) {
         worker.PostStatus(kImageBuilt);
     } else {
         worker.PostStatus(kImageNotSelected);
@@ -233,7 +303,7 @@ void CJobControl::ImageThreadProc(AuthoringJob* job) {
     else if (image <= 0)
         EndJob(window, kImageBuilt, StatusText(kImageBuilt));
     else
-        EndJob(window, kProcessFails, ImageProcessFailsText());
+        EndJob(window, kProcessFails, ImageProcessFailsText(), TakeStatusReason(kProcessFails));
     phase_.store(kIdle);
 }
 
@@ -242,8 +312,11 @@ void CJobControl::AuthorScript(std::uint32_t window, const char* path) {
     if (!PrepareStart(window))
         return;
     abortFlag_.store(0);
+    ClearStatusReasons();
     ReportStatus(window, nullptr, kScriptCallBegun, nullptr);
     if (!path || !std::ifstream(path, std::ios::binary)) {
+        PushStatusReason(kScriptNotReadable, path ? SystemReason("cannot read the script", path, errno)
+                                                  : std::string("no script is named"));
         ReportStatus(window, nullptr, kScriptNotReadable, nullptr);
         return;
     }
@@ -255,6 +328,9 @@ void CJobControl::AuthorScript(std::uint32_t window, const char* path) {
     reader->m_hNotifyWnd = window;
     std::string error = reader->ReadScript(path, *job);
     reader.reset();
+    // References that point nowhere are refused like a syntax error, before anything is written.
+    if (error.empty())
+        error = CheckJobReferences(*job);
     scriptJob_ = std::move(job);
     if (error.empty()) {
         scriptJob_->Notify_Window = window;
@@ -264,10 +340,18 @@ void CJobControl::AuthorScript(std::uint32_t window, const char* path) {
     // A script with an error never touches the files of an existing folder: the tree is made
     // without clearing anything, and only ErrorLog.txt is written.
     std::string folder(scriptJob_->BDFolder, strnlen(scriptJob_->BDFolder, kPathSize));
-    if (CreateBDFolderTree(folder, false) != 0 || !log_.Open(JoinPath(folder, "ErrorLog.txt"))) {
+    std::string problem = OutputFolderProblem(folder);
+    const std::string errorLog = JoinPath(folder, "ErrorLog.txt");
+    if (problem.empty() && CreateBDFolderTree(folder, false) != 0)
+        problem = SystemReason("cannot create the folder tree in", folder, errno);
+    if (problem.empty() && !log_.Open(errorLog))
+        problem = SystemReason("cannot write", errorLog, errno);
+    if (!problem.empty()) {
+        PushStatusReason(kFolderTreeFailed, error + " (and nothing could be written: " + problem + ")");
         ReportStatus(window, nullptr, kFolderTreeFailed, nullptr);
         return;
     }
+    PushStatusReason(kScriptError, error);
     log_.Write("***** XML Syntax Error Log *****\r\n\r\n  ");
     log_.Write(error);
     log_.Close();

@@ -46,7 +46,9 @@ private:
     void AuthoringThreadProc(AuthoringJob* job);
     void ImageThreadProc(AuthoringJob* job);
     // The final report of a job: status with its line, log closed, phase ends.
-    void EndJob(std::uint32_t window, std::int32_t code, const char* text);
+    // A reason, when given, is logged as an [ERR] line before the status line and queued for the
+    // caller (StatusReasons.h).
+    void EndJob(std::uint32_t window, std::int32_t code, const char* text, const std::string& reason = {});
 
     std::atomic<std::int32_t> abortFlag_{0};
     std::atomic<int> phase_{kIdle};

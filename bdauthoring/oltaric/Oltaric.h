@@ -27,4 +27,8 @@ OLTARIC_EXPORT void* fuImage(oltaric::AuthoringJob* job);
 OLTARIC_EXPORT void fuImage_Script_BD(void* unused1, void* unused2);
 /* Always 0. */
 OLTARIC_EXPORT std::int32_t fuStatus(void);
+/* The reason behind the oldest status `code` not asked about yet (the file, element or system
+ * error a refusal or failure comes from), copied NUL-terminated into `buffer` and removed;
+ * returns its length, 0 when that code left no reason. Call it as each status is read. */
+OLTARIC_EXPORT std::int32_t fuStatusReason(std::int32_t code, char* buffer, std::uint32_t size);
 }

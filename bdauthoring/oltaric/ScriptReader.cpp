@@ -96,6 +96,34 @@ public:
     bool CopyText(char (&field)[kPathSize], const TiXmlElement* parent, const char* name, int n = 0) {
         return CopyText(field, Text(parent, name, n), name);
     }
+    // A count element: absent or empty reads as 0; anything else must be a whole number within
+    // the capacity (a text such as "abc" would read as 0 and silently drop every element).
+    bool CountOf(const TiXmlElement* parent, const char* name, int capacity, std::int32_t& out) {
+        const char* text = Text(parent, name);
+        auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        const char* p = text;
+        while (blank(*p))
+            ++p;
+        out = 0;
+        if (!*p)
+            return true;
+        const bool negative = *p == '-';
+        if (*p == '+' || *p == '-')
+            ++p;
+        const char* digits = p;
+        std::int64_t v = 0;
+        while (*p >= '0' && *p <= '9')
+            v = std::min<std::int64_t>(v * 10 + (*p++ - '0'), 1000000000);
+        const bool none = p == digits;
+        while (blank(*p))
+            ++p;
+        if (none || *p) {
+            error_ = std::string(name) + " \"" + text + "\" is not a number";
+            return false;
+        }
+        out = std::int32_t(negative ? -v : v);
+        return Count(out, capacity, name);
+    }
     bool Count(std::int32_t value, int capacity, const char* name) {
         if (value < 0 || value > capacity) {
             error_ = std::string(name) + " is outside 0.." + std::to_string(capacity);
@@ -147,8 +175,8 @@ public:
         img = std::uint16_t(Int(b, "Activated_Button_Image_ID"));
         out.Activated_Button_Image_ID_First = img;
         out.Activated_Button_Image_ID_Last = img;
-        std::int32_t count = std::uint16_t(Int(b, "Command_Count"));
-        if (!Count(count, kMaxButtonCommands, "Command_Count"))
+        std::int32_t count = 0;
+        if (!CountOf(b, "Command_Count", kMaxButtonCommands, count))
             return false;
         out.Command_Count = std::uint16_t(count);
         for (int k = 1; k <= count; ++k)
@@ -182,8 +210,8 @@ public:
         out.IG_Language_Code[0] = PackLanguageCode(Text(t, "IG_Language_Code_0"));
         out.TextST_Language_Code[0] = PackLanguageCode(Text(t, "TextST_Language_Code_0"));
         out.fIG_Duration[0] = ScriptAtof(Text(t, "fIG_Duration_0"));
-        std::int32_t fonts = std::uint8_t(Int(t, "Font_File_Count"));
-        if (!Count(fonts, kMaxFontFiles, "Font_File_Count"))
+        std::int32_t fonts = 0;
+        if (!CountOf(t, "Font_File_Count", kMaxFontFiles, fonts))
             return false;
         out.Font_File_Count = std::uint8_t(fonts);
         for (int i = 0; i < 12; ++i) {
@@ -191,8 +219,8 @@ public:
             if (!CopyText(out.szFontFile[i], t, name))
                 return false;
         }
-        std::int32_t images = std::uint8_t(Int(t, "Button_Image_Count"));
-        if (!Count(images, kMaxButtonImages, "Button_Image_Count"))
+        std::int32_t images = 0;
+        if (!CountOf(t, "Button_Image_Count", kMaxButtonImages, images))
             return false;
         out.Button_Image_Count = std::uint8_t(images);
         for (int k = 1; k <= images; ++k) {
@@ -202,8 +230,8 @@ public:
         }
         out.Default_Button_Selected = std::uint8_t(Int(t, "Default_Button_Selected"));
         out.Default_Button_Activated = std::uint8_t(Int(t, "Default_Button_Activated"));
-        std::int32_t buttons = std::uint8_t(Int(t, "Button_Count"));
-        if (!Count(buttons, kMaxButtons, "Button_Count"))
+        std::int32_t buttons = 0;
+        if (!CountOf(t, "Button_Count", kMaxButtons, buttons))
             return false;
         out.Button_Count = std::uint8_t(buttons);
         for (int b = 1; b <= buttons; ++b)
@@ -221,8 +249,8 @@ public:
         out.Resume_Intention_Flag = std::uint8_t(Int(m, "Resume_Intention_Flag"));
         out.Menu_Call_Mask = std::uint8_t(Int(m, "Menu_Call_Mask"));
         out.Title_Search_Mask = std::uint8_t(Int(m, "Title_Search_Mask"));
-        std::int32_t count = std::uint16_t(Int(m, "Command_Count"));
-        if (!Count(count, kMaxMovieObjectCommands, "Command_Count"))
+        std::int32_t count = 0;
+        if (!CountOf(m, "Command_Count", kMaxMovieObjectCommands, count))
             return false;
         out.Command_Count = std::uint16_t(count);
         for (int k = 1; k <= count; ++k)
@@ -236,21 +264,28 @@ public:
         out.PlayList_Random_Access_Flag = std::uint8_t(Int(p, "PlayList_Random_Access_Flag"));
         out.Audio_Mix_App_Flag = std::uint8_t(Int(p, "Audio_Mix_App_Flag"));
         out.Lossless_May_Bypass_Mixer_Flag = std::uint8_t(Int(p, "Lossless_May_Bypass_Mixer_Flag"));
-        std::int32_t items = std::uint16_t(Int(p, "PlayItem_Count"));
-        if (!Count(items, kMaxPlayItems, "PlayItem_Count"))
+        std::int32_t items = 0;
+        if (!CountOf(p, "PlayItem_Count", kMaxPlayItems, items))
             return false;
         out.PlayItem_Count = std::uint16_t(items);
         for (int k = 1; k <= items; ++k) {
             const TiXmlElement* e = Child(p, "PlayItem", k);
             AuthoringPlayItem& it = out.PlayItem[k - 1];
             it.PlayItem_Link_Title_No = std::uint16_t(Real(e, "PlayItem_Link_Title_No"));
-            it.Connection_Condition = std::uint8_t(Real(e, "Connection_Condition"));
+            // Left out, a play item is not seamless (1); 0 is no condition the format has.
+            const char* condition = Text(e, "Connection_Condition");
+            it.Connection_Condition = *condition ? std::uint8_t(Real(e, "Connection_Condition")) : 1;
+            if (it.Connection_Condition == 0) {
+                error_ = "PlayList " + std::to_string(listNumber_) + " PlayItem " + std::to_string(k) +
+                         " Connection_Condition is \"" + condition + "\", not one of 1, 5, 6";
+                return false;
+            }
             it.PlayItem_Random_Access_Flag = std::uint8_t(Real(e, "PlayItem_Random_Access_Flag"));
             it.Still_Mode = std::uint8_t(Real(e, "Still_Mode"));
             it.Still_Time = std::uint16_t(Real(e, "Still_Time"));
         }
-        std::int32_t subs = std::uint16_t(Int(p, "SubPath_Count"));
-        if (!Count(subs, kMaxSubPaths, "SubPath_Count"))
+        std::int32_t subs = 0;
+        if (!CountOf(p, "SubPath_Count", kMaxSubPaths, subs))
             return false;
         out.SubPath_Count = std::uint16_t(subs);
         for (int k = 1; k <= subs; ++k) {
@@ -261,8 +296,8 @@ public:
             s.SubPath_Link_Title_No = std::uint16_t(Real(e, "SubPath_Link_Title_No"));
             s.Sync_PlayItem_ID = std::uint16_t(Real(e, "Sync_PlayItem_ID"));
         }
-        std::int32_t marks = std::uint16_t(Int(p, "Chapter_Mark_Count"));
-        if (!Count(marks, kMaxChapterMarks, "Chapter_Mark_Count"))
+        std::int32_t marks = 0;
+        if (!CountOf(p, "Chapter_Mark_Count", kMaxChapterMarks, marks))
             return false;
         out.Chapter_Mark_Count = std::uint16_t(marks);
         for (int k = 1; k <= marks; ++k) {
@@ -276,12 +311,10 @@ public:
     bool Root(const TiXmlElement* r, AuthoringJob& job) {
         if (!CopyText(job.BDFolder, r, "BDFolder"))
             return false;
-        std::int32_t titles = std::uint8_t(Int(r, "Title_Count"));
-        std::int32_t mobjs = std::uint8_t(Int(r, "MovieObj_Count"));
-        std::int32_t lists = std::uint8_t(Int(r, "PlayList_Count"));
-        std::int32_t sounds = std::uint8_t(Int(r, "Button_Sound_File_Count"));
-        if (!Count(titles, kMaxTitles, "Title_Count") || !Count(mobjs, kMaxMovieObjects, "MovieObj_Count") ||
-            !Count(lists, kMaxPlayLists, "PlayList_Count"))
+        std::int32_t titles = 0, mobjs = 0, lists = 0, sounds = 0;
+        if (!CountOf(r, "Title_Count", kMaxTitles, titles) || !CountOf(r, "MovieObj_Count", kMaxMovieObjects, mobjs) ||
+            !CountOf(r, "PlayList_Count", kMaxPlayLists, lists) ||
+            !CountOf(r, "Button_Sound_File_Count", kMaxButtonSounds, sounds))
             return false;
         job.Title_Count = std::uint8_t(titles);
         job.MovieObj_Count = std::uint8_t(mobjs);
@@ -296,7 +329,7 @@ public:
             if (!MovieObject(Child(r, "MovieObj", m), job.MovieObj[m - 1]))
                 return false;
         for (int p = 1; p <= lists; ++p)
-            if (!PlayList(Child(r, "PlayList", p), job.PlayList[p - 1]))
+            if (listNumber_ = p; !PlayList(Child(r, "PlayList", p), job.PlayList[p - 1]))
                 return false;
         char name[40];
         for (int k = 0; k < kMaxButtonSounds && k < sounds; ++k) {
@@ -313,6 +346,7 @@ public:
 
 private:
     std::string& error_;
+    int listNumber_ = 0; // the playlist being read, for error texts
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Worker.h"
 
 #include "StatusCodes.h"
+#include "StatusReasons.h"
 #include "messages/Messages.h"
 
 namespace oltaric {
@@ -13,6 +14,7 @@ void PostToWindow(std::uint32_t window, std::uint32_t message, std::uintptr_t wP
 }
 
 void ReportStatus(std::uint32_t window, LogFile* log, std::int32_t code, const char* text) {
+    NoteErrorStatus(code, text);
     PostToWindow(window, WM_BD_STATUS, std::uintptr_t(code), 0);
     PostToWindow(window, BD_MSG_STATUS, std::uintptr_t(code), 0);
     if (text && log)

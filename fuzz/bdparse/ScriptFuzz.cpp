@@ -1,4 +1,6 @@
-// bd_script_fuzz: arbitrary bytes as an authoring script read into a job record.
+// bd_script_fuzz: arbitrary bytes as an authoring script read into a job record, whose
+// cross-references are then checked as a script call checks them.
+#include "JobReferences.h"
 #include "ScriptReader.h"
 
 #include <cstdio>
@@ -21,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::memset(job.get(), 0, sizeof(AuthoringJob));
     CScriptReader reader;
-    reader.ReadScript(path, *job);
+    if (reader.ReadScript(path, *job).empty())
+        CheckJobReferences(*job);
     return 0;
 }

@@ -1,13 +1,17 @@
 // oltaric-author: runs an XML authoring script through the library's fuAuthor_Script_BD, prints
-// every status code with its text and the progress, waits for the job's end and exits 0 only on
-// success. "--dump SCRIPT.xml" reads the script and prints the filled job record instead.
+// every status code with its text (and, after a refusal or failure, a line with its reason) and
+// the progress, waits for the job's end and exits 0 only on success, 2 when cancelled by SIGINT
+// or SIGTERM (through the library's own cancel, so nothing of the job is left behind).
+// "--dump SCRIPT.xml" reads the script and prints the filled job record instead.
 #include "JobDump.h"
 #include "Oltaric.h"
 #include "ScriptReader.h"
 #include "StatusCodes.h"
 #include "messages/Messages.h"
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -15,6 +19,10 @@
 using namespace oltaric;
 
 namespace {
+
+std::atomic<int> g_cancel{0};
+
+void OnSignal(int) { g_cancel.store(1); }
 
 int Usage() {
     std::cerr << "usage: oltaric-author SCRIPT.xml\n       oltaric-author --dump SCRIPT.xml\n";
@@ -42,23 +50,39 @@ bool IsFinalCode(std::uintptr_t code) {
     }
 }
 
+// The reason the library gave for `code`, printed on its own line after the status.
+void PrintReason(std::uintptr_t code) {
+    char reason[1024];
+    if (fuStatusReason(std::int32_t(code), reason, sizeof reason) > 0)
+        std::cout << "reason: " << reason << std::endl;
+}
+
 int Author(const char* path) {
     msg::MessageQueue queue;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
     fuAuthor_Script_BD(queue.Handle(), path);
+    bool cancelSent = false;
     for (;;) {
-        auto m = queue.Queue().Wait(std::chrono::hours(24));
+        if (g_cancel.load() == 1 && !cancelSent) {
+            fuAbort();
+            cancelSent = true;
+            std::cout << "cancel requested" << std::endl;
+        }
+        auto m = queue.Queue().Wait(std::chrono::milliseconds(100));
         if (!m)
-            return 1;
+            continue;
         if (m->message == WM_BD_STATUS) {
             const char* text = StatusText(std::int32_t(m->wParam));
             std::cout << "status " << m->wParam;
             if (text)
                 std::cout << " " << text;
             std::cout << std::endl;
+            PrintReason(m->wParam);
             if (IsFinalCode(m->wParam)) {
                 if (m->wParam == 1960)
                     std::cout << "see ErrorLog.txt in the output folder" << std::endl;
-                return 1;
+                return m->wParam == kTerminatedByUser ? 2 : 1;
             }
         } else if (m->message == WM_BD_PROGRESS) {
             std::cout << "progress " << m->lParam << "%" << std::endl;

@@ -2,7 +2,8 @@
 // into a UDF 2.50 disc image through the authoring library's fuImage, printing progress and
 // every status code with its text; the library logs to LogFile.txt beside the image. The job
 // record has no label field, so a build with --label runs the image builder directly, with the
-// same codes and log. Ctrl-C cancels (status 8900).
+// same codes and log. After a failure a "reason:" line names the image path and the system's
+// error (or the builder's own failure). Ctrl-C cancels (status 8900).
 #include "ImageStatus.h"
 #include "Oltaric.h"
 #include "StatusCodes.h"
@@ -70,7 +71,10 @@ int BuildWithLabel(const std::string& folder, const std::string& image, const st
     if (log)
         std::fclose(log);
     if (r.systemError)
-        std::fprintf(stderr, "oltaric-image: %s: %s\n", image.c_str(), std::strerror(r.systemError));
+        std::printf("reason: cannot write the image %s: %s\n", image.c_str(), std::strerror(r.systemError));
+    else if (r.status != udfimage::kStatusImageBuilt && r.status != udfimage::kStatusTerminated)
+        std::printf("reason: image %s: %s\n", image.c_str(),
+                    r.detail && udfimage::StatusText(r.detail) ? udfimage::StatusText(r.detail) : "the image was not built");
     return ExitCode(r.status);
 }
 
@@ -104,6 +108,11 @@ int BuildThroughLibrary(const std::string& folder, const std::string& image) {
             PrintProgress(int(m->lParam));
         } else if (m->message == oltaric::WM_BD_STATUS) {
             PrintStatus(int(m->wParam));
+            char reason[1024];
+            if (fuStatusReason(std::int32_t(m->wParam), reason, sizeof reason) > 0) {
+                std::printf("reason: %s\n", reason);
+                std::fflush(stdout);
+            }
         } else if (m->message == oltaric::BD_MSG_STATUS) {
             switch (int(m->wParam)) {
             case udfimage::kStatusImageBuilt:

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 namespace oltaric {
@@ -108,6 +109,20 @@ std::vector<std::uint8_t> WavHeader(const LpcmToWav& l) {
     return h;
 }
 
+// The log line of a stream of the program stream that is not taken.
+std::string UnusedStreamLine(int id) {
+    char line[160];
+    if (id >= 0x100) {
+        const int s = id & 0xFF;
+        const char* coding = s <= 0x87 ? "AC-3 audio" : s <= 0x8F ? "DTS audio" : "LPCM audio";
+        std::snprintf(line, sizeof line, "\t[INFO] Substream 0x%02X of stream id 0xBD (%s) is not used\r\n", unsigned(s), coding);
+    } else {
+        std::snprintf(line, sizeof line, "\t[INFO] Stream id 0x%02X (%s) is not used\r\n", unsigned(id),
+                      id <= 0xDF ? "MPEG audio" : "MPEG video");
+    }
+    return line;
+}
+
 } // namespace
 
 int CPsDemuxer::Run(const std::string& input, const std::string& folder, bool& audioFound) {
@@ -139,6 +154,7 @@ int CPsDemuxer::Run(const std::string& input, const std::string& folder, bool& a
     bool lpcm = false, ok = true, cancelled = false;
     LpcmToWav wav;
     std::vector<std::uint8_t> buf;
+    std::set<int> unused; // stream ids, and 0x100 + the substream number of private stream 1
     int lastProgress = -1;
     std::uint32_t word = 0xFFFFFFFF;
     std::uint8_t b = 0;
@@ -164,6 +180,8 @@ int CPsDemuxer::Run(const std::string& input, const std::string& folder, bool& a
         }
         if (code == 0xB9 || code == 0xBB || code == 0xBC || code == 0xBE || code == 0xBF || (code >= 0xC0 && code <= 0xDF) ||
             (code >= 0xE1 && code <= 0xEF)) {
+            if (code >= 0xC0)
+                unused.insert(code);
             unsigned length = 0;
             if (!in.U16(length) || !in.Skip(length))
                 break;
@@ -191,8 +209,10 @@ int CPsDemuxer::Run(const std::string& input, const std::string& folder, bool& a
             continue; // sub-pictures (0x20-0x3F) and other private data
         if (m_ChosenSubstream < 0)
             m_ChosenSubstream = s;
-        if (s != m_ChosenSubstream)
+        if (s != m_ChosenSubstream) {
+            unused.insert(0x100 | s);
             continue;
+        }
         if (coded && size >= 4) {
             audioFound = true;
             ok = std::fwrite(body + 4, 1, size - 4, aud) == size - 4 && ok;
@@ -204,6 +224,7 @@ int CPsDemuxer::Run(const std::string& input, const std::string& folder, bool& a
                 wav.rate = kRates[(q >> 4) & 3];
                 wav.channels = (q & 7) + 1u;
                 if (wav.bits == 0) {
+                    unused.insert(0x100 | s);
                     m_ChosenSubstream = 0x100; // 20-bit LPCM is not taken; no other substream is either
                     continue;
                 }
@@ -221,6 +242,8 @@ int CPsDemuxer::Run(const std::string& input, const std::string& folder, bool& a
         ok = std::fwrite(header.data(), 1, header.size(), aud) == header.size() && ok;
     }
     PostProgress(100);
+    for (int id : unused)
+        Log(UnusedStreamLine(id).c_str());
     std::fclose(f);
     ok = std::fclose(aud) == 0 && ok;
     ok = std::fclose(vid) == 0 && ok;

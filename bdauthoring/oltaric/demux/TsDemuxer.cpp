@@ -48,6 +48,12 @@ int CTsDemuxer::Run(const std::string& input, const std::string& folder, std::ui
         return 99;
     }
     TsProgramPids pids = FindProgramPids(input, 188, videoType);
+    for (const auto& [pid, type] : pids.unused) {
+        char line[160];
+        std::snprintf(line, sizeof line, "\t[INFO] Stream PID 0x%04X (%s) is not used\r\n", unsigned(pid),
+                      StreamTypeCoding(type, true));
+        Log(line);
+    }
     std::error_code ec;
     std::uint64_t estimate = std::max<std::uint64_t>(1, std::filesystem::file_size(input, ec) / 188);
     PostStatus(kDemuxInProcess);

@@ -55,6 +55,29 @@ bool PrivateAudio(std::span<const std::uint8_t> desc) {
 
 } // namespace
 
+const char* StreamTypeCoding(std::uint8_t type, bool privateAudio) {
+    switch (type) {
+    case 0x01: return "MPEG-1 video";
+    case 0x02: return "MPEG-2 video";
+    case 0x10: return "MPEG-4 part 2 video";
+    case 0x1B: return "AVC video";
+    case 0x24: return "HEVC video";
+    case 0xEA: return "VC-1 video";
+    case 0x03: return "MPEG-1 audio";
+    case 0x04: return "MPEG-2 audio";
+    case 0x0F: return "AAC audio";
+    case 0x11: return "AAC (LATM) audio";
+    case 0x80: return "LPCM audio";
+    case 0x81: return "AC-3 audio";
+    case 0x82: return "DTS audio";
+    case 0x83: return "TrueHD audio";
+    case 0x84: case 0x87: case 0xA1: return "E-AC-3 audio";
+    case 0x85: case 0x86: case 0xA2: return "DTS-HD audio";
+    case 0x06: return privateAudio ? "AC-3 or DTS audio (private data)" : nullptr;
+    default: return nullptr;
+    }
+}
+
 int TsPayloadOffset(std::span<const std::uint8_t, 188> p) {
     unsigned control = (p[3] >> 4) & 3;
     if (control == 1)
@@ -88,6 +111,7 @@ bool ParsePmtStreams(std::span<const std::uint8_t> packet, int pmtPid, std::uint
     std::size_t length = 0;
     if (pid != pmtPid || !SectionBody(s, 0x02, length))
         return false;
+    pids.unused.clear();
     std::size_t end = 3 + length - 4;
     bits::BitReader r(s.first(end));
     r.Skip(8);
@@ -104,11 +128,14 @@ bool ParsePmtStreams(std::span<const std::uint8_t> packet, int pmtPid, std::uint
         auto desc = r.View(std::min(esLen, r.Remaining()));
         if (!r.ok())
             break;
+        const bool privateAudio = type == 0x06 && PrivateAudio(desc);
         if (type == videoType && pids.video < 0)
             pids.video = spid;
-        else if (pids.audio < 0 && (IsAudioStreamType(type) || (type == 0x06 && PrivateAudio(desc)))) {
+        else if (pids.audio < 0 && (IsAudioStreamType(type) || privateAudio)) {
             pids.audio = spid;
             pids.audioType = type;
+        } else if (StreamTypeCoding(type, privateAudio)) {
+            pids.unused.emplace_back(spid, type);
         }
     }
     pids.pmt = pmtPid;

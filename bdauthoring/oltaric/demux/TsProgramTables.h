@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace oltaric {
 
@@ -15,7 +17,13 @@ struct TsProgramPids {
     int pcr = -1;
     int pmt = -1;
     std::uint8_t audioType = 0;
+    // The video and audio streams the PMT declares that are not taken: PID and stream type.
+    std::vector<std::pair<int, std::uint8_t>> unused;
 };
+
+// A short name of the coding of a PMT stream type ("AC-3 audio", "MPEG-2 video"), or nullptr
+// when the type is neither video nor audio.
+const char* StreamTypeCoding(std::uint8_t type, bool privateAudio = false);
 
 // Reads the PMT section in one packet (`packet` of 188 bytes, or 192 with the sync at byte 4)
 // into `pids`; false when it is not a valid PMT of `pmtPid` (CRC checked).

@@ -2,6 +2,8 @@
 // loop every method shares.
 #include "AudioPacketizer.h"
 
+#include "CutShortWarning.h"
+
 #include "AudioProbe.h"
 #include "BDFolderTree.h"
 #include "ByteSource.h"
@@ -268,8 +270,11 @@ std::uint32_t CAudioPacketizer::PacketizeCoded(Coded kind, int titleIndex, const
             return kAudioCancelled;
         }
         auto b = src.Peek(16);
-        if (b.size() < 16)
+        if (b.size() < 16) {
+            if (!b.empty())
+                Log(CutShortWarning("audio frame", pts - startPts).c_str());
             break; // the end, or a partial last frame
+        }
         FrameInfo f;
         if (!coder.Parse(b, f)) {
             PostStatus(1930);
@@ -277,8 +282,10 @@ std::uint32_t CAudioPacketizer::PacketizeCoded(Coded kind, int titleIndex, const
             return kAudioFrameBroken;
         }
         auto whole = src.Peek(f.size);
-        if (whole.size() < f.size)
+        if (whole.size() < f.size) {
+            Log(CutShortWarning("audio frame", pts - startPts).c_str());
             break; // a partial last frame is dropped
+        }
         frame_.assign(whole.begin(), whole.end());
         src.Consume(f.size);
         // Dependent E-AC-3 substreams and DTS-HD extensions belong to the same access unit.

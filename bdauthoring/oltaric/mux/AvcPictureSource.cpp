@@ -1,11 +1,14 @@
 // AvcPictureSource: access-unit cutting, field pairing and POC-based placement.
 #include "AvcPictureSource.h"
 
+#include "AvcTailCheck.h"
+
 #include <algorithm>
 
 namespace oltaric {
 namespace {
 constexpr std::size_t kMaxUnitBytes = 64u << 20;
+constexpr std::size_t kMaxTailBytes = 64u << 20;
 
 bool IsVcl(int type) { return type == 1 || type == 5; }
 
@@ -41,6 +44,7 @@ void AvcPictureSource::Observe(int type, std::span<const std::uint8_t> r, Unit& 
             damagedField_ = s.badField;
         if (s.ok) {
             sps_[s.spsId] = s;
+            spsBytes_[s.spsId].assign(r.begin(), r.end());
             if (levelIdc_ == 0)
                 levelIdc_ = s.levelIdc;
         }
@@ -48,8 +52,10 @@ void AvcPictureSource::Observe(int type, std::span<const std::uint8_t> r, Unit& 
         AvcPps p = ParseAvcPpsNal(nal);
         if (p.badField && !damagedField_)
             damagedField_ = p.badField;
-        if (p.ok)
+        if (p.ok) {
             pps_[p.ppsId] = p;
+            ppsBytes_[p.ppsId].assign(r.begin(), r.end());
+        }
     } else if (IsVcl(type)) {
         // the PPS names the SPS; the first slice also picks the active SPS
         AvcSliceHeader probe = ParseAvcSliceHeader(nal, active_.ok ? active_ : AvcSps{}, false);
@@ -69,6 +75,9 @@ void AvcPictureSource::Observe(int type, std::span<const std::uint8_t> r, Unit& 
             unit.hasSlice = true;
             unit.slice = h;
         }
+        unit.lastFirstMb = std::max(unit.lastFirstMb, h.firstMb);
+        std::uint32_t& most = lastFirstMb_[h.fieldPic ? 1 : 0];
+        most = std::max(most, h.firstMb);
         if (!h.IsIntra())
             unit.intra = false;
     }
@@ -147,6 +156,24 @@ std::int64_t AvcPictureSource::ComputePoc(const AvcSliceHeader& h) {
     return h.nalRefIdc == 0 ? poc - 1 : poc;
 }
 
+// The stream's last picture lacks the later slices the others have, or does not decode whole
+// after the pictures of its group: the file ends inside it.
+bool AvcPictureSource::CutShort(const Unit& last) {
+    if (last.lastFirstMb < lastFirstMb_[last.slice.fieldPic ? 1 : 0])
+        return true;
+    if (tailTooLong_ && last.slice.nalType != 5)
+        return false;
+    std::vector<std::uint8_t> sets;
+    for (const auto* table : {&spsBytes_, &ppsBytes_})
+        for (const auto& [id, bytes] : *table)
+            sets.insert(sets.end(), bytes.begin(), bytes.end());
+    std::vector<std::vector<std::uint8_t>> units;
+    if (last.slice.nalType != 5)
+        units = tail_;
+    units.push_back(last.data);
+    return !LastAvcUnitDecodesWhole(sets, units);
+}
+
 bool AvcPictureSource::IsSecondField(const Unit& first, const Unit& next) const {
     return first.hasSlice && next.hasSlice && first.slice.fieldPic && next.slice.fieldPic &&
            first.slice.frameNum == next.slice.frameNum && first.slice.bottomField != next.slice.bottomField &&
@@ -198,6 +225,23 @@ int AvcPictureSource::Next(VideoPicture& picture) {
         // emit the held picture
         Unit out = std::move(*held_);
         held_.reset();
+        if (!got && end_ && !firstPicture_ && CutShort(out)) {
+            droppedLast_ = true;
+            return 0;
+        }
+        if (out.slice.nalType == 5) {
+            tail_.clear();
+            tailBytes_ = 0;
+            tailTooLong_ = false;
+        }
+        if (!tailTooLong_) {
+            tailBytes_ += out.data.size();
+            tailTooLong_ = tailBytes_ > kMaxTailBytes;
+            if (tailTooLong_)
+                tail_.clear();
+            else
+                tail_.push_back(out.data);
+        }
         if (got && unit.hasSlice)
             held_ = std::move(unit);
         if (out.slice.nalType == 5 && !firstPicture_) {

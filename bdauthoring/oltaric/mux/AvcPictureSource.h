@@ -25,6 +25,9 @@ public:
     std::uint64_t Consumed() const override { return reader_.Consumed(); }
     std::uint64_t FileSize() const override { return reader_.FileSize(); }
     bool ReadFailed() const override { return reader_.ReadFailed(); }
+    // Told by the slices (a last picture without the later slices of the others) or, for pictures
+    // of one slice, by decoding the last group of pictures (AvcTailCheck).
+    bool DroppedCutShortPicture() const override { return droppedLast_; }
     // level_idc of the first SPS (the decoder buffer size depends on it).
     int LevelIdc() const { return levelIdc_; }
     // The first parameter-set or slice-header field found out of range (Next then fails), or null.
@@ -37,6 +40,7 @@ private:
         AvcSliceHeader slice; // the first slice
         bool intra = true;    // every slice I (or SI)
         std::int64_t poc = 0;
+        std::uint32_t lastFirstMb = 0; // first_mb_in_slice of its last slice
     };
     bool ReadUnit(Unit& unit);
     void Observe(int type, std::span<const std::uint8_t> nal, Unit& unit);
@@ -65,6 +69,15 @@ private:
     bool firstPicture_ = true;
     std::optional<Unit> held_;
     bool end_ = false;
+    std::uint32_t lastFirstMb_[2] = {0, 0}; // the highest of any picture: frames [0], fields [1]
+    bool droppedLast_ = false;
+    // For the check of the last picture: the parameter sets by id, and the pictures given out
+    // since the last IDR (not kept past kMaxTailBytes; the check is then left out).
+    std::map<int, std::vector<std::uint8_t>> spsBytes_, ppsBytes_;
+    std::vector<std::vector<std::uint8_t>> tail_;
+    std::size_t tailBytes_ = 0;
+    bool tailTooLong_ = false;
+    bool CutShort(const Unit& last);
 };
 
 } // namespace oltaric

@@ -53,6 +53,7 @@ bool Mpeg2PictureSource::ReadPicture(Coded& cur, bool& gopStart) {
             }
         } else if (code >= 0x01 && code <= 0xAF) {
             haveSlice = true;
+            cur.lastSliceRow = std::max(cur.lastSliceRow, code);
         }
     };
     if (!carry_.empty()) {
@@ -77,6 +78,8 @@ bool Mpeg2PictureSource::ReadPicture(Coded& cur, bool& gopStart) {
     }
     if (!havePicture)
         return false;
+    int& rows = sliceRows_[cur.structure == 3 ? 0 : 1];
+    rows = std::max(rows, cur.lastSliceRow);
     cur.pic.intra = cur.type == 1;
     if (cur.structure != 3)
         cur.pic.fields = 2;
@@ -132,6 +135,12 @@ int Mpeg2PictureSource::FillGop() {
         gop.push_back(std::move(c));
         if (bytes > kMaxGopBytes || gop.size() > kMaxGopPictures)
             return -1;
+    }
+    // The stream's last picture has fewer slice rows than the others: the file ends inside it.
+    if (pendingGop_.empty() && !gop.empty() && !droppedLast_ &&
+        gop.back().lastSliceRow < sliceRows_[gop.back().structure == 3 ? 0 : 1]) {
+        gop.pop_back();
+        droppedLast_ = true;
     }
     if (gop.empty())
         return 0;

@@ -21,6 +21,7 @@ public:
     std::uint64_t Consumed() const override { return reader_.Consumed(); }
     std::uint64_t FileSize() const override { return reader_.FileSize(); }
     bool ReadFailed() const override { return reader_.ReadFailed(); }
+    bool DroppedCutShortPicture() const override { return droppedLast_; }
 
 private:
     struct Coded {
@@ -29,6 +30,7 @@ private:
         int type = 0;
         int structure = 3;
         bool secondFieldDue = false;
+        int lastSliceRow = 0; // the highest slice start code (slice_vertical_position)
     };
     // Reads one coded picture; false at the end of the stream.
     bool ReadPicture(Coded& out, bool& gopStart);
@@ -45,6 +47,8 @@ private:
     std::int64_t base_ = 0;
     std::int64_t reorder_ = 0;
     bool placedFirst_ = false;
+    int sliceRows_[2] = {0, 0}; // the most slice rows of a frame picture [0] and a field pair [1]
+    bool droppedLast_ = false;
 };
 
 } // namespace oltaric

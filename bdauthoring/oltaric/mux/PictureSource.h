@@ -39,6 +39,9 @@ public:
     virtual std::uint64_t Consumed() const = 0;
     virtual std::uint64_t FileSize() const = 0;
     virtual bool ReadFailed() const = 0;
+    // True when the stream ended inside its last picture (it has fewer slice rows than the
+    // pictures before it) and that picture was left out.
+    virtual bool DroppedCutShortPicture() const { return false; }
 };
 
 // Next() of a source that cuts a whole group of pictures at a time: the first picture waiting in

@@ -3,6 +3,7 @@
 
 #include "AudioPacketizer.h"
 #include "AvcPictureSource.h"
+#include "CutShortWarning.h"
 #include "BDFolderTree.h"
 #include "ClipInfoFiles.h"
 #include "ClipRecordFill.h"
@@ -213,6 +214,8 @@ int CVideoStreamBuilder::Build(int titleIndex, const AuthoringJob& job, ClipProg
         return codec_ == VideoCodec::Avc && pictures == 0 ? Fail(1928, 1) : Fail(1974, 99);
     if (pictures == 0)
         return codec_ == VideoCodec::Avc ? Fail(1928, 1) : Fail(1974, 99);
+    if (source->DroppedCutShortPicture())
+        Log(CutShortWarning("video picture", lastEnd > kTitleStartPts ? lastEnd - kTitleStartPts : 0).c_str());
     PostProgress(100);
     schedule.FinishAudio();
     schedule.PadToUnit();

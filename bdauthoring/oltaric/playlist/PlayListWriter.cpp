@@ -4,6 +4,8 @@
 
 #include "ClipInfoReader.h"
 #include "DatabaseBuffer.h"
+#include "JobReferences.h"
+#include "StatusReasons.h"
 
 #include <cstdio>
 #include <memory>
@@ -29,6 +31,13 @@ void PutClipName(bits::BitWriter& w, int clip) {
 }
 
 void PutLanguage(bits::BitWriter& w, std::uint32_t code) { w.U24(code & 0xFFFFFF); }
+
+std::string MissingClipReason(int clip, const char* what, int index) {
+    char text[160];
+    std::snprintf(text, sizeof text, "clip information BDMV/CLIPINF/%05d.clpi of %s %d cannot be read (its title made no clip)",
+                  clip % 100000, what, index + 1);
+    return text;
+}
 
 } // namespace
 
@@ -89,6 +98,7 @@ bool CPlayListWriter::WritePlayList(bits::BitWriter& w) {
     for (int j = 0; j < subs; ++j) {
         SubPathState& s = subPaths_[std::size_t(j)];
         if (!ReadClipInfo(p.SubPath[j].SubPath_Link_Title_No, folder_, s.clip)) {
+            PushStatusReason(kClipInfoNotFound, MissingClipReason(p.SubPath[j].SubPath_Link_Title_No, "sub path", j));
             PostStatus(kClipInfoNotFound);
             return false;
         }
@@ -109,13 +119,14 @@ bool CPlayListWriter::WritePlayItem(bits::BitWriter& w, int i) {
     const AuthoringPlayItem& item = m_pPlayList->PlayItem[i];
     auto clip = std::make_unique<ClipInfoRecord>();
     if (!ReadClipInfo(item.PlayItem_Link_Title_No, folder_, *clip)) {
+        PushStatusReason(kClipInfoNotFound, MissingClipReason(item.PlayItem_Link_Title_No, "play item", i));
         PostStatus(kClipInfoNotFound);
         return false;
     }
     std::size_t lengthAt = w.Reserve(2);
     PutClipName(w, item.PlayItem_Link_Title_No);
     w.U8(0);
-    w.U8(item.Connection_Condition & 0x0F);
+    w.U8(EffectiveConnectionCondition(item.Connection_Condition) & 0x0F);
     w.U8(0); // ref_to_STC_id
     w.U32(clip->PresentationStartTime);
     w.U32(clip->PresentationEndTime);

@@ -3,6 +3,7 @@
 
 #include "ClipRecords.h"
 #include "EntryPointFile.h"
+#include "StatusReasons.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,8 +24,14 @@ void BuildChapterMarks(const CWorker& worker, const AuthoringPlayList& p, const 
             entries.clear();
             kind = 0;
             int clip = n < kMaxPlayItems ? p.PlayItem[n].PlayItem_Link_Title_No : -1;
-            if (clip < 0 || !ReadEntryPointFile(EntryPointFilePath(folder, clip), kind, entries))
+            if (clip < 0 || !ReadEntryPointFile(EntryPointFilePath(folder, clip), kind, entries)) {
+                PushStatusReason(kEntryPointFileMissing,
+                                 clip < 0 ? "chapter mark " + std::to_string(i + 1) + " names play item " +
+                                                std::to_string(n + 1) + ", which the playlist does not have"
+                                          : "entry points of clip " + std::to_string(clip) + " (play item " +
+                                                std::to_string(n + 1) + ") cannot be read; its chapter marks are left out");
                 worker.PostStatus(kEntryPointFileMissing, nullptr);
+            }
             previous = n;
         }
         if (entries.empty())

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <functional>
 #include <tuple>
 
 using namespace oltaric;
@@ -236,4 +239,53 @@ TEST(DiscAuthor, AvcTransportStreamTitle) {
     std::string titles = testutil::Run(testutil::BinDir() + "/bdcheck titles '" + (dir / "disc") + "'").text;
     EXPECT_NE(titles.find("video[0] pid=0x1011 coding_type=0x1b format=6 rate=1"), std::string::npos) << titles;
     EXPECT_NE(titles.find("audio[0] pid=0x1100 coding_type=0x81"), std::string::npos) << titles;
+}
+
+// A second audio track is left out, but never silently: the log names its PID or stream id and
+// its coding (ffprobe tells which PID the second track has).
+TEST(Demuxers, StreamsLeftOutAreNamedInTheLog) {
+    std::string ts = muxtest::Fixture("mpeg2-2ac3.ts", "ffmpeg -v error -y -fflags +genpts -r 24000/1001 -i '" + Mpeg2() + "' -i '" +
+                                                           Ac3() + "' -i '" + Ac3b() + "' -map 0 -map 1 -map 2 -c copy -f mpegts {out}");
+    std::string vob = muxtest::Fixture("mpeg2-2ac3.vob", "ffmpeg -v error -y -fflags +genpts -r 24000/1001 -i '" + Mpeg2() + "' -i '" + Ac3() +
+                                                             "' -i '" + Ac3b() + "' -map 0 -map 1 -map 2 -c copy -f dvd {out}");
+    std::string second = testutil::Run("ffprobe -v error -select_streams a:1 -show_entries stream=id -of csv=p=0 '" + ts + "'").text;
+    ASSERT_EQ(second.rfind("0x", 0), 0u) << second;
+    char want[80];
+    std::snprintf(want, sizeof want, "\t[INFO] Stream PID 0x%04X (AC-3 audio) is not used\r\n", unsigned(std::stoul(second, nullptr, 16)));
+
+    struct Case {
+        const char* name;
+        std::function<int(CWorker&, const std::string&)> run;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"transport stream",
+         [&](CWorker& w, const std::string& folder) {
+             CTsDemuxer d;
+             static_cast<CWorker&>(d) = w;
+             bool audio = false;
+             return d.Run(ts, folder, 0x02, audio);
+         },
+         want},
+        {"program stream",
+         [&](CWorker& w, const std::string& folder) {
+             CPsDemuxer d;
+             static_cast<CWorker&>(d) = w;
+             bool audio = false;
+             return d.Run(vob, folder, audio);
+         },
+         "\t[INFO] Substream 0x81 of stream id 0xBD (AC-3 audio) is not used\r\n"},
+    };
+    for (const auto& c : cases) {
+        testutil::TempDir dir;
+        LogFile log;
+        ASSERT_TRUE(log.Open(dir / "LogFile.txt"));
+        CWorker w;
+        w.m_pLog = &log;
+        ASSERT_EQ(c.run(w, dir.Path()), 0) << c.name;
+        log.Close();
+        std::string text = testutil::ReadFile(dir / "LogFile.txt");
+        EXPECT_NE(text.find(c.line), std::string::npos) << c.name << "\n" << text;
+        EXPECT_TRUE(Same(AudioEsPath(dir.Path()), Ac3())) << c.name;
+    }
 }

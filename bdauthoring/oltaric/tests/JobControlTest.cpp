@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -339,4 +340,105 @@ TEST_F(JobControlTest, ScriptStartsTheWorkerOnTheLibrarysRecord) {
     EXPECT_EQ(got[0], (Posted{WM_BD_STATUS, 1800}));
     EXPECT_EQ(got.back(), (Posted{BD_MSG_COMPLETE, 1000}));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "BDMV/index.bdmv"));
+}
+
+namespace {
+
+// An authoring step that leaves intermediates in its folder and then fails or waits for the cancel.
+std::atomic<bool> gWaitForAbort{false};
+int AuthorLeavesIntermediates(const CWorker& w, const AuthoringJob& job) {
+    for (const char* name : {"AUD.MPG", "00000.EP", "BDMV/STREAM/00000.m2ts"})
+        testutil::WriteFile(std::string(job.BDFolder) + "/" + name, "partial");
+    gEntered = true;
+    while (gWaitForAbort && !w.Aborted())
+        std::this_thread::sleep_for(1ms);
+    return gWaitForAbort ? 100 : 99;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(std::filesystem::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST_F(JobControlTest, FailedOrCancelledJobsLeaveTheFolderAsItWas) {
+    testutil::WriteFile(dir_ / "keep.txt", "the user's own file");
+    auto good = Job(dir_.Path());
+    ASSERT_NE(CJobControl::Instance().StartAuthoring(good.get()), nullptr);
+    auto first = Collect();
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(first.back(), (Posted{BD_MSG_COMPLETE, 1000}));
+    std::filesystem::remove(dir_ / "LogFile.txt");
+    const auto before = Names(dir_.Path());
+    const std::string index = testutil::ReadFile(dir_ / "BDMV/index.bdmv");
+    ASSERT_FALSE(index.empty());
+
+    struct Case {
+        const char* name;
+        bool waitForAbort;
+        std::uintptr_t final;
+    };
+    for (const Case& c : {Case{"failure", false, 8800}, Case{"cancel", true, 8900}}) {
+        TheJobSteps().author = &AuthorLeavesIntermediates;
+        gWaitForAbort = c.waitForAbort;
+        gEntered = false;
+        auto job = Job(dir_.Path());
+        ASSERT_NE(CJobControl::Instance().StartAuthoring(job.get()), nullptr);
+        while (!gEntered)
+            std::this_thread::sleep_for(1ms);
+        if (c.waitForAbort)
+            CJobControl::Instance().Abort();
+        auto got = Collect();
+        ASSERT_FALSE(got.empty()) << c.name;
+        EXPECT_EQ(got.back(), (Posted{BD_MSG_STATUS, c.final})) << c.name;
+        std::filesystem::remove(dir_ / "LogFile.txt");
+        EXPECT_EQ(Names(dir_.Path()), before) << c.name;
+        EXPECT_EQ(testutil::ReadFile(dir_ / "BDMV/index.bdmv"), index) << c.name;
+        EXPECT_EQ(testutil::ReadFile(dir_ / "keep.txt"), "the user's own file") << c.name;
+    }
+}
+
+TEST_F(JobControlTest, AWorkingFolderOfACrashedRunIsRemovedAndItsDiscPutBack) {
+    // a run that crashed between moving the old disc aside and moving the new one in
+    const std::string crashed = dir_ / ".oltaric-work-999999999";
+    std::filesystem::create_directories(crashed + "/old-BDMV/PLAYLIST");
+    std::filesystem::create_directories(crashed + "/BDMV/STREAM");
+    testutil::WriteFile(crashed + "/old-BDMV/index.bdmv", "the disc that was there");
+    testutil::WriteFile(crashed + "/AUD.MPG", "partial");
+    TheJobSteps().verify = &VerifyFails;
+    auto job = Job(dir_.Path());
+    ASSERT_NE(CJobControl::Instance().StartAuthoring(job.get()), nullptr);
+    EXPECT_EQ(Collect(), Status({1999}));
+    EXPECT_FALSE(std::filesystem::exists(crashed));
+    EXPECT_EQ(testutil::ReadFile(dir_ / "BDMV/index.bdmv"), "the disc that was there");
+}
+
+TEST_F(JobControlTest, ARecordWhoseReferencesPointNowhereIsRefused) {
+    auto job = Job(dir_.Path());
+    job->Title_Count = 1;
+    job->MovieObj_Count = 1;
+    job->PlayList_Count = 1;
+    job->PlayList[0].PlayItem_Count = 1;
+    job->PlayList[0].PlayItem[0].PlayItem_Link_Title_No = 2;
+    ASSERT_NE(CJobControl::Instance().StartAuthoring(job.get()), nullptr);
+    EXPECT_EQ(Collect(), Status({1999}));
+    std::string log = testutil::ReadFile(dir_ / "LogFile.txt");
+    EXPECT_EQ(log, "\t[ERR] PlayList 1 PlayItem 1 PlayItem_Link_Title_No is 2, outside 0..0 (Title_Count)\r\n"
+                   "\t[ERR] Source verification fails  - Code 1999\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "BDMV"));
+}
+
+TEST_F(JobControlTest, AFailedSequenceNamesItsFirstErrorAsTheReason) {
+    TheJobSteps().author = &AuthorFails;
+    auto job = Job(dir_.Path());
+    ASSERT_NE(CJobControl::Instance().StartAuthoring(job.get()), nullptr);
+    EXPECT_EQ(Collect(), Status({1940, 8800}));
+    EXPECT_EQ(testutil::ReadFile(dir_ / "LogFile.txt"),
+              "\t[ERR] Stream building is terminated due to errors - Code 1940\r\n"
+              "\t[ERR] the authoring stopped at: Stream building is terminated due to errors (status 1940)\r\n"
+              "\tProcess fails  - Code 8800\r\n");
 }

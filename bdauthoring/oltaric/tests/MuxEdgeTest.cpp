@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 using namespace oltaric;
@@ -418,4 +420,54 @@ TEST(VideoClipInputs, HighRateLpcmBesideVideoArrivesInTime) {
     std::string a = testutil::Run("ffmpeg -v error -i '" + wav + "' -f s32le - 2>/dev/null").text;
     std::string d = testutil::Run("ffmpeg -v error -i '" + clip + "' -map 0:a -f s32le - 2>/dev/null").text;
     EXPECT_TRUE(!a.empty() && a == d) << a.size() << " vs " << d.size();
+}
+
+// A source that ends inside its last picture or audio frame (a copy cut at 70 %): the unit is
+// left out with a warning that gives the time, and the clip decodes without an error in ffmpeg.
+TEST(ClipInputs, SourcesCutShortLoseTheirLastUnitWithAWarning) {
+    const std::string mpeg2 = muxtest::Fixture("mpeg2-p.m2v", "ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=24000/1001 -t 2 "
+                                                              "-c:v mpeg2video -b:v 20M -maxrate 38M -bufsize 9781248 -g 12 -bf 2 -f mpeg2video {out}");
+    // Blu-ray AVC at level 4.1 is cut in four slices per picture
+    const std::string avc = muxtest::Fixture(
+        "avc-4slices.264", "ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=24000/1001 -t 2 -c:v libx264 -preset veryfast "
+                           "-profile:v high -level 4.1 -pix_fmt yuv420p -x264-params \"aud=1:bluray-compat=1:slices=4:keyint=12:"
+                           "bframes=3:force-cfr=1:nal-hrd=vbr:vbv-maxrate=40000:vbv-bufsize=30000:b-pyramid=none\" -f h264 {out}");
+    const std::string ac3 = muxtest::Fixture("sine.ac3", kAc3);
+    struct Case {
+        const char* name;
+        std::string source;
+        bool video;
+        std::function<Result(const testutil::TempDir&, AuthoringJob&)> build;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"MPEG-2", mpeg2, true, RunBuild<CMpeg2StreamBuilder>, "\t[WARNING] The last video picture is cut short at 0:00:01."},
+        {"AVC of four slices", avc, true, RunBuild<CAvcStreamBuilder>, "\t[WARNING] The last video picture is cut short at 0:00:01."},
+        {"AVC of one slice", muxtest::Fixture("avc-short.264", kAvc), true, RunBuild<CAvcStreamBuilder>,
+         "\t[WARNING] The last video picture is cut short at 0:00:01."},
+        {"AC-3", ac3, false, RunBuild<CAudioClipBuilder>, "\t[WARNING] The last audio frame is cut short at 0:00:02."},
+    };
+    for (const auto& c : cases) {
+        testutil::TempDir dir;
+        const std::string cut = dir / "cut";
+        const auto size = std::filesystem::file_size(c.source);
+        std::filesystem::copy_file(c.source, cut);
+        std::filesystem::resize_file(cut, size * 7 / 10);
+        auto job = AudioJob(dir, c.video ? ac3 : cut);
+        if (c.video)
+            muxtest::SetPath(job->Title[0].Video_File, cut);
+        Result r = c.build(dir, *job);
+        ASSERT_EQ(r.code, 0) << c.name << "\n" << r.log;
+        EXPECT_NE(r.log.find(c.warning), std::string::npos) << c.name << "\n" << r.log;
+        EXPECT_EQ(testutil::Run("ffmpeg -v error -xerror -i '" + muxtest::ClipOf(dir.Path()) + "' -f null - 2>&1").text, "")
+            << c.name;
+        // the whole source gives no such line
+        testutil::TempDir whole;
+        auto full = AudioJob(whole, ac3);
+        if (c.video)
+            muxtest::SetPath(full->Title[0].Video_File, c.source);
+        Result w = c.build(whole, *full);
+        ASSERT_EQ(w.code, 0) << c.name << "\n" << w.log;
+        EXPECT_EQ(w.log.find("[WARNING] The last"), std::string::npos) << c.name << "\n" << w.log;
+    }
 }

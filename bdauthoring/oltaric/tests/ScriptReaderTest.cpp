@@ -148,6 +148,16 @@ TEST(ScriptReader, RefusedScripts) {
         {"<Title_Count>101</Title_Count>", "Title_Count is outside 0..100"},
         {"<MovieObj_Count>1</MovieObj_Count><MovieObj/><MovieObj><Command_Count>321</Command_Count></MovieObj>",
          "Command_Count is outside 0..320"},
+        // counts are whole numbers, compared before they are cut to the field's width
+        {"<PlayList_Count>abc</PlayList_Count>", "PlayList_Count \"abc\" is not a number"},
+        {"<Title_Count>2 titles</Title_Count>", "Title_Count \"2 titles\" is not a number"},
+        {"<Title_Count>300</Title_Count>", "Title_Count is outside 0..100"},
+        {"<Button_Sound_File_Count>33</Button_Sound_File_Count>", "Button_Sound_File_Count is outside 0..32"},
+        {"<PlayList_Count>1</PlayList_Count><PlayList/><PlayList><PlayItem_Count>x</PlayItem_Count></PlayList>",
+         "PlayItem_Count \"x\" is not a number"},
+        {"<PlayList_Count>1</PlayList_Count><PlayList/><PlayList><PlayItem_Count>1</PlayItem_Count><PlayItem/>"
+         "<PlayItem><Connection_Condition>0</Connection_Condition></PlayItem></PlayList>",
+         "PlayList 1 PlayItem 1 Connection_Condition is \"0\", not one of 1, 5, 6"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadBody(c.body).error, c.error) << c.body;
@@ -158,4 +168,17 @@ TEST(ScriptReader, RefusedScripts) {
     CScriptReader reader;
     auto job = std::make_unique<AuthoringJob>();
     EXPECT_EQ(reader.ReadScript("/nonexistent/s.xml", *job), "Failed to load the Document Pointer");
+}
+
+TEST(ScriptReader, CountsWithBlanksAndALeftOutConnectionCondition) {
+    auto r = ReadBody("<Title_Count> 1 </Title_Count><PlayList_Count>\n2\n</PlayList_Count><PlayList/>"
+                      "<PlayList><PlayItem_Count>2</PlayItem_Count><PlayItem/><PlayItem/>"
+                      "<PlayItem><Connection_Condition>5</Connection_Condition></PlayItem></PlayList>");
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.job->Title_Count, 1);
+    EXPECT_EQ(r.job->PlayList_Count, 2);
+    // left out, a play item is not seamless (1); an absent playlist's items are not read at all
+    EXPECT_EQ(r.job->PlayList[0].PlayItem[0].Connection_Condition, 1);
+    EXPECT_EQ(r.job->PlayList[0].PlayItem[1].Connection_Condition, 5);
+    EXPECT_EQ(r.job->PlayList[1].PlayItem_Count, 0);
 }

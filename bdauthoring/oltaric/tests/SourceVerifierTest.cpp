@@ -49,7 +49,7 @@ TEST(SourceVerifier, GoldenLogOfAVideoAndAnAudioTitle) {
     muxtest::SetPath(job->Title[0].Audio_File[0], dir / "a.ac3");
     muxtest::SetPath(job->Title[1].Video_File, dir / "missing.m2v");
     auto r = Verify(*job, 5000000000ull);
-    EXPECT_EQ(r.problems, 1); // title 1 has neither video nor audio
+    EXPECT_EQ(r.problems, 2); // title 1's video is not there, so it has neither video nor audio
     std::string want =
         "***************************************************\r\n"
         "***\tBlu-ray Authoring Verification Log\t***\r\n*\t\t01 - 01 - 1970 -- 00:00:00\t  *\r\n"
@@ -68,6 +68,7 @@ TEST(SourceVerifier, GoldenLogOfAVideoAndAnAudioTitle) {
         "\t\t\tChannel -  2\r\n"
         "\t\t\tSampling Rate - 48000\r\n"
         "\t\tTitle 1\r\n"
+        "\t\t\t[ERROR] Video stream " + (dir / "missing.m2v") + " cannot be opened: No such file or directory\r\n"
         "\r\n\t\t\t[ERROR] No valid video/audio stream was found in Title 1\r\n"
         "\r\n\t\tImage build was not selected\r\n\r\n"
         "\r\n\r\n\tStatus :\r\n\r\n";
@@ -173,4 +174,36 @@ TEST(SourceVerifier, NoTitlesIs1970) {
     auto r = Verify(*job, 1u << 30);
     EXPECT_EQ(r.problems, 1);
     EXPECT_NE(r.log.find("\t[ERR] No title entry was found - Code 1970\r\n"), std::string::npos);
+}
+
+// A named input that is not there is a problem with its path in the log: a missing video is never
+// taken for an audio-only title, and a missing audio file never for a title without sound.
+TEST(SourceVerifier, NamedInputsThatAreNotThereAreProblems) {
+    struct Case {
+        const char* name;
+        const char* video; // file name in the test folder: "es" an MPEG-2 stream, "wav" a WAV file
+        const char* audio;
+        const char* line;  // followed by the path of the missing file and the reason
+    };
+    const Case cases[] = {
+        {"missing video beside an audio", "missing.m2v", "wav", "\t\t\t[ERROR] Video stream "},
+        {"video is a folder of no pictures", "folder", "wav", "\t\t\t[ERROR] Video stream "},
+        {"missing audio beside a video", "es", "missing.ac3", "\r\n\t\t\t[ERROR] Audio stream "},
+    };
+    for (const auto& c : cases) {
+        testutil::TempDir dir;
+        testutil::WriteFile(dir / "es", std::string("\x00\x00\x01\xB3\x78\x04\x38\x35", 8) + std::string(92, '\0'));
+        testutil::WriteFile(dir / "wav", Wav());
+        std::filesystem::create_directories(dir / "folder");
+        auto job = muxtest::MakeJob(dir / "disc");
+        muxtest::SetPath(job->Title[0].Video_File, dir / c.video);
+        muxtest::SetPath(job->Title[0].Audio_File[0], dir / c.audio);
+        auto r = Verify(*job, 1u << 30);
+        EXPECT_EQ(r.problems, 1) << c.name << "\n" << r.log;
+        const bool folder = std::string(c.video) == "folder";
+        const std::string missing = std::string(c.line) + (dir / (std::string(c.video) == "es" ? c.audio : c.video)) +
+                                    " cannot be opened: " +
+                                    (folder ? "it is a folder without BMP or JPEG pictures" : "No such file or directory") + "\r\n";
+        EXPECT_NE(r.log.find(missing), std::string::npos) << c.name << "\n" << r.log;
+    }
 }

@@ -1,9 +1,11 @@
 // CSourceVerifier: header, free space, per-title input descriptions and the problem count.
 #include "SourceVerifier.h"
 
+#include "StatusReasons.h"
 #include "TitleClassifier.h"
 #include "mux/VideoHeaderCheck.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -227,6 +229,35 @@ bool IsRegularFile(const std::string& path) {
 
 std::string Field(const char* s) { return std::string(s, strnlen(s, kPathSize)); }
 
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+// The system's reason why `path` cannot be read as a file.
+std::string OpenProblem(const std::string& path) {
+    if (IsFolder(path))
+        return "it is a folder without BMP or JPEG pictures";
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f) {
+        std::fclose(f);
+        return "it is not a plain file";
+    }
+    return std::strerror(errno);
+}
+
+// "Title <t>: <the first [ERROR] line of the title's text>", without the tabs and line end.
+std::string FirstErrorLine(const std::string& text, int t) {
+    std::size_t at = text.find("[ERROR]");
+    if (at == std::string::npos)
+        return "Title " + std::to_string(t) + " has a problem";
+    std::size_t end = text.find("\r\n", at);
+    std::string line = text.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7);
+    while (!line.empty() && (line[0] == ' ' || line[0] == '-'))
+        line.erase(0, 1);
+    return "Title " + std::to_string(t) + ": " + line;
+}
+
 } // namespace
 
 int CSourceVerifier::DescribeVideo(std::string& t, Bytes b, int& kind) {
@@ -380,8 +411,10 @@ int CSourceVerifier::Verify(const AuthoringJob& job) {
     Log(line.c_str());
     Log("\r\n\r\n\tSource files: -\r\n\r\n");
     Log(Format("\tNumber of titles - %d\r\n\r\n", job.Title_Count).c_str());
+    m_FirstProblem.clear();
     if (job.Title_Count == 0) {
         PostStatus(1970);
+        m_FirstProblem = "the job has no title (Title_Count is 0)";
         return 1;
     }
 
@@ -421,6 +454,11 @@ int CSourceVerifier::Verify(const AuthoringJob& job) {
             else if (menu == 87)
                 text += "\t\t\tIt is a Pop-Up Menu\r\n";
             usableVideo = MenuNameKind(video) > 0;
+            // A named video that is not there is never replaced by an audio-only title.
+            if (!usableVideo && !video.empty()) {
+                text += "\t\t\t[ERROR] Video stream " + video + " cannot be opened: " + OpenProblem(video) + "\r\n";
+                ++problems;
+            }
         }
         const std::string audio = Field(title.Audio_File[0]);
         if (IsRegularFile(audio)) {
@@ -432,6 +470,10 @@ int CSourceVerifier::Verify(const AuthoringJob& job) {
                 audioOpened = true;
             }
         }
+        if (!audio.empty() && !audioOpened) {
+            text += "\r\n\t\t\t[ERROR] Audio stream " + audio + " cannot be opened: " + OpenProblem(audio) + "\r\n";
+            ++problems;
+        }
         // A title with neither usable video nor audio cannot be built: it is reported here,
         // whether its video file was of no known kind or not there at all.
         if ((unknownVideo || !usableVideo) && !audioOpened) {
@@ -439,9 +481,13 @@ int CSourceVerifier::Verify(const AuthoringJob& job) {
             ++problems;
         }
         Log(text.c_str());
+        if (m_FirstProblem.empty() && problems > 0)
+            m_FirstProblem = FirstErrorLine(text, t);
     }
     if (total * 2 >= free) {
         Log("\t\t\t[ERROR] - Free disk space is not large enough\r\n");
+        if (m_FirstProblem.empty())
+            m_FirstProblem = "free disk space for " + folder + " is not large enough";
         ++problems;
     }
     Log(job.Image_Build_Flag == 1 ? "\r\n\t\tImage build is selected\r\n\r\n" : "\r\n\t\tImage build was not selected\r\n\r\n");
@@ -455,7 +501,10 @@ int VerifySources(const CWorker& worker, const AuthoringJob& job) {
     v->m_pAbortFlag = worker.m_pAbortFlag;
     v->m_pLog = worker.m_pLog;
     try {
-        return v->Verify(job);
+        int problems = v->Verify(job);
+        if (problems > 0 && !v->m_FirstProblem.empty())
+            PushStatusReason(1999, v->m_FirstProblem);
+        return problems;
     } catch (const std::bad_alloc&) {
         worker.PostStatus(1966);
         return 1;

@@ -32,6 +32,8 @@ public:
 
     // For tests: the free space and the local time used instead of the drive's and the clock's.
     std::optional<std::uint64_t> m_FreeSpaceOverride;
+    // The first problem line of the last Verify, with its title ("Title 0: ..."); empty when none.
+    std::string m_FirstProblem;
     std::optional<std::int64_t> m_TimeOverride;
 
 private:

@@ -1,6 +1,7 @@
 // The image step inside the authoring library: an authored folder imaged by the job's worker
 // (fuAuthor with the image flag, and fuImage on its own), read back by bd_info.
 #include "ImageProbe.h"
+#include "TmpDirOverride.h"
 #include "Oltaric.h"
 #include "StatusCodes.h"
 #include "messages/Messages.h"
@@ -32,9 +33,14 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         fs::create_directories(dir + "/tmp");
-        ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
+        tmpDir.Set(dir + "/tmp");
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        tmpDir.Restore();
+        fs::remove_all(dir);
+    }
+
+    TmpDirOverride tmpDir;
 
     std::unique_ptr<oltaric::AuthoringJob> Job() {
         auto job = std::make_unique<oltaric::AuthoringJob>();

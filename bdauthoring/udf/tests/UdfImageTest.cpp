@@ -1,6 +1,7 @@
 // The disc image builder against independent readers: udfinfo, libudfread and a Python
 // descriptor reader; edge cases of the sector plan, names, time zones, abort and failures.
 #include "ImageProbe.h"
+#include "TmpDirOverride.h"
 #include "ImageStatus.h"
 #include "UdfImage.h"
 #include "UdfImageBuilder.h"
@@ -37,9 +38,14 @@ protected:
         dir = pattern;
         // The builder's private temporaries go here, so the tests can see that none stay.
         fs::create_directories(dir + "/tmp");
-        ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
+        tmpDir.Set(dir + "/tmp");
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        tmpDir.Restore();
+        fs::remove_all(dir);
+    }
+
+    TmpDirOverride tmpDir;
 
     // A small fake BDMV tree: database files, playlists, clip information and streams.
     void MakeBdmv(bool certificate = true) {

@@ -22,7 +22,7 @@ std::string OneTitleScript(const std::string& folder) {
            "  <BDFolder>" + folder + "</BDFolder>\n"
            "  <Title_Count>1</Title_Count>\n"
            "  <MovieObj_Count>1</MovieObj_Count>\n"
-           "  <PlayList_Count>0</PlayList_Count>\n"
+           "  <PlayList_Count>1</PlayList_Count>\n"
            "  <First_Play_MovieObject_ID>0</First_Play_MovieObject_ID>\n"
            "  <TopMenu_MovieObject_ID>0</TopMenu_MovieObject_ID>\n"
            "  <Volume_Type>1</Volume_Type>\n"
@@ -35,6 +35,9 @@ std::string OneTitleScript(const std::string& folder) {
            "  <MovieObj/>\n"
            "  <MovieObj><Command_Count>1</Command_Count><Command/><Command>VM_Branch_Play_List,ListID=0</Command>"
            "</MovieObj>\n"
+           "  <PlayList/>\n"
+           "  <PlayList><PlayItem_Count>1</PlayItem_Count><PlayItem/>"
+           "<PlayItem><PlayItem_Link_Title_No>0</PlayItem_Link_Title_No></PlayItem></PlayList>\n"
            "</Authoring>\n";
 }
 

@@ -1,0 +1,19 @@
+// AvcTailCheck: whether the last access unit of an AVC stream decodes whole. A picture of one
+// slice that the file cuts short cannot be told from its slice header, so the last group of
+// pictures (from its IDR on, after the parameter sets) is decoded with FFmpeg's H.264 decoder in
+// strict mode: an error that first appears with the last access unit means the file ends inside it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace oltaric {
+
+// `parameterSets`: SPS and PPS NAL units with their start codes; `units`: the access units from
+// the last IDR on, the last one being the one in question. True also when the decoder cannot be
+// set up (the check is then left out) or an earlier unit already fails (not a cut at the end).
+bool LastAvcUnitDecodesWhole(std::span<const std::uint8_t> parameterSets,
+                             const std::vector<std::vector<std::uint8_t>>& units);
+
+} // namespace oltaric
