@@ -1,6 +1,8 @@
 // CHTTPStream over libcurl.
 #include "HttpStream.h"
 
+#include "HttpHeaders.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -56,18 +58,21 @@ bool CHTTPStream::IsWebAddress(const std::string& url) {
 std::size_t CHTTPStream::OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     std::size_t n = size * count;
-    std::string line(data, n);
-    if (StartsWithNoCase(data, n, "HTTP/")) { // a new response (after a redirect): start over
+    HttpHeaderFields fields{t->contentLength, t->rangeStart, -1, t->rangeTotal};
+    switch (ReadHttpHeaderLine(std::string_view(data, n), fields)) {
+    case HttpHeaderLine::Status: // a new response (after a redirect): start over
         t->contentLength = t->rangeStart = t->rangeTotal = -1;
         t->offsetKnown = false;
-    } else if (StartsWithNoCase(data, n, "content-length:")) {
-        t->contentLength = std::strtoll(line.c_str() + 15, nullptr, 10);
-    } else if (StartsWithNoCase(data, n, "content-range:")) {
-        long long a = -1, b = -1, total = -1;
-        if (std::sscanf(line.c_str() + 14, " bytes %lld-%lld/%lld", &a, &b, &total) >= 2) {
-            t->rangeStart = a;
-            t->rangeTotal = total;
-        }
+        break;
+    case HttpHeaderLine::ContentLength:
+        t->contentLength = fields.contentLength;
+        break;
+    case HttpHeaderLine::ContentRange:
+        t->rangeStart = fields.rangeStart;
+        t->rangeTotal = fields.rangeTotal;
+        break;
+    case HttpHeaderLine::Other:
+        break;
     }
     return n;
 }
