@@ -11,13 +11,13 @@
 namespace picturetest {
 
 // A picture of FFmpeg's test pattern of the given size, written by `tail` (an ffmpeg output
-// option list, or "| convert - SPEC" to pass it through ImageMagick as SPEC).
+// option list, or "| convert - OPTIONS" to pass it through ImageMagick with OPTIONS).
 inline std::string Pattern(const std::string& name, int w, int h, const std::string& tail) {
     std::string size = std::to_string(w) + "x" + std::to_string(h);
     std::string source = "ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size + " -frames:v 1 ";
     if (tail.rfind("| convert", 0) == 0) {
-        std::string spec = tail.substr(std::string("| convert - ").size());
-        return muxtest::Fixture(name, source + "-f image2pipe -c:v png - | convert png:- " + spec + "{out}");
+        std::string options = tail.substr(std::string("| convert - ").size());
+        return muxtest::Fixture(name, source + "-f image2pipe -c:v png - | convert png:- " + options + "{out}");
     }
     return muxtest::Fixture(name, source + tail + " -f image2 {out}");
 }
