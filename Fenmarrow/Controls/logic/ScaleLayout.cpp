@@ -1,0 +1,63 @@
+// Scale steps and ticks: linear steps of 1, 2, 5 x 10^k, or powers of ten when logarithmic.
+#include "ScaleLayout.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+long ScaleStep(double pixelsPerUnit, int minimumDistance) {
+    for (int k = 0; k < 57; ++k) {
+        static const long factors[3] = {1, 2, 5};
+        long step = long(std::ceil(std::pow(10.0, k / 3))) * factors[k % 3];
+        if (std::fabs(pixelsPerUnit) * double(step) >= minimumDistance)
+            return step;
+    }
+    return 0;
+}
+
+int ScaleLabelDistance(long begin, long end) {
+    double m = double(std::max(std::labs(begin), std::labs(end)));
+    if (m <= 0)
+        return 10;
+    return int(std::trunc((std::log10(m) + 1) * 5 + 10));
+}
+
+std::vector<ScaleTick> ScaleTicks(long begin, long end, bool horizontal, bool logarithmic, int x, int y, int w,
+                                  int h) {
+    std::vector<ScaleTick> ticks;
+    if (end <= begin)
+        return ticks;
+    double p = (horizontal ? w : h) / double(end - begin);
+    if (p <= 0)
+        return ticks;
+    const int d = horizontal ? ScaleLabelDistance(begin, end) : 16;
+    long step = ScaleStep(p, d);
+    if (step <= 0)
+        return ticks;
+    long v = begin;
+    if (logarithmic) {
+        if (begin <= 0)
+            return ticks; // log10 of 0 or less: no first power of ten
+        v = long(std::pow(10.0, std::trunc(std::log10(double(begin)) + 0.9999999)));
+    }
+    while (v >= begin && v <= end) {
+        float f = logarithmic ? float(std::log10(double(v) / double(begin)) / std::log10(double(end) / double(begin)))
+                              : float(double(v - begin) / double(end - begin));
+        ScaleTick t;
+        t.pos = horizontal ? x + int(std::trunc(w * f)) : y + h - int(std::trunc(h * f));
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%ld", v);
+        t.label = buf;
+        ticks.push_back(t);
+        if (logarithmic) {
+            if (v > end / 10)
+                break;
+            v *= 10;
+        } else {
+            if (v > end - step)
+                break;
+            v += step;
+        }
+    }
+    return ticks;
+}
