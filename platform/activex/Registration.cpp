@@ -1,0 +1,120 @@
+// Registry keys of control classes, written through the registry store.
+#include "Registration.h"
+
+#include "com/Com.h"
+#include "core/Guid.h"
+#include "registry/Registry.h"
+
+#include <strings.h>
+
+namespace ax {
+namespace {
+
+bool Set(const std::string& path, const std::string& value, const char* name = nullptr) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    LONG r = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                            DWORD(value.size() + 1));
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS;
+}
+
+bool CreateKey(const std::string& path) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// Deletes a key only while its CLSID value still names this class (another server may own it).
+void DeleteOwned(const std::string& progId, const std::string& clsidText) {
+    if (progId.empty())
+        return;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, (progId + "\\CLSID").c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    char buf[64] = {};
+    DWORD size = sizeof buf - 1;
+    LONG r = RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
+    RegCloseKey(key);
+    if (r == ERROR_SUCCESS && strcasecmp(buf, clsidText.c_str()) == 0)
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, progId.c_str());
+}
+
+bool RegisterClass(const LibraryIdentity& lib, const ClassDesc& c, const std::string& module) {
+    const std::string id = core::GuidToString(c.clsid);
+    const std::string friendly = c.FriendlyName();
+    const std::string prog = c.progId, vi = c.VersionIndependentProgId();
+    const std::string base = "CLSID\\" + id;
+    bool ok = Set(prog, friendly) && Set(prog + "\\CLSID", id);
+    ok = ok && Set(vi, friendly) && Set(vi + "\\CLSID", id) && Set(vi + "\\CurVer", prog);
+    ok = ok && Set(base, friendly) && Set(base + "\\ProgID", prog) && Set(base + "\\VersionIndependentProgID", vi);
+    ok = ok && Set(base + "\\InprocServer32", module) && Set(base + "\\InprocServer32", "apartment", "ThreadingModel");
+    ok = ok && Set(base, core::GuidToString(lib.typeLibrary.libid), "AppID");
+    ok = ok && Set(base + "\\TypeLib", core::GuidToString(lib.typeLibrary.libid));
+    if (c.isControl) {
+        ok = ok && CreateKey(base + "\\Control") && Set(base + "\\ToolboxBitmap32", module + ", 1");
+        ok = ok && Set(base + "\\MiscStatus", "0") && Set(base + "\\MiscStatus\\1", "131473");
+        ok = ok && Set(base + "\\Version", "1.0");
+    } else {
+        ok = ok && CreateKey(base + "\\Programmable");
+    }
+    return ok;
+}
+
+std::string TypeLibVersion(const TypeLibraryInfo& t) {
+    return std::to_string(t.major) + "." + std::to_string(t.minor);
+}
+
+} // namespace
+
+HRESULT RegisterControlLibrary(const LibraryIdentity& lib, std::span<const ClassDesc* const> classes,
+                               const std::string& modulePath) {
+    if (modulePath.empty())
+        return SELFREG_E_CLASS;
+    for (const ClassDesc* c : classes)
+        if (!RegisterClass(lib, *c, modulePath))
+            return SELFREG_E_CLASS;
+    const std::string appid = core::GuidToString(lib.typeLibrary.libid);
+    bool ok = Set("AppID\\" + appid, lib.appName) && Set("AppID\\" + lib.moduleKey, appid, "AppID");
+    // The type library's own keys: name, help directory and the module that carries it.
+    const std::string tl = "TypeLib\\" + appid + "\\" + TypeLibVersion(lib.typeLibrary);
+    ok = ok && Set(tl, lib.typeLibrary.help) && Set(tl + "\\0\\win32", modulePath) && Set(tl + "\\FLAGS", "0");
+    return ok ? S_OK : SELFREG_E_CLASS;
+}
+
+HRESULT UnregisterControlLibrary(const LibraryIdentity& lib, std::span<const ClassDesc* const> classes) {
+    HRESULT result = S_OK;
+    for (const ClassDesc* c : classes) {
+        const std::string id = core::GuidToString(c->clsid);
+        DeleteOwned(c->progId, id);
+        DeleteOwned(c->VersionIndependentProgId(), id);
+        LONG r = RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + id).c_str());
+        if (r != ERROR_SUCCESS && r != ERROR_FILE_NOT_FOUND)
+            result = SELFREG_E_CLASS;
+    }
+    const std::string appid = core::GuidToString(lib.typeLibrary.libid);
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ("AppID\\" + appid).c_str());
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ("AppID\\" + lib.moduleKey).c_str());
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ("TypeLib\\" + appid).c_str());
+    return result;
+}
+
+HRESULT ControlClassObject(std::span<const ClassDesc* const> classes, REFCLSID clsid, REFIID riid, void** ppv) {
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    for (const ClassDesc* c : classes)
+        if (c->clsid == clsid) {
+            if (!c->create)
+                return CLASS_E_CLASSNOTAVAILABLE;
+            return com::CreateClassFactory(c->create, riid, ppv);
+        }
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+} // namespace ax
