@@ -73,24 +73,31 @@ HRESULT CoerceArg(const VARIANT& in, VarType type, core::Variant& out) {
     case VarType::Dispatch:
     case VarType::Unknown: {
         VariantClear(&out);
-        if (in.vt == VT_EMPTY || in.vt == VT_NULL || ((in.vt == VT_DISPATCH || in.vt == VT_UNKNOWN) && !in.punkVal)) {
-            out.vt = type == VarType::Unknown ? VT_UNKNOWN : VT_DISPATCH;
-            out.punkVal = nullptr;
+        const bool empty = in.vt == VT_EMPTY || in.vt == VT_NULL ||
+                           ((in.vt == VT_DISPATCH || in.vt == VT_UNKNOWN) && !in.punkVal);
+        if (!empty && in.vt != VT_DISPATCH && in.vt != VT_UNKNOWN)
+            return DISP_E_TYPEMISMATCH;
+        if (type == VarType::Dispatch) {
+            out.vt = VT_DISPATCH;
+            out.pdispVal = nullptr;
+            if (!empty && FAILED(in.punkVal->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&out.pdispVal))))
+                return DISP_E_TYPEMISMATCH;
             return S_OK;
         }
-        if (in.vt != VT_DISPATCH && in.vt != VT_UNKNOWN)
-            return DISP_E_TYPEMISMATCH;
+        // Pictures travel as the picture object's IPicture (held in an IUnknown slot).
+        out.vt = VT_UNKNOWN;
+        out.punkVal = nullptr;
+        if (empty)
+            return S_OK;
         if (type == VarType::Unknown) {
-            out.vt = VT_UNKNOWN;
             out.punkVal = in.punkVal;
             out.punkVal->AddRef();
             return S_OK;
         }
-        IDispatch* d = nullptr;
-        if (FAILED(in.punkVal->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&d))))
+        IPicture* picture = nullptr;
+        if (FAILED(in.punkVal->QueryInterface(uuidof<IPicture>(), reinterpret_cast<void**>(&picture))))
             return DISP_E_TYPEMISMATCH;
-        out.vt = VT_DISPATCH;
-        out.pdispVal = d;
+        out.punkVal = picture;
         return S_OK;
     }
     default: {
@@ -184,8 +191,8 @@ HRESULT ReadPicture(StreamReader& in, core::Variant& value) {
     HRESULT hr = in.Bytes(&clsid, sizeof clsid);
     if (FAILED(hr))
         return hr;
-    value.vt = VT_DISPATCH;
-    value.pdispVal = nullptr;
+    value.vt = VT_UNKNOWN;
+    value.punkVal = nullptr;
     if (clsid == GUID{})
         return S_OK;
     if (clsid == CLSID_StdPicture) {
@@ -206,10 +213,13 @@ HRESULT ReadPicture(StreamReader& in, core::Variant& value) {
     hr = persist->Load(in.Stream());
     if (FAILED(hr))
         return hr;
-    return persist->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&value.pdispVal));
+    IPicture* picture = nullptr;
+    hr = persist->QueryInterface(uuidof<IPicture>(), reinterpret_cast<void**>(&picture));
+    value.punkVal = picture;
+    return FAILED(hr) ? hr : S_OK;
 }
 
-HRESULT WritePicture(StreamWriter& out, IStream* stream, IDispatch* picture) {
+HRESULT WritePicture(StreamWriter& out, IStream* stream, IUnknown* picture) {
     if (!picture) {
         GUID zero{};
         return out.Bytes(&zero, sizeof zero);
@@ -346,7 +356,7 @@ HRESULT CControl::SaveEntry(const MapEntry& e, StreamWriter& out) {
     }
     case VarType::Picture:
     case VarType::Dispatch: {
-        IDispatch* d = value.vt == VT_DISPATCH ? value.pdispVal : nullptr;
+        IUnknown* d = value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN ? value.punkVal : nullptr;
         return WritePicture(out, m_saveStream, d);
     }
     default:
@@ -542,7 +552,7 @@ void CControl::RequestRedraw() {
 
 // ---- pictures ---------------------------------------------------------------------------------
 
-HRESULT CopyPicture(IDispatch* picture, ComPtr<IDispatch>& copy) {
+HRESULT CopyPicture(IPicture* picture, ComPtr<IPicture>& copy) {
     copy = nullptr;
     if (!picture)
         return S_OK;
@@ -563,7 +573,7 @@ HRESULT CopyPicture(IDispatch* picture, ComPtr<IDispatch>& copy) {
         return hr;
     if (FAILED(hr = fresh->Load(memory.Get())))
         return hr;
-    return fresh->QueryInterface(uuidof<IDispatch>(), copy.GetVoidAddress());
+    return fresh->QueryInterface(uuidof<IPicture>(), copy.GetVoidAddress());
 }
 
 } // namespace ax

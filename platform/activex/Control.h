@@ -12,6 +12,7 @@
 #include "com/Persist.h"
 #include "com/PropertyPages.h"
 #include "core/ComObject.h"
+#include "ui/qt/OlePicture.h"
 
 #include <memory>
 #include <vector>
@@ -20,9 +21,6 @@ namespace ax {
 
 // Stream version written; every version up to it is read with the same layout.
 constexpr uint32_t kStreamVersion = 0x0900;
-// The platform's standard picture object, and the tag of its saved form.
-constexpr CLSID CLSID_StdPicture = MakeGuid("0BE35204-8F91-11CE-9DE3-00AA004BB851");
-constexpr uint32_t kPictureTag = 0x0000746C;
 // The stock property pages the map entries of colours and pictures name.
 constexpr CLSID CLSID_StockColorPage = MakeGuid("7EBDAAE1-8120-11CF-899F-00AA00688B10");
 constexpr CLSID CLSID_StockPicturePage = MakeGuid("7EBDAAE2-8120-11CF-899F-00AA00688B10");
@@ -125,9 +123,10 @@ private:
 };
 
 // Coerces a variant to a type: numbers and booleans through VariantChangeType (a boolean holds
-// -1 for TRUE), interfaces as IDispatch (null for an empty variant).
+// -1 for TRUE), IDispatch as such, pictures as their IPicture in a VT_UNKNOWN (null for an
+// empty variant).
 HRESULT CoerceArg(const VARIANT& in, VarType type, core::Variant& out);
 // A copy of a picture: saved through its IPersistStream into memory and loaded as a new object.
-HRESULT CopyPicture(IDispatch* picture, ComPtr<IDispatch>& copy);
+HRESULT CopyPicture(IPicture* picture, ComPtr<IPicture>& copy);
 
 } // namespace ax

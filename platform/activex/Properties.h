@@ -19,11 +19,14 @@ template <typename F> void FieldToVariant(const F& f, VarType t, VARIANT* r) {
     if constexpr (std::is_same_v<F, std::string>) {
         r->vt = VT_BSTR;
         r->bstrVal = core::AllocBstrUtf8(f);
-    } else if constexpr (std::is_same_v<F, ComPtr<IDispatch>>) {
-        r->vt = VT_DISPATCH;
-        r->pdispVal = f.Get();
-        if (r->pdispVal)
-            r->pdispVal->AddRef();
+    } else if constexpr (std::is_same_v<F, ComPtr<IPicture>>) {
+        // The picture dispatch interface where the object has one, else the picture itself.
+        r->vt = VT_UNKNOWN;
+        r->punkVal = nullptr;
+        if (f && SUCCEEDED(f->QueryInterface(uuidof<IDispatch>(), reinterpret_cast<void**>(&r->pdispVal))))
+            r->vt = VT_DISPATCH;
+        else if (f)
+            (r->punkVal = f.Get())->AddRef();
     } else {
         r->vt = VariantTypeOf(t);
         switch (t) {
@@ -57,8 +60,10 @@ template <typename F> void FieldToVariant(const F& f, VarType t, VARIANT* r) {
 template <typename F> void VariantToField(const VARIANT& v, VarType t, F& f) {
     if constexpr (std::is_same_v<F, std::string>) {
         f = v.vt == VT_BSTR ? core::BstrToUtf8(v.bstrVal) : std::string();
-    } else if constexpr (std::is_same_v<F, ComPtr<IDispatch>>) {
-        f = v.vt == VT_DISPATCH ? v.pdispVal : nullptr;
+    } else if constexpr (std::is_same_v<F, ComPtr<IPicture>>) {
+        f = nullptr;
+        if ((v.vt == VT_UNKNOWN || v.vt == VT_DISPATCH) && v.punkVal)
+            v.punkVal->QueryInterface(uuidof<IPicture>(), f.GetVoidAddress());
     } else {
         switch (t) {
         case VarType::I2:

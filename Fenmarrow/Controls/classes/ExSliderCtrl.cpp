@@ -1,0 +1,158 @@
+// The slider: description, track drag and double-buffered painting of groove, ruler, thumb and
+// value.
+#include "ExSliderCtrl.h"
+
+#include "ControlPaint.h"
+#include "com/Server.h"
+#include "PropertyRows.h"
+#include "art/SkinArt.h"
+#include "ui/qt/Canvas.h"
+
+#include <QPainter>
+
+using namespace ax;
+using controls::DataRef;
+using controls::GetPutRef;
+
+CExSliderCtrl::CExSliderCtrl() : CValueControl(Class()) {}
+
+namespace {
+using C = CExSliderCtrl;
+std::string& Unit(C& c) { return c.m_value.unitName; }
+short& Exponent(C& c) { return c.m_value.exponent; }
+long& Max(C& c) { return c.m_value.max; }
+long& Min(C& c) { return c.m_value.min; }
+long& Position(C& c) { return c.m_value.position; }
+bool& ShowMenu(C& c) { return c.m_value.showContextMenuButton; }
+bool& MaxInf(C& c) { return c.m_value.maxIsInfinity; }
+bool& MinInf(C& c) { return c.m_value.minIsInfinity; }
+bool& Log(C& c) { return c.m_value.logarithmic; }
+} // namespace
+
+const ClassDesc& CExSliderCtrl::Class() {
+    static const ClassDesc desc = [] {
+        ClassDesc d;
+        d.className = "CExSliderCtrl";
+        d.clsid = CLSID_ExSliderCtrl;
+        d.progId = "ZelmoControls.ExSliderCtrl.1";
+        d.dualName = "IExSliderCtrl";
+        d.dualIid = MakeGuid("188C70FC-B545-4896-B2BD-44F40B2990B5");
+        d.eventName = "_IExSliderCtrlEvents";
+        d.eventIid = MakeGuid("2D613D13-92DB-419B-819B-94BFAA0ADC75");
+        GetPutRef(d, "UnitName", 1, VarType::String, &Unit);
+        controls::GetPut(d, "Horizontal", 2, VarType::Bool, &C::m_bHorizontal);
+        GetPutRef(d, "Min", 3, VarType::I4, &Min);
+        GetPutRef(d, "Max", 4, VarType::I4, &Max);
+        GetPutRef(d, "Position", 5, VarType::I4, &Position);
+        GetPutRef(d, "Exponent", 6, VarType::I2, &Exponent);
+        controls::GetPut(d, "RulerTicks", 7, VarType::I2, &C::m_nRulerTicks);
+        GetPutRef(d, "ShowContextMenuButton", 8, VarType::Bool, &ShowMenu);
+        GetPutRef(d, "MaxIsInfinity", 9, VarType::Bool, &MaxInf);
+        GetPutRef(d, "MinIsInfinity", 10, VarType::Bool, &MinInf);
+        GetPutRef(d, "Logarithmic", 11, VarType::Bool, &Log);
+        controls::GetPut(d, "LeftMargin", 12, VarType::I2, &C::m_nLeftMargin);
+        controls::GetPut(d, "RightMargin", 13, VarType::I2, &C::m_nRightMargin);
+        d.events = controls::ValueEvents();
+        d.map = {
+            Data("Horizontal", VarType::Bool, 4, &C::m_bHorizontal),
+            DataRef("Min", VarType::I4, 4, &Min),
+            DataRef("Max", VarType::I4, 4, &Max),
+            DataRef("Position", VarType::I4, 4, &Position),
+            DataRef("Exponent", VarType::I2, 2, &Exponent),
+            DataRef("Logarithmic", VarType::Bool, 4, &Log),
+            DataRef("MinIsInfinity", VarType::Bool, 4, &MinInf),
+            DataRef("MaxIsInfinity", VarType::Bool, 4, &MaxInf),
+            DispatchEntry("UnitName", VarType::String, 1),
+            Data("LeftMargin", VarType::I2, 2, &C::m_nLeftMargin),
+            Data("RightMargin", VarType::I2, 2, &C::m_nRightMargin),
+            Data("RulerTicks", VarType::I2, 2, &C::m_nRulerTicks),
+        };
+        d.create = com::CreateObject<CExSliderCtrl>;
+        return d;
+    }();
+    return desc;
+}
+
+SliderGeometry CExSliderCtrl::Geometry(const ui::Rect& bounds) const {
+    SliderGeometry g;
+    g.horizontal = m_bHorizontal;
+    g.leftMargin = m_nLeftMargin;
+    g.rightMargin = m_nRightMargin;
+    g.bounds = bounds;
+    if (m_bHorizontal)
+        g.thumbW = 23, g.thumbH = 35;
+    else
+        g.thumbW = 35, g.thumbH = 23;
+    return g;
+}
+
+bool CExSliderCtrl::PositionAt(ui::Point at, long& position) {
+    SliderGeometry g = Geometry({0, 0, Width(), Height()});
+    position = m_value.Clamped(m_value.PositionFor(g.FractionAt(at.x, at.y)));
+    return true;
+}
+
+void CExSliderCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
+    if (r.right <= 0 || r.bottom <= 0)
+        return;
+    QImage buffer(r.right, r.bottom, QImage::Format_RGB32);
+    QPainter p(&buffer);
+    ui::Canvas canvas(p);
+    canvas.FillRect(r, controls::kBackground);
+    const SliderGeometry g = Geometry(r);
+    const bool h = m_bHorizontal;
+    // Groove: start cap, stretched middle, end cap.
+    const ui::Rect groove = g.Groove();
+    QImage start = skin::Bitmap(h ? 235 : 233), middle = skin::Bitmap(h ? 236 : 241), end = skin::Bitmap(h ? 238 : 239);
+    if (h) {
+        int len = groove.right - groove.left - start.width() - end.width() + 1;
+        skin::DrawTransparent(p, start, groove.left, groove.top);
+        skin::DrawTransparent(p, skin::Stretch(middle, len, middle.height()), groove.left + start.width(), groove.top);
+        skin::DrawTransparent(p, end, groove.right - end.width() + 1, groove.top);
+    } else {
+        int len = groove.bottom - groove.top - start.height() - end.height() + 1;
+        skin::DrawTransparent(p, start, groove.left, groove.top);
+        skin::DrawTransparent(p, skin::Stretch(middle, middle.width(), len), groove.left, groove.top + start.height());
+        skin::DrawTransparent(p, end, groove.left, groove.bottom - end.height() + 1);
+    }
+    // Ruler.
+    p.setFont(m_font);
+    const int line = g.RulerLine();
+    auto tick = [&](long v, int length, bool label) {
+        int px = g.PixelOf(m_value.Fraction(v));
+        if (h)
+            canvas.FillRect({px, line, px + 1, line + length}, controls::kLineColor);
+        else
+            canvas.FillRect({line, px, line + length, px + 1}, controls::kLineColor);
+        if (!label)
+            return;
+        const QString text = QString::fromStdString(m_value.Text(v, false));
+        if (h) {
+            ui::Rect tr{px - 100, line + 10, px + 100, line + 30};
+            canvas.DrawText(text, tr, ui::DT_CENTER | ui::DT_SINGLELINE | ui::DT_NOCLIP, controls::kLineColor);
+        } else {
+            ui::Rect tr{line + 12, px - 7, line + 200, px + 13};
+            canvas.DrawText(text, tr, ui::DT_LEFT | ui::DT_SINGLELINE | ui::DT_NOCLIP, controls::kLineColor);
+        }
+    };
+    tick(m_value.min, 5, true);
+    tick(m_value.max, 5, true);
+    if (m_value.min < 0 && 0 < m_value.max)
+        tick(0, 5, true);
+    for (int i = 1; i < m_nRulerTicks; ++i)
+        tick(long(m_value.min + (long long)(m_value.max - m_value.min) * i / m_nRulerTicks), 2, false);
+    // Thumb.
+    QImage thumb = skin::Bitmap(h ? (m_bFocus ? 234 : 237) : (m_bFocus ? 240 : 242));
+    int at = g.PixelOf(m_value.Fraction(m_value.position));
+    if (h)
+        skin::DrawTransparent(p, thumb, at - thumb.width() / 2, r.top);
+    else
+        skin::DrawTransparent(p, thumb, r.left, at - thumb.height() / 2);
+    // Value text.
+    m_rcValueText = g.TextBox();
+    ui::Rect text = m_rcValueText;
+    canvas.DrawText(QString::fromStdString(m_value.Text(m_value.position, true)), text,
+                    ui::DT_LEFT | ui::DT_SINGLELINE | ui::DT_NOCLIP, Qt::white);
+    p.end();
+    target.drawImage(0, 0, buffer);
+}

@@ -1,0 +1,84 @@
+// The level meter: description and double-buffered painting of frame, zones and background.
+#include "LevelMeter.h"
+
+#include "ControlPaint.h"
+#include "com/Server.h"
+#include "PropertyRows.h"
+#include "art/SkinArt.h"
+#include "logic/MeterLayout.h"
+#include "ui/qt/Canvas.h"
+
+#include <QPainter>
+
+using namespace ax;
+
+CLevelMeter::CLevelMeter() : CControl(Class()) {}
+
+const ClassDesc& CLevelMeter::Class() {
+    static const ClassDesc desc = [] {
+        using C = CLevelMeter;
+        ClassDesc d;
+        d.className = "CLevelMeter";
+        d.clsid = CLSID_LevelMeter;
+        d.progId = "ZelmoControls.LevelMeter.1";
+        d.dualName = "ILevelMeter";
+        d.dualIid = MakeGuid("0C02F76D-FDEE-4E3A-8602-477EB3C9340C");
+        // Position redraws only when the value changed.
+        controls::GetPut<C, int32_t>(d, "Position", 1, VarType::I4, &C::m_nPosition,
+                                     [](C& c, const int32_t& old) { return c.m_nPosition != old; });
+        controls::GetPut(d, "GreenMax", 2, VarType::I4, &C::m_nGreenMax);
+        controls::GetPut(d, "YellowMax", 3, VarType::I4, &C::m_nYellowMax);
+        controls::GetPut(d, "RedMax", 4, VarType::I4, &C::m_nRedMax);
+        controls::GetPut(d, "Horizontal", 5, VarType::Bool, &C::m_bHorizontal);
+        controls::GetPut(d, "Min", 6, VarType::I4, &C::m_nMin);
+        d.map = {
+            Data("Position", VarType::I4, 4, &C::m_nPosition), Data("Min", VarType::I4, 4, &C::m_nMin),
+            Data("GreenMax", VarType::I4, 4, &C::m_nGreenMax), Data("YellowMax", VarType::I4, 4, &C::m_nYellowMax),
+            Data("RedMax", VarType::I4, 4, &C::m_nRedMax),     Data("Horizontal", VarType::Bool, 2, &C::m_bHorizontal),
+        };
+        d.create = com::CreateObject<CLevelMeter>;
+        return d;
+    }();
+    return desc;
+}
+
+void CLevelMeter::OnDraw(QPainter& target, const ui::Rect& r) {
+    if (r.right <= 0 || r.bottom <= 0)
+        return;
+    QImage buffer(r.right, r.bottom, QImage::Format_RGB32);
+    buffer.fill(Qt::black);
+    QPainter p(&buffer);
+    ui::Canvas canvas(p);
+    const bool h = m_bHorizontal;
+    // Frame.
+    if (h) {
+        QImage l = skin::Bitmap(222), m = skin::Bitmap(223), e = skin::Bitmap(221);
+        skin::DrawTransparent(p, l, r.left, r.top);
+        skin::DrawTransparent(p, skin::Stretch(m, r.Width() - l.width() - e.width() + 1, m.height()), r.left + l.width(),
+                              r.top);
+        skin::DrawTransparent(p, e, r.right - e.width(), r.top);
+    } else {
+        QImage t = skin::Bitmap(217), m = skin::Bitmap(216), b = skin::Bitmap(215);
+        skin::DrawTransparent(p, t, r.left, r.top);
+        skin::DrawTransparent(p, skin::Stretch(m, m.width(), r.Height() - t.height() - b.height() + 1), r.left,
+                              r.top + t.height());
+        skin::DrawTransparent(p, b, r.left, r.bottom - b.height() + 1);
+    }
+    // Zones.
+    MeterSettings s{m_nPosition, m_nMin, m_nGreenMax, m_nYellowMax, m_nRedMax, h};
+    static const int hbars[3] = {207, 209, 208}, vbars[3] = {214, 206, 218};
+    for (const MeterBar& bar : MeterBars(s, r.left, r.top, r.right, r.bottom)) {
+        QImage img = skin::Bitmap(h ? hbars[bar.zone] : vbars[bar.zone]);
+        if (h)
+            skin::DrawOpaque(p, skin::Stretch(img, bar.Length(), img.height()), bar.start, r.top);
+        else
+            skin::DrawOpaque(p, skin::Stretch(img, img.width(), bar.Length()), r.left, bar.endPixel);
+    }
+    // The rest of the bounds.
+    if (h)
+        canvas.FillRect({r.left, 12, r.right, r.bottom}, controls::kBackground);
+    else
+        canvas.FillRect({12, r.top, r.right, r.bottom}, controls::kBackground);
+    p.end();
+    target.drawImage(0, 0, buffer);
+}
