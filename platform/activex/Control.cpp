@@ -186,55 +186,45 @@ int64_t SignExtend(uint64_t raw, int width, bool isUnsigned) {
     }
 }
 
-HRESULT ReadPicture(StreamReader& in, core::Variant& value) {
+// Reads a picture entry: the class identifier, then the object's saved form. The standard
+// picture's form (tag, byte count, bitmap file) is read whole first, so that a count beyond the
+// stream is refused before anything is allocated, and so that its bytes can be written back as
+// they came.
+HRESULT ReadPicture(StreamReader& in, core::Variant& value, std::vector<BYTE>& savedForm) {
     GUID clsid{};
     HRESULT hr = in.Bytes(&clsid, sizeof clsid);
     if (FAILED(hr))
         return hr;
     value.vt = VT_UNKNOWN;
     value.punkVal = nullptr;
+    savedForm.clear();
     if (clsid == GUID{})
         return S_OK;
+    ComPtr<IStream> source(in.Stream());
     if (clsid == CLSID_StdPicture) {
-        // The picture's saved form is its tag and byte count, then the bytes: refuse counts that
-        // go beyond the stream before the object reads or allocates anything.
         uint8_t head[8];
-        hr = in.Peek(head, sizeof head);
-        if (FAILED(hr))
+        if (FAILED(hr = in.Bytes(head, sizeof head)))
             return hr;
         uint32_t size = uint32_t(head[4]) | uint32_t(head[5]) << 8 | uint32_t(head[6]) << 16 | uint32_t(head[7]) << 24;
-        if (uint64_t(size) + 8 > in.Remaining())
+        if (uint64_t(size) > in.Remaining())
             return E_FAIL;
+        savedForm.assign(head, head + sizeof head);
+        savedForm.resize(sizeof head + size);
+        if (FAILED(hr = in.Bytes(savedForm.data() + sizeof head, size)))
+            return hr;
+        source = core::CreateMemoryStream(savedForm.data(), savedForm.size());
     }
     ComPtr<IPersistStream> persist;
     hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, uuidof<IPersistStream>(), persist.GetVoidAddress());
     if (FAILED(hr))
         return hr;
-    hr = persist->Load(in.Stream());
+    hr = persist->Load(source.Get());
     if (FAILED(hr))
         return hr;
     IPicture* picture = nullptr;
     hr = persist->QueryInterface(uuidof<IPicture>(), reinterpret_cast<void**>(&picture));
     value.punkVal = picture;
     return FAILED(hr) ? hr : S_OK;
-}
-
-HRESULT WritePicture(StreamWriter& out, IStream* stream, IUnknown* picture) {
-    if (!picture) {
-        GUID zero{};
-        return out.Bytes(&zero, sizeof zero);
-    }
-    ComPtr<IPersistStream> persist;
-    HRESULT hr = picture->QueryInterface(uuidof<IPersistStream>(), persist.GetVoidAddress());
-    if (FAILED(hr))
-        return hr;
-    CLSID clsid{};
-    hr = persist->GetClassID(&clsid);
-    if (SUCCEEDED(hr))
-        hr = out.Bytes(&clsid, sizeof clsid);
-    if (SUCCEEDED(hr))
-        hr = persist->Save(stream, TRUE);
-    return hr;
 }
 
 } // namespace
@@ -292,8 +282,13 @@ HRESULT CControl::LoadEntry(const MapEntry& e, StreamReader& in) {
     case VarType::Dispatch:
         if (vt != VT_DISPATCH && vt != VT_UNKNOWN)
             return E_FAIL;
-        if (FAILED(hr = ReadPicture(in, value)))
-            return hr;
+        {
+            std::vector<BYTE> savedForm;
+            if (FAILED(hr = ReadPicture(in, value, savedForm)))
+                return hr;
+            if (value.punkVal && !savedForm.empty())
+                m_keptPictures.push_back({ComPtr<IUnknown>(value.punkVal), std::move(savedForm)});
+        }
         break;
     case VarType::Color:
     case VarType::I4:
@@ -357,11 +352,36 @@ HRESULT CControl::SaveEntry(const MapEntry& e, StreamWriter& out) {
     case VarType::Picture:
     case VarType::Dispatch: {
         IUnknown* d = value.vt == VT_DISPATCH || value.vt == VT_UNKNOWN ? value.punkVal : nullptr;
-        return WritePicture(out, m_saveStream, d);
+        return WritePicture(out, d);
     }
     default:
         return out.U32(value.ulVal);
     }
+}
+
+HRESULT CControl::WritePicture(StreamWriter& out, IUnknown* picture) {
+    if (!picture) {
+        GUID zero{};
+        return out.Bytes(&zero, sizeof zero);
+    }
+    ComPtr<IPersistStream> persist;
+    HRESULT hr = picture->QueryInterface(uuidof<IPersistStream>(), persist.GetVoidAddress());
+    if (FAILED(hr))
+        return hr;
+    CLSID clsid{};
+    if (FAILED(hr = persist->GetClassID(&clsid)) || FAILED(hr = out.Bytes(&clsid, sizeof clsid)))
+        return hr;
+    // A picture loaded from a stream and kept since goes back with the bytes it came with (the
+    // stored object is replaced, never changed, by the puts).
+    ComPtr<IUnknown> identity;
+    picture->QueryInterface(IID_IUnknown, identity.GetVoidAddress());
+    for (const auto& [kept, bytes] : m_keptPictures) {
+        ComPtr<IUnknown> keptIdentity;
+        kept->QueryInterface(IID_IUnknown, keptIdentity.GetVoidAddress());
+        if (keptIdentity.Get() == identity.Get())
+            return out.Bytes(bytes.data(), ULONG(bytes.size()));
+    }
+    return persist->Save(m_saveStream, TRUE);
 }
 
 HRESULT CControl::Load(IStream* stream) {
@@ -374,6 +394,7 @@ HRESULT CControl::Load(IStream* stream) {
         return hr;
     if (version > kStreamVersion)
         return E_FAIL;
+    m_keptPictures.clear();
     uint32_t cx = 0, cy = 0;
     if (FAILED(hr = in.U32(cx)))
         return hr;

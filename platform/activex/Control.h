@@ -111,6 +111,7 @@ private:
     HRESULT LoadEntry(const MapEntry& e, class StreamReader& in);
     HRESULT SaveEntry(const MapEntry& e, class StreamWriter& out);
     HRESULT CallMember(const Member& m, std::vector<core::Variant>& args, VARIANT* result);
+    HRESULT WritePicture(class StreamWriter& out, IUnknown* picture);
 
     const ClassDesc& m_desc;
     ControlHost* m_host = nullptr;
@@ -119,6 +120,8 @@ private:
     bool m_dirty = false;
     int m_viewChanges = 0;
     IStream* m_saveStream = nullptr; // the stream a Save is writing (pictures save into it)
+    // Pictures read by the last Load with the saved form they came with.
+    std::vector<std::pair<ComPtr<IUnknown>, std::vector<BYTE>>> m_keptPictures;
     std::unique_ptr<com::ConnectionPointList> m_points;
 };
 
