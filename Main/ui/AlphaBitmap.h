@@ -1,9 +1,14 @@
 // One skin picture: premultiplied 32-bit pixels with per-pixel alpha, or an opaque picture that
 // is copied or smoothly stretched. Draws at its own size, stretched, or as a nine-grid skin.
+// The older generation's members (used by the controls library, the timeline engine and the
+// editing program) load a plain picture, draw it opaque or with a transparent key colour, resize
+// it in place with halftone stretching, and take the bitmap of a picture object.
 #pragma once
 
+#include "core/ComPtr.h"
 #include "ui/Rect.h"
 
+#include <QColor>
 #include <QImage>
 
 class QPainter;
@@ -25,7 +30,21 @@ public:
     void DrawStretched(QPainter& p, int opacity, const ui::Rect& dest, const ui::Rect& source) const;
     void DrawSkin(int corner, QPainter& p, const ui::Rect& dest) const;
 
+    // ---- older generation ----
+    // The picture as it is (a resource of the caller's module); false for a null picture.
+    bool LoadPlain(const QImage& resource);
+    void DrawOpaque(QPainter& p, int x, int y) const;
+    // Pixels of the key colour let the destination show through; the bitmap stays unchanged.
+    void DrawTransparent(QPainter& p, int x, int y, const QColor& key) const;
+    // Replaces the bitmap by a copy resized to cx x cy (halftone); empty for a size of 0 or less.
+    void Stretch(int cx, int cy);
+    int GetWidth() const { return Width(); }
+    int GetHeight() const { return Height(); }
+    // Keeps the source's IPicture and takes its bitmap; false (and empty) when it has none.
+    bool LoadFromPicture(IUnknown* source);
+
 private:
     QImage m_image;
     bool m_bAlpha = false;
+    ComPtr<IUnknown> m_pPicture; // the picture object's IPicture
 };

@@ -215,31 +215,10 @@ QImage Bitmap(int id) {
     }
 }
 
-void DrawOpaque(QPainter& p, const QImage& img, int x, int y) {
-    if (!img.isNull())
-        p.drawImage(x, y, img);
-}
-
-void DrawTransparent(QPainter& p, const QImage& img, int x, int y, const QColor& key) {
-    if (img.isNull())
-        return;
-    QImage keyed = img.convertToFormat(QImage::Format_ARGB32);
-    const QRgb k = key.rgb() & 0xFFFFFF;
-    for (int row = 0; row < keyed.height(); ++row) {
-        QRgb* line = reinterpret_cast<QRgb*>(keyed.scanLine(row));
-        for (int col = 0; col < keyed.width(); ++col)
-            if ((line[col] & 0xFFFFFF) == k)
-                line[col] = 0;
-    }
-    p.drawImage(x, y, keyed);
-}
-
-QImage Stretch(const QImage& img, int w, int h) {
-    if (img.isNull() || w <= 0 || h <= 0)
-        return QImage();
-    if (img.width() == w && img.height() == h)
-        return img;
-    return img.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+CAlphaBitmap Load(int id) {
+    CAlphaBitmap b;
+    b.LoadPlain(Bitmap(id));
+    return b;
 }
 
 } // namespace skin

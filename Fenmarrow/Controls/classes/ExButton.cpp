@@ -18,13 +18,6 @@ namespace {
 
 using C = CExButton;
 
-QImage ImageOf(IPicture* picture) {
-    if (!picture)
-        return QImage();
-    auto img = ui::PictureImage(picture);
-    return img ? *img : QImage();
-}
-
 // The three picture members: by-reference put, put (a copy), get.
 void PictureRows(ClassDesc& d, const char* name, DISPID id, ComPtr<IPicture> C::*field, bool stock) {
     Member putRef{name, id, MemberKind::PutRef, VarType::Picture, {}, {}, nullptr};
@@ -128,7 +121,7 @@ const ClassDesc& CExButton::Class() {
 
 void CExButton::OnStockChanged(DISPID id) {
     if (id == DISPID_PICTURE)
-        m_picture = ImageOf(m_pPicture.Get());
+        m_bitmap.LoadFromPicture(m_pPicture.Get());
 }
 
 void CExButton::Mouse(const MouseEvent& e) {
@@ -171,8 +164,8 @@ void CExButton::OnDraw(QPainter& target, const ui::Rect& r) {
     if (m_nMode == 2) {
         canvas.FillRect(r, QColor(int(m_clrBackColor & 0xFF), int(m_clrBackColor >> 8 & 0xFF),
                                   int(m_clrBackColor >> 16 & 0xFF)));
-        QImage img = ImageOf((m_bPressed ? m_pPushedState : m_pNormalState).Get());
-        skin::DrawTransparent(p, img, 0, 0);
+        m_bitmap.LoadFromPicture((m_bPressed ? m_pPushedState : m_pNormalState).Get());
+        m_bitmap.DrawTransparent(p, 0, 0, skin::kMagenta);
         p.end();
         target.drawImage(0, 0, buffer);
         return;
@@ -199,8 +192,8 @@ void CExButton::OnDraw(QPainter& target, const ui::Rect& r) {
             BR(s.edge3, 1, 2), TL(s.edge1, 2, 3), TL(s.edge2, 1, 2);
         }
     }
-    m_picture = ImageOf(m_pPicture.Get());
-    const int pw = m_picture.width(), ph = m_picture.height();
+    m_bitmap.LoadFromPicture(m_pPicture.Get());
+    const int pw = m_bitmap.GetWidth(), ph = m_bitmap.GetHeight();
     ui::Rect label;
     ui::Point at{L, T};
     unsigned flags = ui::DT_SINGLELINE | ui::DT_NOPREFIX;
@@ -221,7 +214,7 @@ void CExButton::OnDraw(QPainter& target, const ui::Rect& r) {
         at = {at.x + 1, at.y + 1};
     }
     if (pw > 0)
-        skin::DrawTransparent(p, m_picture, at.x, at.y);
+        m_bitmap.DrawTransparent(p, at.x, at.y, skin::kMagenta);
     if (showLabel && !m_strLabelText.empty()) {
         p.setFont(controls::ArialFont(14));
         QColor colour = m_bEnabled ? QColor(Qt::black) : (framed ? kSets[m_nColorSet].disabledText : QColor(Qt::black));

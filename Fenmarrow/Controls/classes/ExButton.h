@@ -4,7 +4,8 @@
 
 #include "activex/Control.h"
 
-#include <QImage>
+#include "AlphaBitmap.h"
+
 #include <string>
 
 inline constexpr CLSID CLSID_ExButton = MakeGuid("0D8D0468-C062-4703-B328-BC809EDFB79F");
@@ -34,5 +35,5 @@ protected:
     void OnStockChanged(DISPID id) override;
 
 private:
-    QImage m_picture; // the bitmap of Picture, refreshed when it is set and at every paint
+    CAlphaBitmap m_bitmap; // the bitmap of the picture being drawn, loaded when set and at every paint
 };

@@ -103,17 +103,18 @@ void CExSliderCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
     const bool h = m_bHorizontal;
     // Groove: start cap, stretched middle, end cap.
     const ui::Rect groove = g.Groove();
-    QImage start = skin::Bitmap(h ? 235 : 233), middle = skin::Bitmap(h ? 236 : 241), end = skin::Bitmap(h ? 238 : 239);
+    const QColor key = skin::kMagenta;
+    CAlphaBitmap start = skin::Load(h ? 235 : 233), middle = skin::Load(h ? 236 : 241), end = skin::Load(h ? 238 : 239);
     if (h) {
-        int len = groove.right - groove.left - start.width() - end.width() + 1;
-        skin::DrawTransparent(p, start, groove.left, groove.top);
-        skin::DrawTransparent(p, skin::Stretch(middle, len, middle.height()), groove.left + start.width(), groove.top);
-        skin::DrawTransparent(p, end, groove.right - end.width() + 1, groove.top);
+        middle.Stretch(groove.right - groove.left - start.GetWidth() - end.GetWidth() + 1, middle.GetHeight());
+        start.DrawTransparent(p, groove.left, groove.top, key);
+        middle.DrawTransparent(p, groove.left + start.GetWidth(), groove.top, key);
+        end.DrawTransparent(p, groove.right - end.GetWidth() + 1, groove.top, key);
     } else {
-        int len = groove.bottom - groove.top - start.height() - end.height() + 1;
-        skin::DrawTransparent(p, start, groove.left, groove.top);
-        skin::DrawTransparent(p, skin::Stretch(middle, middle.width(), len), groove.left, groove.top + start.height());
-        skin::DrawTransparent(p, end, groove.left, groove.bottom - end.height() + 1);
+        middle.Stretch(middle.GetWidth(), groove.bottom - groove.top - start.GetHeight() - end.GetHeight() + 1);
+        start.DrawTransparent(p, groove.left, groove.top, key);
+        middle.DrawTransparent(p, groove.left, groove.top + start.GetHeight(), key);
+        end.DrawTransparent(p, groove.left, groove.bottom - end.GetHeight() + 1, key);
     }
     // Ruler.
     p.setFont(m_font);
@@ -142,12 +143,12 @@ void CExSliderCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
     for (int i = 1; i < m_nRulerTicks; ++i)
         tick(long(m_value.min + (long long)(m_value.max - m_value.min) * i / m_nRulerTicks), 2, false);
     // Thumb.
-    QImage thumb = skin::Bitmap(h ? (m_bFocus ? 234 : 237) : (m_bFocus ? 240 : 242));
+    CAlphaBitmap thumb = skin::Load(h ? (m_bFocus ? 234 : 237) : (m_bFocus ? 240 : 242));
     int at = g.PixelOf(m_value.Fraction(m_value.position));
     if (h)
-        skin::DrawTransparent(p, thumb, at - thumb.width() / 2, r.top);
+        thumb.DrawTransparent(p, at - thumb.GetWidth() / 2, r.top, key);
     else
-        skin::DrawTransparent(p, thumb, r.left, at - thumb.height() / 2);
+        thumb.DrawTransparent(p, r.left, at - thumb.GetHeight() / 2, key);
     // Value text.
     m_rcValueText = g.TextBox();
     ui::Rect text = m_rcValueText;

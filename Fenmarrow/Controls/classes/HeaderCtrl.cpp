@@ -35,9 +35,10 @@ const ClassDesc& CHeaderCtrl::Class() {
 
 void CHeaderCtrl::OnDraw(QPainter& p, const ui::Rect& r) {
     p.save();
-    QImage left = skin::Bitmap(248), band = skin::Bitmap(247);
-    skin::DrawOpaque(p, left, r.left, r.top);
-    skin::DrawOpaque(p, skin::Stretch(band, r.Width() - left.width(), band.height()), r.left + left.width(), r.top);
+    CAlphaBitmap left = skin::Load(248), band = skin::Load(247);
+    left.DrawOpaque(p, r.left, r.top);
+    band.Stretch(r.Width() - left.GetWidth(), band.GetHeight());
+    band.DrawOpaque(p, r.left + left.GetWidth(), r.top);
     if (!m_strHeaderTitle.empty()) {
         const QFont font = controls::ArialFont(18, true);
         p.setFont(font);

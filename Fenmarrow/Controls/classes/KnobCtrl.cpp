@@ -89,13 +89,14 @@ void CKnobCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
     QPainter p(&buffer);
     ui::Canvas canvas(p);
     canvas.FillRect(r, controls::kBackground);
-    QImage body = skin::Bitmap(m_bSmallMode ? (m_bFocus ? 250 : 251) : (m_bFocus ? 210 : 211));
-    m_ptCenter = {(r.left + r.right) / 2, r.top + body.height() / 2};
-    skin::DrawTransparent(p, body, m_ptCenter.x - body.width() / 2, m_ptCenter.y - body.height() / 2);
-    QImage dot = skin::Bitmap(m_bFocus ? 219 : 220);
+    CAlphaBitmap body = skin::Load(m_bSmallMode ? (m_bFocus ? 250 : 251) : (m_bFocus ? 210 : 211));
+    m_ptCenter = {(r.left + r.right) / 2, r.top + body.GetHeight() / 2};
+    body.DrawTransparent(p, m_ptCenter.x - body.GetWidth() / 2, m_ptCenter.y - body.GetHeight() / 2, skin::kMagenta);
+    CAlphaBitmap dot = skin::Load(m_bFocus ? 219 : 220);
     ui::Point off = KnobPointerOffset(m_value.Fraction(m_value.position), m_nPointerRadius);
-    skin::DrawTransparent(p, dot, m_ptCenter.x + off.x - dot.width() / 2, m_ptCenter.y + off.y - dot.height() / 2);
-    m_rcValueText = KnobTextBox(r, body.height());
+    dot.DrawTransparent(p, m_ptCenter.x + off.x - dot.GetWidth() / 2, m_ptCenter.y + off.y - dot.GetHeight() / 2,
+                        skin::kMagenta);
+    m_rcValueText = KnobTextBox(r, body.GetHeight());
     p.setFont(m_font);
     ui::Rect text = m_rcValueText;
     canvas.DrawText(QString::fromStdString(m_value.Text(m_value.position, true)), text,

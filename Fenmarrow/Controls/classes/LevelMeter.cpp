@@ -50,29 +50,33 @@ void CLevelMeter::OnDraw(QPainter& target, const ui::Rect& r) {
     QPainter p(&buffer);
     ui::Canvas canvas(p);
     const bool h = m_bHorizontal;
-    // Frame.
+    // Frame: caps and a middle stretched between them, drawn transparent.
+    const QColor key = skin::kMagenta;
     if (h) {
-        QImage l = skin::Bitmap(222), m = skin::Bitmap(223), e = skin::Bitmap(221);
-        skin::DrawTransparent(p, l, r.left, r.top);
-        skin::DrawTransparent(p, skin::Stretch(m, r.Width() - l.width() - e.width() + 1, m.height()), r.left + l.width(),
-                              r.top);
-        skin::DrawTransparent(p, e, r.right - e.width(), r.top);
+        CAlphaBitmap l = skin::Load(222), m = skin::Load(223), e = skin::Load(221);
+        l.DrawTransparent(p, r.left, r.top, key);
+        m.Stretch(r.Width() - l.GetWidth() - e.GetWidth() + 1, m.GetHeight());
+        m.DrawTransparent(p, r.left + l.GetWidth(), r.top, key);
+        e.DrawTransparent(p, r.right - e.GetWidth(), r.top, key);
     } else {
-        QImage t = skin::Bitmap(217), m = skin::Bitmap(216), b = skin::Bitmap(215);
-        skin::DrawTransparent(p, t, r.left, r.top);
-        skin::DrawTransparent(p, skin::Stretch(m, m.width(), r.Height() - t.height() - b.height() + 1), r.left,
-                              r.top + t.height());
-        skin::DrawTransparent(p, b, r.left, r.bottom - b.height() + 1);
+        CAlphaBitmap t = skin::Load(217), m = skin::Load(216), b = skin::Load(215);
+        t.DrawTransparent(p, r.left, r.top, key);
+        m.Stretch(m.GetWidth(), r.Height() - t.GetHeight() - b.GetHeight() + 1);
+        m.DrawTransparent(p, r.left, r.top + t.GetHeight(), key);
+        b.DrawTransparent(p, r.left, r.bottom - b.GetHeight() + 1, key);
     }
-    // Zones.
+    // Zones: each bar stretched along the meter and drawn opaque.
     MeterSettings s{m_nPosition, m_nMin, m_nGreenMax, m_nYellowMax, m_nRedMax, h};
     static const int hbars[3] = {207, 209, 208}, vbars[3] = {214, 206, 218};
     for (const MeterBar& bar : MeterBars(s, r.left, r.top, r.right, r.bottom)) {
-        QImage img = skin::Bitmap(h ? hbars[bar.zone] : vbars[bar.zone]);
-        if (h)
-            skin::DrawOpaque(p, skin::Stretch(img, bar.Length(), img.height()), bar.start, r.top);
-        else
-            skin::DrawOpaque(p, skin::Stretch(img, img.width(), bar.Length()), r.left, bar.endPixel);
+        CAlphaBitmap img = skin::Load(h ? hbars[bar.zone] : vbars[bar.zone]);
+        if (h) {
+            img.Stretch(bar.Length(), img.GetHeight());
+            img.DrawOpaque(p, bar.start, r.top);
+        } else {
+            img.Stretch(img.GetWidth(), bar.Length());
+            img.DrawOpaque(p, r.left, bar.endPixel);
+        }
     }
     // The rest of the bounds.
     if (h)
