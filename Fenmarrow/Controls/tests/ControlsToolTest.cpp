@@ -280,6 +280,35 @@ TEST_F(ControlsTool, ReplayedInput) {
     }
 }
 
+TEST_F(ControlsTool, TypeLibraryText) {
+    Result r = RunCommand(Tool() + " typelib");
+    ASSERT_EQ(r.status, 0);
+    for (const char* line :
+         {"library ZelmoControls {26E41B01-1765-43BB-83A2-926F1491BC69} version 1.0 lcid 0x0409 "
+          "\"ZelmoControls 1 Type Library\"",
+          "coclass KnobCtrl {EE928B3D-6F5C-4E28-B56F-9E73F01EC03B} \"KnobCtrl Class\"",
+          "    6 propget UnitsPerBeat(__int64 pVal) \"property SamplesPerBeat\"",
+          "    1 method PositionChanged(long nPosition) \"Position was changed\"",
+          "    3 method ContextMenuClicked(short XPos, short YPos) \"Context menu should be displayed\"",
+          "    10 method SetSmallMode(VARIANT_BOOL vbSmallMode) \"method SetSmallMode\"",
+          "    -523 propputref Picture(IPictureDisp* newVal) \"property Picture\""})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    Result one = RunCommand(Tool() + " typelib ZelmoControls.HeaderCtrl");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_NE(one.out.find("dispinterface _IHeaderCtrlEvents {8B9A33F3-4185-4AC9-89A5-7BC7293B4701}"),
+              std::string::npos);
+    EXPECT_EQ(one.out.find("KnobCtrl"), std::string::npos);
+}
+
+TEST_F(ControlsTool, GalleryShowsAndSavesItsWindow) {
+    const std::string shot = scratch.File("gallery.png");
+    Result r = RunCommand("QT_QPA_PLATFORM=offscreen CONTROLS_SCREENSHOT='" + shot + "' " + Bin("controls-gallery"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(RunCommand("identify -format '%wx%h' '" + shot + "'").out, "720x400");
+    // The header's title band and the strip page's background.
+    EXPECT_EQ(Pixel(shot, 700, 70), "16,74,168");
+}
+
 TEST_F(ControlsTool, BadInputIsReported) {
     struct Case {
         const char* args;
