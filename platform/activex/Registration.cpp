@@ -5,20 +5,12 @@
 #include "core/Guid.h"
 #include "registry/Registry.h"
 
-#include <strings.h>
 
 namespace ax {
 namespace {
 
 bool Set(const std::string& path, const std::string& value, const char* name = nullptr) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    LONG r = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                            DWORD(value.size() + 1));
-    RegCloseKey(key);
-    return r == ERROR_SUCCESS;
+    return com::SetClassesRootString(path, value, name);
 }
 
 bool CreateKey(const std::string& path) {
@@ -28,21 +20,6 @@ bool CreateKey(const std::string& path) {
         return false;
     RegCloseKey(key);
     return true;
-}
-
-// Deletes a key only while its CLSID value still names this class (another server may own it).
-void DeleteOwned(const std::string& progId, const std::string& clsidText) {
-    if (progId.empty())
-        return;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, (progId + "\\CLSID").c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return;
-    char buf[64] = {};
-    DWORD size = sizeof buf - 1;
-    LONG r = RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
-    RegCloseKey(key);
-    if (r == ERROR_SUCCESS && strcasecmp(buf, clsidText.c_str()) == 0)
-        RegDeleteTreeA(HKEY_CLASSES_ROOT, progId.c_str());
 }
 
 bool RegisterClass(const LibraryIdentity& lib, const ClassDesc& c, const std::string& module) {
@@ -91,8 +68,8 @@ HRESULT UnregisterControlLibrary(const LibraryIdentity& lib, std::span<const Cla
     HRESULT result = S_OK;
     for (const ClassDesc* c : classes) {
         const std::string id = core::GuidToString(c->clsid);
-        DeleteOwned(c->progId, id);
-        DeleteOwned(c->VersionIndependentProgId(), id);
+        com::DeleteProgIdOf(c->progId, id);
+        com::DeleteProgIdOf(c->VersionIndependentProgId(), id);
         LONG r = RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + id).c_str());
         if (r != ERROR_SUCCESS && r != ERROR_FILE_NOT_FOUND)
             result = SELFREG_E_CLASS;

@@ -1,6 +1,7 @@
 // The off-screen site and its event sink.
 #include "OffscreenSite.h"
 
+#include "activex/EventSink.h"
 #include "core/Text.h"
 
 #include <QPainter>
@@ -10,37 +11,21 @@
 namespace tool {
 namespace {
 
-class CEventPrinter : public core::ComObject<IDispatch> {
+class CEventPrinter : public ax::CEventSinkBase<> {
 public:
-    CEventPrinter(const ax::ClassDesc& desc, std::ostream& out) : m_desc(desc), m_out(out) {}
+    CEventPrinter(const ax::ClassDesc& desc, std::ostream& out) : CEventSinkBase(desc.eventIid), m_desc(desc), m_out(out) {}
 
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override {
-        if (n)
-            *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+protected:
+    void OnEvent(DISPID id, const DISPPARAMS& params) override {
         std::string name = "dispid" + std::to_string(id);
         for (const auto& e : m_desc.events)
             if (e.id == id)
                 name = e.name;
         std::string line = "event " + name;
-        for (UINT i = params ? params->cArgs : 0; i-- > 0;)
-            line += " " + Text(params->rgvarg[i]);
+        for (UINT i = params.cArgs; i-- > 0;)
+            line += " " + Text(params.rgvarg[i]);
         m_out << line << "\n";
         m_out.flush();
-        return S_OK;
-    }
-
-protected:
-    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override {
-        if (riid != m_desc.eventIid)
-            return E_NOINTERFACE;
-        *ppv = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
     }
 
 private:

@@ -12,4 +12,19 @@ QFont ArialFont(int height, bool bold) {
     return f;
 }
 
+Buffered::Buffered(QPainter& target, const ui::Rect& bounds) : m_target(target) {
+    if (bounds.right <= 0 || bounds.bottom <= 0)
+        return;
+    m_image = QImage(bounds.right, bounds.bottom, QImage::Format_RGB32);
+    m_image.fill(Qt::black);
+    m_painter.begin(&m_image);
+}
+
+Buffered::~Buffered() {
+    if (!Valid())
+        return;
+    m_painter.end();
+    m_target.drawImage(0, 0, m_image);
+}
+
 } // namespace controls

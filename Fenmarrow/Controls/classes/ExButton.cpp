@@ -155,19 +155,16 @@ void CExButton::Mouse(const MouseEvent& e) {
 }
 
 void CExButton::OnDraw(QPainter& target, const ui::Rect& r) {
-    if (r.right <= 0 || r.bottom <= 0)
+    controls::Buffered buffer(target, r);
+    if (!buffer.Valid())
         return;
-    QImage buffer(r.right, r.bottom, QImage::Format_RGB32);
-    buffer.fill(Qt::black);
-    QPainter p(&buffer);
+    QPainter& p = buffer.Painter();
     ui::Canvas canvas(p);
     if (m_nMode == 2) {
         canvas.FillRect(r, QColor(int(m_clrBackColor & 0xFF), int(m_clrBackColor >> 8 & 0xFF),
                                   int(m_clrBackColor >> 16 & 0xFF)));
         m_bitmap.LoadFromPicture((m_bPressed ? m_pPushedState : m_pNormalState).Get());
         m_bitmap.DrawTransparent(p, 0, 0, skin::kMagenta);
-        p.end();
-        target.drawImage(0, 0, buffer);
         return;
     }
     const int L = r.left, T = r.top, R = r.right, B = r.bottom;
@@ -220,6 +217,4 @@ void CExButton::OnDraw(QPainter& target, const ui::Rect& r) {
         QColor colour = m_bEnabled ? QColor(Qt::black) : (framed ? kSets[m_nColorSet].disabledText : QColor(Qt::black));
         canvas.DrawText(QString::fromStdString(m_strLabelText), label, flags, colour);
     }
-    p.end();
-    target.drawImage(0, 0, buffer);
 }

@@ -16,18 +16,8 @@ using controls::GetPutRef;
 
 CExSliderCtrl::CExSliderCtrl() : CValueControl(Class()) {}
 
-namespace {
+using namespace controls::value;
 using C = CExSliderCtrl;
-std::string& Unit(C& c) { return c.m_value.unitName; }
-short& Exponent(C& c) { return c.m_value.exponent; }
-long& Max(C& c) { return c.m_value.max; }
-long& Min(C& c) { return c.m_value.min; }
-long& Position(C& c) { return c.m_value.position; }
-bool& ShowMenu(C& c) { return c.m_value.showContextMenuButton; }
-bool& MaxInf(C& c) { return c.m_value.maxIsInfinity; }
-bool& MinInf(C& c) { return c.m_value.minIsInfinity; }
-bool& Log(C& c) { return c.m_value.logarithmic; }
-} // namespace
 
 const ClassDesc& CExSliderCtrl::Class() {
     static const ClassDesc desc = [] {
@@ -93,10 +83,10 @@ bool CExSliderCtrl::PositionAt(ui::Point at, long& position) {
 }
 
 void CExSliderCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
-    if (r.right <= 0 || r.bottom <= 0)
+    controls::Buffered buffer(target, r);
+    if (!buffer.Valid())
         return;
-    QImage buffer(r.right, r.bottom, QImage::Format_RGB32);
-    QPainter p(&buffer);
+    QPainter& p = buffer.Painter();
     ui::Canvas canvas(p);
     canvas.FillRect(r, controls::kBackground);
     const SliderGeometry g = Geometry(r);
@@ -154,6 +144,4 @@ void CExSliderCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
     ui::Rect text = m_rcValueText;
     canvas.DrawText(QString::fromStdString(m_value.Text(m_value.position, true)), text,
                     ui::DT_LEFT | ui::DT_SINGLELINE | ui::DT_NOCLIP, Qt::white);
-    p.end();
-    target.drawImage(0, 0, buffer);
 }

@@ -43,11 +43,10 @@ const ClassDesc& CLevelMeter::Class() {
 }
 
 void CLevelMeter::OnDraw(QPainter& target, const ui::Rect& r) {
-    if (r.right <= 0 || r.bottom <= 0)
+    controls::Buffered buffer(target, r);
+    if (!buffer.Valid())
         return;
-    QImage buffer(r.right, r.bottom, QImage::Format_RGB32);
-    buffer.fill(Qt::black);
-    QPainter p(&buffer);
+    QPainter& p = buffer.Painter();
     ui::Canvas canvas(p);
     const bool h = m_bHorizontal;
     // Frame: caps and a middle stretched between them, drawn transparent.
@@ -83,6 +82,4 @@ void CLevelMeter::OnDraw(QPainter& target, const ui::Rect& r) {
         canvas.FillRect({r.left, 12, r.right, r.bottom}, controls::kBackground);
     else
         canvas.FillRect({12, r.top, r.right, r.bottom}, controls::kBackground);
-    p.end();
-    target.drawImage(0, 0, buffer);
 }

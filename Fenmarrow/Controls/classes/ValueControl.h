@@ -51,4 +51,17 @@ private:
 // The value events (both controls declare the same three).
 std::vector<ax::EventMember> ValueEvents();
 
+// The value model's members, for the description rows of both controls.
+namespace value {
+inline std::string& Unit(CValueControl& c) { return c.m_value.unitName; }
+inline short& Exponent(CValueControl& c) { return c.m_value.exponent; }
+inline long& Max(CValueControl& c) { return c.m_value.max; }
+inline long& Min(CValueControl& c) { return c.m_value.min; }
+inline long& Position(CValueControl& c) { return c.m_value.position; }
+inline bool& ShowMenu(CValueControl& c) { return c.m_value.showContextMenuButton; }
+inline bool& MaxInf(CValueControl& c) { return c.m_value.maxIsInfinity; }
+inline bool& MinInf(CValueControl& c) { return c.m_value.minIsInfinity; }
+inline bool& Log(CValueControl& c) { return c.m_value.logarithmic; }
+} // namespace value
+
 } // namespace controls

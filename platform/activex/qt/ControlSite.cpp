@@ -1,6 +1,7 @@
 // The Qt host of controls and its event sink.
 #include "ControlSite.h"
 
+#include "activex/EventSink.h"
 #include "com/Com.h"
 
 #include <QKeyEvent>
@@ -12,39 +13,22 @@ namespace ax {
 namespace {
 
 // Receives the control's events (as its event interface) and its edit requests.
-class CSiteSink : public core::ComObject<IDispatch, IPropertyNotifySink> {
+class CSiteSink : public CEventSinkBase<IPropertyNotifySink> {
 public:
-    CSiteSink(ControlSite* site, const IID& events) : m_site(site), m_events(events) {}
+    CSiteSink(ControlSite* site, const IID& events) : CEventSinkBase(events), m_site(site) {}
     void Detach() { m_site = nullptr; }
 
-    STDMETHODIMP GetTypeInfoCount(UINT* n) override {
-        if (n)
-            *n = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
-        DISPPARAMS none;
-        if (m_site)
-            m_site->DeliverEvent(id, params ? *params : none);
-        return S_OK;
-    }
     STDMETHODIMP OnChanged(DISPID) override { return S_OK; }
     STDMETHODIMP OnRequestEdit(DISPID) override { return S_OK; }
 
 protected:
-    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override {
-        if (riid != m_events)
-            return E_NOINTERFACE;
-        *ppv = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
+    void OnEvent(DISPID id, const DISPPARAMS& args) override {
+        if (m_site)
+            m_site->DeliverEvent(id, args);
     }
 
 private:
     ControlSite* m_site;
-    IID m_events;
 };
 
 unsigned ModifiersOf(Qt::KeyboardModifiers m) {
