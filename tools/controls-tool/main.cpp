@@ -145,15 +145,14 @@ bool ApplyAssignments(ax::CControl& c, const std::vector<std::string>& assignmen
     return true;
 }
 
+// The listing itself succeeds when a class cannot be created: that is what the line reports.
 int Classes() {
-    int failures = 0;
     for (const ax::ClassDesc* d : controls::Classes()) {
         Created c;
         CLSID clsid{};
         HRESULT hr = Create(d->progId, c, &clsid);
         std::cout << d->progId << " " << core::GuidToString(d->clsid) << " "
                   << (SUCCEEDED(hr) ? "ok" : "failed " + tool::HResultText(hr)) << "\n";
-        failures += FAILED(hr) ? 1 : 0;
     }
     return 0;
 }

@@ -126,12 +126,11 @@ void CExSliderCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
             canvas.DrawText(text, tr, ui::DT_LEFT | ui::DT_SINGLELINE | ui::DT_NOCLIP, controls::kLineColor);
         }
     };
-    tick(m_value.min, 5, true);
-    tick(m_value.max, 5, true);
-    if (m_value.min < 0 && 0 < m_value.max)
-        tick(0, 5, true);
-    for (int i = 1; i < m_nRulerTicks; ++i)
-        tick(long(m_value.min + (long long)(m_value.max - m_value.min) * i / m_nRulerTicks), 2, false);
+    const RulerTickValues ticks = SliderRulerTicks(m_value, m_nRulerTicks);
+    for (long v : ticks.major)
+        tick(v, 5, true);
+    for (long v : ticks.minor)
+        tick(v, 2, false);
     // Thumb.
     CAlphaBitmap thumb = skin::Load(h ? (m_bFocus ? 234 : 237) : (m_bFocus ? 240 : 242));
     int at = g.PixelOf(m_value.Fraction(m_value.position));

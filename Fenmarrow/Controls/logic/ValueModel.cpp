@@ -161,3 +161,13 @@ void ValueInput::DragTo(long position) {
     m_sink.PositionChanged(position);
     m_sink.Redraw();
 }
+
+RulerTickValues SliderRulerTicks(const ValueModel& m, int rulerTicks) {
+    RulerTickValues t;
+    t.major = {m.min, m.max};
+    if (m.min < 0 && 0 < m.max)
+        t.major.push_back(0);
+    for (int i = 1; i < rulerTicks; ++i)
+        t.minor.push_back(long(m.min + (long long)(m.max - m.min) * i / rulerTicks));
+    return t;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct ValueModel {
     long position = 0, min = 0, max = 100;
@@ -23,6 +24,13 @@ struct ValueModel {
     long ParseText(const std::string& text) const;
     long Clamped(long p) const { return p < min ? min : (p > max ? max : p); }
 };
+
+// The slider's ruler: major ticks at Min, at Max and at 0 when it lies strictly inside, minor ticks
+// at Min + (Max - Min) * i / ticks for i = 1 ... ticks - 1 (integer arithmetic).
+struct RulerTickValues {
+    std::vector<long> major, minor;
+};
+RulerTickValues SliderRulerTicks(const ValueModel& m, int rulerTicks);
 
 enum class ControlKey { Enter, Escape, Space, Delete, Insert, Left, Right, Up, Down, PageUp, PageDown, Home, End };
 

@@ -223,6 +223,26 @@ TEST(ValueModel, UndefinedMappingsGiveFractionZero) {
     EXPECT_EQ(log.PositionFor(1.0f), 100);
 }
 
+TEST(ValueModel, SliderRulerTicks) {
+    struct Case {
+        long min, max;
+        int ticks;
+        std::vector<long> major, minor;
+    } cases[] = {
+        {-100, 0, 10, {-100, 0}, {-90, -80, -70, -60, -50, -40, -30, -20, -10}},
+        {-50, 50, 4, {-50, 50, 0}, {-25, 0, 25}},
+        {0, 7, 3, {0, 7}, {2, 4}},
+        {0, 100, 0, {0, 100}, {}},
+    };
+    for (const auto& c : cases) {
+        ValueModel m;
+        m.min = c.min, m.max = c.max;
+        RulerTickValues t = SliderRulerTicks(m, c.ticks);
+        EXPECT_EQ(t.major, c.major);
+        EXPECT_EQ(t.minor, c.minor);
+    }
+}
+
 struct Recorder : ValueInput::Sink {
     std::vector<long> events;
     std::string edit;
