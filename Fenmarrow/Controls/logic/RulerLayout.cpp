@@ -2,10 +2,18 @@
 // tenfold steps; ticks from the first multiple of the step at or before the range's start.
 #include "RulerLayout.h"
 
+#include <climits>
 #include <cmath>
 
+namespace {
+// End - Begin without 64-bit overflow.
+double Range(const RulerSettings& s) {
+    return double(__int128(s.end) - __int128(s.begin));
+}
+} // namespace
+
 bool RulerDrawable(const RulerSettings& s, int width) {
-    if (width <= 0 || s.end - s.begin <= 0)
+    if (width <= 0 || s.end <= s.begin)
         return false;
     if (s.unitsPerSec <= 0 && s.mode != 2 && s.mode != 4)
         return false;
@@ -22,7 +30,7 @@ RulerStep ChooseRulerStep(const RulerSettings& s, int width) {
     ts.SetFormat(s.mode, s.unitsPerSec, s.beatsPerBar, s.unitsPerBeat);
     std::vector<CTimeString::TickStep> steps;
     int64_t base = ts.GetTickSteps(steps);
-    const double range = double(s.end - s.begin);
+    const double range = Range(s);
     std::size_t next = 0;
     double step = 0;
     int subdivisions = 10;
@@ -50,12 +58,13 @@ std::vector<RulerTick> RulerTicks(const RulerSettings& s, int left, int right) {
         return ticks;
     CTimeString ts;
     ts.SetFormat(s.mode, s.unitsPerSec, s.beatsPerBar, s.unitsPerBeat);
-    const double range = double(s.end - s.begin);
+    const double range = Range(s);
     const double minor = st.step * width / (st.subdivisions * range);
     for (double v = std::floor(double(s.begin) / st.step) * st.step; v < double(s.end); v += st.step) {
         RulerTick t;
         t.x = left + int(std::trunc((v - double(s.begin)) * width / range));
-        ts.Format(int64_t(std::ceil(v)));
+        const double label = std::ceil(v);
+        ts.Format(label >= 9.2233720368547758e18 ? INT64_MAX : label <= -9.2233720368547758e18 ? INT64_MIN : int64_t(label));
         t.label = ts.Text();
         t.major = t.x >= left;
         for (int i = 1; i < st.subdivisions; ++i) {

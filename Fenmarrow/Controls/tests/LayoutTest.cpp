@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -47,6 +48,15 @@ TEST(RulerLayout, NothingToDrawForEmptyRangesAndZeroUnits) {
         EXPECT_EQ(ChooseRulerStep(s, 700).step, 0);
         EXPECT_TRUE(RulerTicks(s, 0, 700).empty());
     }
+}
+
+TEST(RulerLayout, TheWidestRangeStaysBounded) {
+    RulerSettings s{INT64_MIN, INT64_MAX, 1, 4, 367, 4};
+    RulerStep st = ChooseRulerStep(s, 700);
+    EXPECT_GE(700 * st.step / 1.8446744073709552e19, 70);
+    auto ticks = RulerTicks(s, 0, 700);
+    EXPECT_FALSE(ticks.empty());
+    EXPECT_LE(ticks.size(), 12u);
 }
 
 TEST(RulerLayout, TicksEverySeventyPixels) {
