@@ -10,6 +10,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace ax;
 
 CLevelMeter::CLevelMeter() : CControl(Class()) {}
@@ -69,12 +71,19 @@ void CLevelMeter::OnDraw(QPainter& target, const ui::Rect& r) {
     static const int hbars[3] = {207, 209, 208}, vbars[3] = {214, 206, 218};
     for (const MeterBar& bar : MeterBars(s, r.left, r.top, r.right, r.bottom)) {
         CAlphaBitmap img = skin::Load(h ? hbars[bar.zone] : vbars[bar.zone]);
+        // The bar bitmaps are the same slice along the meter, so only the part inside the bounds
+        // is stretched (zones out of order can reach far beyond them).
+        const int from = h ? bar.start : bar.endPixel;
+        const int lo = std::max(from, h ? r.left : r.top);
+        const int hi = std::min(from + bar.Length(), h ? r.right : r.bottom);
+        if (hi <= lo)
+            continue;
         if (h) {
-            img.Stretch(bar.Length(), img.GetHeight());
-            img.DrawOpaque(p, bar.start, r.top);
+            img.Stretch(hi - lo, img.GetHeight());
+            img.DrawOpaque(p, lo, r.top);
         } else {
-            img.Stretch(img.GetWidth(), bar.Length());
-            img.DrawOpaque(p, r.left, bar.endPixel);
+            img.Stretch(img.GetWidth(), hi - lo);
+            img.DrawOpaque(p, r.left, lo);
         }
     }
     // The rest of the bounds.

@@ -10,9 +10,11 @@ int MeterPixel(const MeterSettings& s, long v, int left, int top, int right, int
     long long span = (long long)s.redMax - s.min;
     if (span == 0)
         return s.horizontal ? left + 2 : bottom - 1;
-    if (s.horizontal)
-        return int(left + (long long)(right - left - 3) * ((long long)v - s.min) / span + 2);
-    return int(bottom - (long long)(bottom - top - 3) * ((long long)v - s.min) / span - 1);
+    long long px = s.horizontal ? left + (long long)(right - left - 3) * ((long long)v - s.min) / span + 2
+                                : bottom - (long long)(bottom - top - 3) * ((long long)v - s.min) / span - 1;
+    // Values far outside the range (zones out of order) stay far outside the bounds.
+    const long long far = 1LL << 24;
+    return int(px < -far ? -far : (px > far ? far : px));
 }
 
 std::vector<MeterBar> MeterBars(const MeterSettings& s, int left, int top, int right, int bottom) {

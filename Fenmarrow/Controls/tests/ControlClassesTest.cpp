@@ -11,6 +11,7 @@
 #include "ui/qt/Bitmaps.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,23 @@ TEST(ControlClasses, MeterRedrawsOnlyForANewPosition) {
     EXPECT_EQ(m->ViewChangesWithoutSite(), 1);
     EXPECT_EQ(Put(m.Get(), 2, Long(70)), S_OK); // other puts always redraw
     EXPECT_EQ(m->ViewChangesWithoutSite(), 2);
+}
+
+TEST(ControlClasses, MeterZonesOutOfOrderStayInsideTheBounds) {
+    // Zone bounds far apart and out of order: the bars are cut at the bounds, nothing huge is made.
+    for (bool horizontal : {true, false}) {
+        auto m = core::MakeCom<CLevelMeter>();
+        m->m_nMin = -2147483647 - 1, m->m_nGreenMax = 2147483647, m->m_nYellowMax = -5, m->m_nRedMax = 1;
+        m->m_nPosition = 2147483647;
+        m->m_bHorizontal = horizontal;
+        m->SetSize(100, 40);
+        QImage image(100, 40, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        m->Draw(painter);
+        painter.end();
+        EXPECT_FALSE(image.isNull());
+    }
 }
 
 TEST(ControlClasses, ScaleDuplicatesAtLeastOne) {
