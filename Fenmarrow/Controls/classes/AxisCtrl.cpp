@@ -96,6 +96,10 @@ void CAxisCtrl::OnDraw(QPainter& p, const ui::Rect& r) {
             ch = (h + s) / n - s;
             cy = y + i * (ch + s);
         }
+        // Copies advancing past the far edge are not visible, nor are the ones after them.
+        const int advance = m_bHorizontal ? cw + s : ch + s;
+        if (advance > 0 && (m_bHorizontal ? cx >= r.right : cy >= r.bottom))
+            break;
         for (const ScaleTick& t : ScaleTicks(m_nBegin, m_nEnd, m_bHorizontal, m_bLogarithmic, cx, cy, cw, ch)) {
             const QString text = QString::fromStdString(t.label);
             if (m_bHorizontal) {
