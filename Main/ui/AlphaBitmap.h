@@ -1,14 +1,9 @@
 // One skin picture: premultiplied 32-bit pixels with per-pixel alpha, or an opaque picture that
 // is copied or smoothly stretched. Draws at its own size, stretched, or as a nine-grid skin.
-// The older generation's members (used by the controls library, the timeline engine and the
-// editing program) load a plain picture, draw it opaque or with a transparent key colour, resize
-// it in place with halftone stretching, and take the bitmap of a picture object.
 #pragma once
 
-#include "core/ComPtr.h"
 #include "ui/Rect.h"
 
-#include <QColor>
 #include <QImage>
 
 class QPainter;
@@ -30,8 +25,9 @@ public:
     void DrawStretched(QPainter& p, int opacity, const ui::Rect& dest, const ui::Rect& source) const;
     void DrawSkin(int corner, QPainter& p, const ui::Rect& dest) const;
 
-    // ---- older generation ----
-    // The picture as it is (a resource of the caller's module); false for a null picture.
+    // ---- older generation (the controls library, the timeline engine and the editing program;
+    // AlphaBitmapOlder.cpp) ----
+    // The picture as it is (a bitmap resource of the caller's module); false for a null picture.
     bool LoadPlain(const QImage& resource);
     void DrawOpaque(QPainter& p, int x, int y) const;
     // Pixels of the key colour let the destination show through; the bitmap stays unchanged.
@@ -41,10 +37,10 @@ public:
     int GetWidth() const { return Width(); }
     int GetHeight() const { return Height(); }
     // Keeps the source's IPicture and takes its bitmap; false (and empty) when it has none.
-    bool LoadFromPicture(IUnknown* source);
+    bool LoadFromPicture(struct IUnknown* source);
 
 private:
     QImage m_image;
     bool m_bAlpha = false;
-    ComPtr<IUnknown> m_pPicture; // the picture object's IPicture
+    std::shared_ptr<struct IUnknown> m_pPicture; // the picture object (older generation), released when dropped
 };
