@@ -101,6 +101,11 @@ void CAxisCtrl::OnDraw(QPainter& p, const ui::Rect& r) {
         if (advance > 0 && (m_bHorizontal ? cx >= r.right : cy >= r.bottom))
             break;
         for (const ScaleTick& t : ScaleTicks(m_nBegin, m_nEnd, m_bHorizontal, m_bLogarithmic, cx, cy, cw, ch)) {
+            // A tick and its label (never wider than 200 or higher than 20 pixels) far outside
+            // the bounds leave no pixel in them.
+            if (m_bHorizontal ? (t.pos < r.left - 200 || t.pos > r.right + 200)
+                              : (t.pos < r.top - 20 || t.pos > r.bottom + 20))
+                continue;
             const QString text = QString::fromStdString(t.label);
             if (m_bHorizontal) {
                 canvas.FillRect({t.pos, cy, t.pos + 1, cy + 6}, controls::kLineColor);
