@@ -100,12 +100,12 @@ void CAxisCtrl::OnDraw(QPainter& p, const ui::Rect& r) {
         const int advance = m_bHorizontal ? cw + s : ch + s;
         if (advance > 0 && (m_bHorizontal ? cx >= r.right : cy >= r.bottom))
             break;
-        for (const ScaleTick& t : ScaleTicks(m_nBegin, m_nEnd, m_bHorizontal, m_bLogarithmic, cx, cy, cw, ch)) {
-            // A tick and its label (never wider than 200 or higher than 20 pixels) far outside
-            // the bounds leave no pixel in them.
-            if (m_bHorizontal ? (t.pos < r.left - 200 || t.pos > r.right + 200)
-                              : (t.pos < r.top - 20 || t.pos > r.bottom + 20))
-                continue;
+        // A tick and its label (never wider than 200 or higher than 20 pixels) far outside the
+        // bounds leave no pixel in them.
+        const int clipFrom = m_bHorizontal ? r.left - 200 : r.top - 20;
+        const int clipTo = m_bHorizontal ? r.right + 200 : r.bottom + 20;
+        for (const ScaleTick& t :
+             ScaleTicks(m_nBegin, m_nEnd, m_bHorizontal, m_bLogarithmic, cx, cy, cw, ch, clipFrom, clipTo)) {
             const QString text = QString::fromStdString(t.label);
             if (m_bHorizontal) {
                 canvas.FillRect({t.pos, cy, t.pos + 1, cy + 6}, controls::kLineColor);

@@ -1,6 +1,8 @@
 // Knob angle mapping with its dead zone below the centre, and the slider's track.
 #include "KnobSliderGeometry.h"
 
+#include "Pixel.h"
+
 #include <cmath>
 
 std::optional<float> KnobFractionAt(int dx, int dy) {
@@ -36,8 +38,8 @@ int SliderGeometry::TrackLength() const {
 
 int SliderGeometry::PixelOf(float f) const {
     if (horizontal)
-        return int(bounds.left + leftMargin + f * TrackLength() + thumbW / 2);
-    return int(bounds.top + Half() + (1 - f) * TrackLength());
+        return ClampPixel(bounds.left + leftMargin + double(f) * TrackLength() + thumbW / 2);
+    return ClampPixel(bounds.top + Half() + (1 - double(f)) * TrackLength());
 }
 
 float SliderGeometry::FractionAt(int x, int y) const {

@@ -2,6 +2,8 @@
 // zone's end or the position, whichever comes first.
 #include "MeterLayout.h"
 
+#include "Pixel.h"
+
 bool MeterDrawable(const MeterSettings& s) {
     return s.redMax != s.min;
 }
@@ -13,8 +15,7 @@ int MeterPixel(const MeterSettings& s, long v, int left, int top, int right, int
     long long px = s.horizontal ? left + (long long)(right - left - 3) * ((long long)v - s.min) / span + 2
                                 : bottom - (long long)(bottom - top - 3) * ((long long)v - s.min) / span - 1;
     // Values far outside the range (zones out of order) stay far outside the bounds.
-    const long long far = 1LL << 24;
-    return int(px < -far ? -far : (px > far ? far : px));
+    return ClampPixel(double(px));
 }
 
 std::vector<MeterBar> MeterBars(const MeterSettings& s, int left, int top, int right, int bottom) {

@@ -2,6 +2,8 @@
 // tenfold steps; ticks from the first multiple of the step at or before the range's start.
 #include "RulerLayout.h"
 
+#include "Pixel.h"
+
 #include <climits>
 #include <cmath>
 
@@ -62,13 +64,13 @@ std::vector<RulerTick> RulerTicks(const RulerSettings& s, int left, int right) {
     const double minor = st.step * width / (st.subdivisions * range);
     for (double v = std::floor(double(s.begin) / st.step) * st.step; v < double(s.end); v += st.step) {
         RulerTick t;
-        t.x = left + int(std::trunc((v - double(s.begin)) * width / range));
+        t.x = ClampPixel(left + std::trunc((v - double(s.begin)) * width / range));
         const double label = std::ceil(v);
         ts.Format(label >= 9.2233720368547758e18 ? INT64_MAX : label <= -9.2233720368547758e18 ? INT64_MIN : int64_t(label));
         t.label = ts.Text();
         t.major = t.x >= left;
         for (int i = 1; i < st.subdivisions; ++i) {
-            int mx = int(t.x + i * minor);
+            int mx = ClampPixel(t.x + i * minor);
             if (mx >= left && mx <= right)
                 t.minor.push_back(mx);
         }

@@ -1,6 +1,8 @@
 // Scale steps and ticks: linear steps of 1, 2, 5 x 10^k, or powers of ten when logarithmic.
 #include "ScaleLayout.h"
 
+#include "Pixel.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +25,7 @@ int ScaleLabelDistance(long begin, long end) {
 }
 
 std::vector<ScaleTick> ScaleTicks(long begin, long end, bool horizontal, bool logarithmic, int x, int y, int w,
-                                  int h) {
+                                  int h, int clipFrom, int clipTo) {
     std::vector<ScaleTick> ticks;
     if (end <= begin)
         return ticks;
@@ -44,11 +46,13 @@ std::vector<ScaleTick> ScaleTicks(long begin, long end, bool horizontal, bool lo
         float f = logarithmic ? float(std::log10(double(v) / double(begin)) / std::log10(double(end) / double(begin)))
                               : float(double(v - begin) / double(end - begin));
         ScaleTick t;
-        t.pos = horizontal ? x + int(std::trunc(w * f)) : y + h - int(std::trunc(h * f));
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%ld", v);
-        t.label = buf;
-        ticks.push_back(t);
+        t.pos = horizontal ? ClampPixel(x + std::trunc(double(w) * f)) : ClampPixel(y + h - std::trunc(double(h) * f));
+        if (t.pos >= clipFrom && t.pos <= clipTo) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%ld", v);
+            t.label = buf;
+            ticks.push_back(t);
+        }
         if (logarithmic) {
             if (v > end / 10)
                 break;

@@ -16,5 +16,7 @@ long ScaleStep(double pixelsPerUnit, int minimumDistance);
 int ScaleLabelDistance(long begin, long end);
 // Ticks of one copy at (x, y) of size w x h; none when End <= Begin or no room, and none for a
 // logarithmic scale starting at 0 or below.
+// Only ticks whose position lies in [clipFrom, clipTo] are listed (their labels are made only for
+// those).
 std::vector<ScaleTick> ScaleTicks(long begin, long end, bool horizontal, bool logarithmic, int x, int y, int w,
-                                  int h);
+                                  int h, int clipFrom = -16777216, int clipTo = 16777216);

@@ -53,7 +53,7 @@ std::string ValueModel::Text(long p, bool withUnit) const {
         }
     } else {
         long long v = p;
-        for (int i = 0; i < exponent && v < (1LL << 53); ++i)
+        for (int i = 0; i < exponent && v < (1LL << 53) && v > -(1LL << 53); ++i)
             v *= 10;
         std::snprintf(buf, sizeof buf, "%lld", v);
     }
