@@ -41,6 +41,17 @@ std::vector<ScaleTick> ScaleTicks(long begin, long end, bool horizontal, bool lo
         if (begin <= 0)
             return ticks; // log10 of 0 or less: no first power of ten
         v = long(std::pow(10.0, std::trunc(std::log10(double(begin)) + 0.9999999)));
+    } else {
+        // Start just before the first tick that can lie in the clip window (positions grow with
+        // the value horizontally and shrink vertically); the ones before it are not listed anyway.
+        const double length = horizontal ? w : h;
+        const double from = horizontal ? (clipFrom - x) / length : (y + h - clipTo) / length;
+        const double k = std::floor(from * double(end - begin) / double(step)) - 1;
+        if (k > 0) {
+            if (k * double(step) > double(end - begin))
+                return ticks;
+            v = begin + long(k) * step;
+        }
     }
     while (v >= begin && v <= end) {
         float f = logarithmic ? float(std::log10(double(v) / double(begin)) / std::log10(double(end) / double(begin)))
@@ -52,6 +63,8 @@ std::vector<ScaleTick> ScaleTicks(long begin, long end, bool horizontal, bool lo
             std::snprintf(buf, sizeof buf, "%ld", v);
             t.label = buf;
             ticks.push_back(t);
+        } else if (!logarithmic && (horizontal ? t.pos > clipTo : t.pos < clipFrom)) {
+            break; // past the window: every later tick is further out
         }
         if (logarithmic) {
             if (v > end / 10)

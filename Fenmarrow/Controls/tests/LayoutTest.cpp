@@ -109,6 +109,25 @@ TEST(ScaleLayout, Steps) {
     EXPECT_EQ(ticks.back().pos, 0);
 }
 
+TEST(ScaleLayout, ClipWindowKeepsTheTicksInside) {
+    // -100 ... 0 over 2000 pixels: a tick every 10 units, 200 pixels apart horizontally.
+    for (bool horizontal : {true, false}) {
+        auto all = ScaleTicks(-100000, 0, horizontal, false, 0, 0, horizontal ? 2000000 : 30, horizontal ? 30 : 2000000);
+        auto some = ScaleTicks(-100000, 0, horizontal, false, 0, 0, horizontal ? 2000000 : 30, horizontal ? 30 : 2000000,
+                               500000, 520000);
+        std::vector<ScaleTick> expected;
+        for (const auto& t : all)
+            if (t.pos >= 500000 && t.pos <= 520000)
+                expected.push_back(t);
+        ASSERT_EQ(some.size(), expected.size()) << horizontal;
+        ASSERT_FALSE(some.empty());
+        for (std::size_t i = 0; i < some.size(); ++i) {
+            EXPECT_EQ(some[i].pos, expected[i].pos);
+            EXPECT_EQ(some[i].label, expected[i].label);
+        }
+    }
+}
+
 TEST(ScaleLayout, LogarithmicAndDegenerate) {
     auto ticks = ScaleTicks(5, 5000, true, true, 0, 0, 300, 20);
     ASSERT_EQ(ticks.size(), 3u);
