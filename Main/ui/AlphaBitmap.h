@@ -36,7 +36,22 @@ public:
     void DrawStretched(QPainter& p, int opacity, const ui::Rect& dest, const ui::Rect& source) const;
     void DrawSkin(int corner, QPainter& p, const ui::Rect& dest) const;
 
+    // ---- older generation (the controls library, the timeline engine and the editing program;
+    // AlphaBitmapOlder.cpp) ----
+    // The picture as it is (a bitmap resource of the caller's module); false for a null picture.
+    bool LoadPlain(const QImage& resource);
+    void DrawOpaque(QPainter& p, int x, int y) const;
+    // Pixels of the key colour let the destination show through; the bitmap stays unchanged.
+    void DrawTransparent(QPainter& p, int x, int y, const QColor& key) const;
+    // Replaces the bitmap by a copy resized to cx x cy (halftone); empty for a size of 0 or less.
+    void Stretch(int cx, int cy);
+    int GetWidth() const { return Width(); }
+    int GetHeight() const { return Height(); }
+    // Keeps the source's IPicture and takes its bitmap; false (and empty) when it has none.
+    bool LoadFromPicture(struct IUnknown* source);
+
 private:
     QImage m_image;
     bool m_bAlpha = false;
+    std::shared_ptr<struct IUnknown> m_pPicture; // the picture object (older generation), released when dropped
 };

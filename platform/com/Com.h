@@ -65,6 +65,11 @@ HRESULT RegisterServerClass(REFCLSID clsid, const char16_t* friendlyName, const 
                             const char16_t* versionIndependentProgId = nullptr);
 HRESULT UnregisterServerClass(REFCLSID clsid, const char16_t* progId = nullptr,
                               const char16_t* versionIndependentProgId = nullptr);
+// Self-registration helpers: a string value of HKEY_CLASSES_ROOT\<path> (the key's default value
+// when name is null), the key created as needed; and deletion of a ProgID key only while its CLSID
+// value still names the class (another server may own the name now).
+bool SetClassesRootString(const std::string& path, const std::string& value, const char* name = nullptr);
+void DeleteProgIdOf(const std::string& progId, const std::string& clsidText);
 // The path of the shared library or executable that contains `addressInside` (dladdr).
 std::string ModulePathOf(const void* addressInside);
 

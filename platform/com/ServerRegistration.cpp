@@ -10,7 +10,15 @@
 
 namespace {
 
-bool SetDefault(const std::string& path, const std::string& value, const char* name = nullptr) {
+std::string Utf8(const char16_t* s) {
+    return s ? core::Utf16ToUtf8(s) : std::string();
+}
+
+} // namespace
+
+namespace com {
+
+bool SetClassesRootString(const std::string& path, const std::string& value, const char* name) {
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                         nullptr, &key, nullptr) != ERROR_SUCCESS)
@@ -21,12 +29,7 @@ bool SetDefault(const std::string& path, const std::string& value, const char* n
     return r == ERROR_SUCCESS;
 }
 
-std::string Utf8(const char16_t* s) {
-    return s ? core::Utf16ToUtf8(s) : std::string();
-}
-
-// Deletes HKCR\<progId> only when it names this class (another server may own the name now).
-void DeleteProgId(const std::string& progId, const std::string& clsidText) {
+void DeleteProgIdOf(const std::string& progId, const std::string& clsidText) {
     if (progId.empty() || progId.find('\\') != std::string::npos)
         return;
     HKEY key = nullptr;
@@ -41,10 +44,6 @@ void DeleteProgId(const std::string& progId, const std::string& clsidText) {
     RegDeleteTreeA(HKEY_CLASSES_ROOT, progId.c_str());
 }
 
-} // namespace
-
-namespace com {
-
 HRESULT RegisterServerClass(REFCLSID clsid, const char16_t* friendlyName, const char* libraryPath,
                             const char16_t* progId, const char16_t* versionIndependentProgId) {
     if (!libraryPath || !*libraryPath)
@@ -54,16 +53,16 @@ HRESULT RegisterServerClass(REFCLSID clsid, const char16_t* friendlyName, const 
     std::string friendly = Utf8(friendlyName);
     std::string prog = Utf8(progId);
     std::string vi = Utf8(versionIndependentProgId);
-    bool ok = SetDefault(base, friendly) && SetDefault(base + "\\InprocServer32", libraryPath) &&
-              SetDefault(base + "\\InprocServer32", "Both", "ThreadingModel");
+    bool ok = SetClassesRootString(base, friendly) && SetClassesRootString(base + "\\InprocServer32", libraryPath) &&
+              SetClassesRootString(base + "\\InprocServer32", "Both", "ThreadingModel");
     if (ok && !prog.empty())
-        ok = SetDefault(base + "\\ProgID", prog) && SetDefault(prog, friendly) &&
-             SetDefault(prog + "\\CLSID", id);
+        ok = SetClassesRootString(base + "\\ProgID", prog) && SetClassesRootString(prog, friendly) &&
+             SetClassesRootString(prog + "\\CLSID", id);
     if (ok && !vi.empty()) {
-        ok = SetDefault(base + "\\VersionIndependentProgID", vi) && SetDefault(vi, friendly) &&
-             SetDefault(vi + "\\CLSID", id);
+        ok = SetClassesRootString(base + "\\VersionIndependentProgID", vi) && SetClassesRootString(vi, friendly) &&
+             SetClassesRootString(vi + "\\CLSID", id);
         if (ok && !prog.empty())
-            ok = SetDefault(vi + "\\CurVer", prog);
+            ok = SetClassesRootString(vi + "\\CurVer", prog);
     }
     return ok ? S_OK : SELFREG_E_CLASS;
 }
@@ -71,8 +70,8 @@ HRESULT RegisterServerClass(REFCLSID clsid, const char16_t* friendlyName, const 
 HRESULT UnregisterServerClass(REFCLSID clsid, const char16_t* progId,
                               const char16_t* versionIndependentProgId) {
     std::string id = core::GuidToString(clsid);
-    DeleteProgId(Utf8(progId), id);
-    DeleteProgId(Utf8(versionIndependentProgId), id);
+    DeleteProgIdOf(Utf8(progId), id);
+    DeleteProgIdOf(Utf8(versionIndependentProgId), id);
     LONG r = RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + id).c_str());
     return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND ? S_OK : SELFREG_E_CLASS;
 }

@@ -22,19 +22,7 @@ inline constexpr CLSID CLSID_WaveWriterFilter = MakeGuid("A3692B98-5DB9-48E5-8CF
 inline constexpr CLSID CLSID_LAMEWriterFilter = MakeGuid("9B9AB9AE-B038-40DB-9DEF-3EBC150CE126");
 
 // ---- property pages (the platform's interface) -----------------------------------------------
-#ifndef SUITE_SPECIFY_PROPERTY_PAGES_DEFINED
-#define SUITE_SPECIFY_PROPERTY_PAGES_DEFINED
-// A counted array of class identifiers; pElems is CoTaskMemAlloc'd and freed by the caller.
-struct CAUUID {
-    ULONG cElems;
-    GUID* pElems;
-};
-struct ISpecifyPropertyPages : IUnknown {
-    static constexpr IID kIID = MakeGuid("B196B28B-BAB4-101A-B69C-00AA00341D07");
-    STDMETHOD(GetPages)(CAUUID* pages) PURE;
-};
-SUITE_DEFINE_IID(ISpecifyPropertyPages);
-#endif
+#include "com/PropertyPages.h"
 
 // ---- custom interfaces of the filters --------------------------------------------------------
 

@@ -1,0 +1,26 @@
+// The gallery's controls as dialog initialisation-data records: each control's property stream
+// is made by a control of that class set to the gallery's properties, as a dialog editor stores it.
+#pragma once
+
+#include "core/Guid.h"
+#include "core/Types.h"
+
+#include <QRect>
+
+#include <functional>
+#include <vector>
+
+namespace gallery {
+
+struct Placed {
+    CLSID clsid;
+    QRect where;
+    std::vector<BYTE> record;
+};
+
+// The audio strip page (ids 203 to 208) with its dialog's initial properties.
+std::vector<Placed> StripPage(const std::function<QRect(int, int, int, int)>& dlu);
+// The ruler, the two sliders, the framed buttons and the header bar.
+std::vector<Placed> Others();
+
+} // namespace gallery

@@ -1,0 +1,332 @@
+// The controls server through controls-tool: the classes by ProgID, property streams written by an
+// independent generator (round trips, older and newer versions, cut streams, the knob's and the
+// button's bytes), the time text against independent computations, paintings checked by geometry,
+// and the event sequences of input.
+#include "ToolRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using namespace controlstest;
+
+std::string SourceDir() {
+    return std::string(CONTROLS_TEST_SOURCE_DIR);
+}
+
+class ControlsTool : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(std::system((Bin("regsvr") + " -s " + Bin("libcontrols.so")).c_str()), 0);
+    }
+    // The generator's streams of a version into the scratch folder.
+    void MakeStreams(const std::string& dir, const char* version) {
+        ASSERT_EQ(RunCommand("python3 " + SourceDir() + "/tests/make_streams.py '" + dir + "' " + version).status, 0);
+    }
+    ScratchDir scratch;
+};
+
+struct Stream {
+    const char* name;
+    const char* progId;
+    const char* values; // as controls-tool load prints them
+};
+
+const Stream kStreams[] = {
+    {"meter", "ZelmoControls.LevelMeter.1",
+     "_cx=423\n_cy=3704\nPosition=-60\nMin=-60\nGreenMax=-20\nYellowMax=-6\nRedMax=0\nHorizontal=FALSE\n"},
+    {"scale", "ZelmoControls.AxisCtrl",
+     "_cx=635\n_cy=3704\nBegin=-60\nEnd=0\nHorizontal=FALSE\nTransparent=FALSE\nLeftMargin=0\nRightMargin=0\n"
+     "TopMargin=5\nBottomMargin=5\nLabel=dB\nLogarithmic=FALSE\nDuplicates=2\nSpaceBetweenDuplicates=10\n"},
+    {"knob", "ZelmoControls.KnobCtrl.1",
+     "_cx=1244\n_cy=1508\nMin=-41\nMax=12\nPosition=0\nExponent=0\nLogarithmic=FALSE\nMinIsInfinity=TRUE\n"
+     "MaxIsInfinity=FALSE\nUnitName=dB\n"},
+    {"button", "ZelmoControls.ExButton.1",
+     "_cx=635\n_cy=635\nBackColor=0x00A84A10\nPicture=none\nNormalState=picture 24x24\nHooverState=picture 24x24\n"
+     "PushedState=picture 24x24\nLabelText=\nMode=2\nEnabled=TRUE\nColorSet=0\n"},
+    {"ruler", "ZelmoControls.TimeLineCtrl.1",
+     "_cx=18521\n_cy=794\nBegin=0\nEnd=100000000\nTransparent=FALSE\nUnitsPerSec=10000000\nBeatsPerBar=3\n"
+     "SamplesPerBeat=3\nMode=1\n"},
+    {"slider", "ZelmoControls.ExSliderCtrl.1",
+     "_cx=7937\n_cy=1587\nHorizontal=TRUE\nMin=-100\nMax=0\nPosition=-25\nExponent=-1\nLogarithmic=FALSE\n"
+     "MinIsInfinity=TRUE\nMaxIsInfinity=FALSE\nUnitName=dB\nLeftMargin=20\nRightMargin=50\nRulerTicks=10\n"},
+    {"header", "ZelmoControls.HeaderCtrl.1", "_cx=10583\n_cy=1561\nHeaderTitle=Biblioteca\n"},
+};
+
+TEST_F(ControlsTool, ListsTheTwelveClasses) {
+    Result r = RunCommand(Tool() + " classes");
+    ASSERT_EQ(r.status, 0);
+    std::istringstream lines(r.out);
+    int ok = 0, failed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ok += line.size() > 3 && line.compare(line.size() - 3, 3, " ok") == 0;
+        failed += line.find(" failed 0x80040111") != std::string::npos;
+    }
+    EXPECT_EQ(ok, 7) << r.out;
+    EXPECT_EQ(failed, 5) << r.out;
+    EXPECT_NE(r.out.find("ZelmoControls.TimeLineCtrl.1 {B2E69094-CDA1-455A-9F0F-F50A22357D4E} ok"), std::string::npos);
+}
+
+TEST_F(ControlsTool, GeneratedStreamsRoundTripAndLoad) {
+    MakeStreams(scratch.Path(), "0900");
+    for (const auto& s : kStreams) {
+        const std::string in = scratch.File(std::string(s.name) + ".bin"), out = scratch.File(std::string(s.name) + ".out");
+        ASSERT_EQ(RunCommand(Tool() + " roundtrip " + s.progId + " '" + in + "' '" + out + "'").status, 0) << s.name;
+        EXPECT_EQ(ReadFile(out), ReadFile(in)) << s.name;
+        Result r = RunCommand(Tool() + " load " + s.progId + " '" + in + "'");
+        EXPECT_EQ(r.status, 0) << s.name;
+        EXPECT_EQ(r.out, s.values) << s.name;
+    }
+}
+
+TEST_F(ControlsTool, OlderVersionsLoadAlikeAndNewerAreRefused) {
+    ScratchDir older, newer;
+    MakeStreams(scratch.Path(), "0900");
+    MakeStreams(older.Path(), "0710");
+    MakeStreams(newer.Path(), "0901");
+    for (const auto& s : kStreams) {
+        const std::string name = std::string(s.name) + ".bin";
+        Result r = RunCommand(Tool() + " load " + s.progId + " '" + older.File(name) + "'");
+        EXPECT_EQ(r.status, 0) << s.name;
+        EXPECT_EQ(r.out, s.values) << s.name;
+        ASSERT_EQ(RunCommand(Tool() + " roundtrip " + s.progId + " '" + older.File(name) + "' '" + older.File("o") + "'").status,
+                  0);
+        EXPECT_EQ(ReadFile(older.File("o")), ReadFile(scratch.File(name))) << "saved as 0x0900: " << s.name;
+        r = RunCommand(Tool() + " load " + s.progId + " '" + newer.File(name) + "' 2>/dev/null");
+        EXPECT_NE(r.status, 0) << s.name;
+        EXPECT_NE(r.out.find("refused 0x80004005"), std::string::npos) << s.name;
+    }
+    // Nothing is read from a newer stream: the defaults are printed.
+    Result r = RunCommand(Tool() + " load ZelmoControls.KnobCtrl.1 '" + newer.File("knob.bin") + "' 2>/dev/null");
+    EXPECT_NE(r.out.find("Min=0\nMax=100\n"), std::string::npos) << r.out;
+}
+
+TEST_F(ControlsTool, CutStreamKeepsTheEarlierEntries) {
+    MakeStreams(scratch.Path(), "0900");
+    std::string knob = ReadFile(scratch.File("knob.bin"));
+    // Cut inside UnitName: everything before it is loaded, the unit keeps its default.
+    std::string cut = knob.substr(0, knob.size() - 3);
+    {
+        std::FILE* f = std::fopen(scratch.File("cut.bin").c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(cut.data(), 1, cut.size(), f);
+        std::fclose(f);
+    }
+    Result r = RunCommand(Tool() + " load ZelmoControls.KnobCtrl.1 '" + scratch.File("cut.bin") + "' 2>/dev/null");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("Min=-41\nMax=12\nPosition=0\nExponent=0\nLogarithmic=FALSE\nMinIsInfinity=TRUE\n"
+                         "MaxIsInfinity=FALSE\nUnitName=\nrefused 0x80004005\n"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(ControlsTool, SavedBytesOfKnobAndButton) {
+    ASSERT_EQ(RunCommand(Tool() + " save ZelmoControls.KnobCtrl.1 '" + scratch.File("k.bin") + "' UnitName=dB").status, 0);
+    const std::string knob = ReadFile(scratch.File("k.bin"));
+    const std::string tail("\x08\x00\x06\x00\x00\x00\x64\x00\x42\x00\x00\x00", 12);
+    ASSERT_GE(knob.size(), tail.size());
+    EXPECT_EQ(knob.substr(knob.size() - tail.size()), tail);
+    // A button without a picture stores 16 zero bytes for it.
+    ASSERT_EQ(RunCommand(Tool() + " save ZelmoControls.ExButton.1 '" + scratch.File("b.bin") + "' LabelText=Hola").status, 0);
+    const std::string button = ReadFile(scratch.File("b.bin"));
+    EXPECT_EQ(button.substr(12 + 6, 2), std::string("\x09\x00", 2));
+    EXPECT_EQ(button.substr(12 + 8, 16), std::string(16, '\0'));
+    // A picture saved from a BMP file: identify reads the bitmap inside the entry.
+    ASSERT_EQ(RunCommand("convert -size 24x16 xc:orange BMP3:'" + scratch.File("p.bmp") + "'").status, 0);
+    ASSERT_EQ(RunCommand(Tool() + " save ZelmoControls.ExButton.1 '" + scratch.File("p.bin") + "' 'Picture=" +
+                  scratch.File("p.bmp") + "'")
+                  .status,
+              0);
+    const std::string withPicture = ReadFile(scratch.File("p.bin"));
+    const std::size_t at = 12 + 6 + 2 + 16; // version, extent, BackColor, picture type and class
+    ASSERT_GT(withPicture.size(), at + 8);
+    EXPECT_EQ(withPicture.substr(at, 4), std::string("\x6C\x74\x00\x00", 4));
+    const unsigned char* n = reinterpret_cast<const unsigned char*>(withPicture.data() + at + 4);
+    const std::size_t size = n[0] | n[1] << 8 | n[2] << 16 | std::size_t(n[3]) << 24;
+    ASSERT_LE(at + 8 + size, withPicture.size());
+    {
+        std::FILE* f = std::fopen(scratch.File("inside.bmp").c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(withPicture.data() + at + 8, 1, size, f);
+        std::fclose(f);
+    }
+    Result id = RunCommand("identify -format '%m %wx%h' '" + scratch.File("inside.bmp") + "'");
+    EXPECT_EQ(id.status, 0);
+    EXPECT_EQ(id.out.substr(0, 3), "BMP");
+    EXPECT_NE(id.out.find("24x16"), std::string::npos) << id.out;
+}
+
+TEST_F(ControlsTool, TimeTextExamples) {
+    struct Case {
+        const char* args;
+        const char* out;
+    } cases[] = {
+        {"--mode 0 --units 1000 3725500", "01:02:05:500\n"},
+        {"--mode 1 --units 1000 3725500", "62m 05s:500\n"},
+        {"--mode 5 --units 1000 3725500", "3725500 ms\n"},
+        {"--mode 2 --units 1000 --beats 4 --per-beat 1000 5250", "2:2:250\n"},
+        {"--mode 4 --units 1000 1234567", "1 234 567\n"},
+        {"--mode 4 --units 1000 -1234567", "-1 234 567\n"},
+        {"--mode 4 --units 1000 123", "123\n"},
+        {"--mode 0 --units 1000 --parse 01:02:05:5", "3725500\n"},
+        {"--mode 0 --units 1000 --parse 12", "0\n"},
+        {"--mode 1 --units 1000 --parse 01:02:05:5", "0\n"},
+        {"--mode 0 --units 1000 --step 4 -100 00:01:00:000", "00:00:00:000\n"},
+        {"--mode 4 --units 1000 --ticks", "base 1\n0 1 1\n"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunCommand(Tool() + " timetext " + c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_EQ(r.out, c.out) << c.args;
+    }
+}
+
+TEST_F(ControlsTool, TimeTextAgreesWithIndependentComputations) {
+    std::mt19937_64 rng(20261227);
+    std::uniform_int_distribution<long long> seconds(0, 86399), millis(0, 999);
+    for (int i = 0; i < 12; ++i) {
+        const long long s = seconds(rng), ms = millis(rng), units = 10000000;
+        const long long position = (s * 1000 + ms) * (units / 1000);
+        const std::string p = std::to_string(position);
+        // Clock time from date(1).
+        Result clock = RunCommand("date -u -d @" + std::to_string(s) + "." + std::to_string(1000 + ms).substr(1) +
+                           " +%H:%M:%S:%3N");
+        EXPECT_EQ(RunCommand(Tool() + " timetext --mode 0 --units 10000000 " + p).out, clock.out) << p;
+        // Minutes, time code and milliseconds from awk.
+        const std::string awk = "awk 'BEGIN{s=" + std::to_string(s) + ";ms=" + std::to_string(ms) +
+                                ";printf \"%dm %02ds:%03d\\n%02d:%02d:%02d:%02d\\n%d ms\\n\", int(s/60), s%60, ms,"
+                                " int(s/3600), int(s/60)%60, s%60, int(ms/40), s*1000+ms}'";
+        std::istringstream expected(RunCommand(awk).out);
+        std::string minutes, timecode, milliseconds;
+        std::getline(expected, minutes), std::getline(expected, timecode), std::getline(expected, milliseconds);
+        EXPECT_EQ(RunCommand(Tool() + " timetext --mode 1 --units 10000000 " + p).out, minutes + "\n") << p;
+        EXPECT_EQ(RunCommand(Tool() + " timetext --mode 3 --units 10000000 " + p).out, timecode + "\n") << p;
+        EXPECT_EQ(RunCommand(Tool() + " timetext --mode 5 --units 10000000 " + p).out, milliseconds + "\n") << p;
+    }
+}
+
+TEST_F(ControlsTool, PaintingsByGeometry) {
+    const std::string ruler = scratch.File("ruler.png");
+    ASSERT_EQ(RunCommand(Tool() + " shot ZelmoControls.TimeLineCtrl.1 '" + ruler +
+                  "' --size 700x30 Begin=0 End=100000000 UnitsPerSec=10000000")
+                  .status,
+              0);
+    EXPECT_EQ(RunCommand("identify -format '%wx%h' '" + ruler + "'").out, "700x30");
+    const std::string line = "204,225,235", back = "16,74,168";
+    for (int x : {0, 70, 140, 630}) {
+        EXPECT_EQ(Pixel(ruler, x, 17), line) << x;
+        EXPECT_EQ(Pixel(ruler, x, 29), line) << x;
+        EXPECT_EQ(Pixel(ruler, x + 1, 27), back) << x;
+    }
+    for (int x : {7, 14, 63, 77}) {
+        EXPECT_EQ(Pixel(ruler, x, 26), line) << x;
+        EXPECT_EQ(Pixel(ruler, x, 29), line) << x;
+        EXPECT_EQ(Pixel(ruler, x, 25), back) << x;
+    }
+    // The meter at -30 differs from the meter at -60 only in columns 2 to 49.
+    const std::string meter = "ZelmoControls.LevelMeter.1 --size 100x12 Min=-60 GreenMax=-20 YellowMax=-6 RedMax=0 "
+                              "Horizontal=TRUE";
+    ASSERT_EQ(RunCommand(Tool() + " shot " + meter.substr(0, 26) + " '" + scratch.File("m30.png") + "'" + meter.substr(26) +
+                  " Position=-30")
+                  .status,
+              0);
+    ASSERT_EQ(RunCommand(Tool() + " shot " + meter.substr(0, 26) + " '" + scratch.File("m60.png") + "'" + meter.substr(26) +
+                  " Position=-60")
+                  .status,
+              0);
+    Result diff = RunCommand("convert '" + scratch.File("m30.png") + "' '" + scratch.File("m60.png") +
+                      "' -compose difference -composite -threshold 0 -format '%@' info:");
+    EXPECT_EQ(diff.out, "48x12+2+0");
+    // A framed button in colour set 0: outline and face.
+    const std::string button = scratch.File("button.png");
+    ASSERT_EQ(RunCommand(Tool() + " shot ZelmoControls.ExButton.1 '" + button + "' --size 120x40 ColorSet=0").status, 0);
+    EXPECT_EQ(Pixel(button, 0, 0), "38,80,121");
+    EXPECT_EQ(Pixel(button, 0, 20), "38,80,121");
+    EXPECT_EQ(Pixel(button, 60, 20), "241,234,182");
+}
+
+TEST_F(ControlsTool, ReplayedInput) {
+    struct Case {
+        const char* progId;
+        const char* size;
+        const char* events;
+        const char* fired;
+    } cases[] = {
+        {"ZelmoControls.KnobCtrl.1", "60x70", "put Position 95\nkey PageUp\n", "event PositionChanged 100\n"},
+        {"ZelmoControls.KnobCtrl.1", "60x70", "put Position 50\nwheel 60\nwheel 240\n",
+         "event PositionChanged 50\nevent PositionChanged 52\n"},
+        {"ZelmoControls.KnobCtrl.1", "60x70", "key Space\ntype 1000\nkey Enter\n",
+         "event PositionChanged 0\nevent PositionChanged 1000\nevent PositionChanged 100\n"},
+        {"ZelmoControls.ExSliderCtrl.1", "300x60", "put Position 95\nkey PageUp\nkey Left\n",
+         "event PositionChanged 100\nevent PositionChanged 99\n"},
+        {"ZelmoControls.ExButton.1", "100x30", "down 10 10\nmove 200 10\nup 200 10\n", ""},
+        {"ZelmoControls.ExButton.1", "100x30", "down 10 10\nmove 200 10\nmove 50 10\nup 50 10\n", "event FireClick\n"},
+        {"ZelmoControls.ExButton.1", "100x30", "put Enabled FALSE\ndown 10 10\nup 10 10\n", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string events = scratch.File("events.txt");
+        std::FILE* f = std::fopen(events.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs(c.events, f);
+        std::fclose(f);
+        Result r = RunCommand(Tool() + " replay " + c.progId + " --size " + c.size + " '" + events + "'");
+        EXPECT_EQ(r.status, 0) << c.events;
+        EXPECT_EQ(r.out.substr(0, r.out.find("_cx=")), c.fired) << c.events;
+    }
+}
+
+TEST_F(ControlsTool, TypeLibraryText) {
+    Result r = RunCommand(Tool() + " typelib");
+    ASSERT_EQ(r.status, 0);
+    for (const char* line :
+         {"library ZelmoControls {26E41B01-1765-43BB-83A2-926F1491BC69} version 1.0 lcid 0x0409 "
+          "\"ZelmoControls 1 Type Library\"",
+          "coclass KnobCtrl {EE928B3D-6F5C-4E28-B56F-9E73F01EC03B} \"KnobCtrl Class\"",
+          "    6 propget UnitsPerBeat(__int64 pVal) \"property SamplesPerBeat\"",
+          "    1 method PositionChanged(long nPosition) \"Position was changed\"",
+          "    3 method ContextMenuClicked(short XPos, short YPos) \"Context menu should be displayed\"",
+          "    10 method SetSmallMode(VARIANT_BOOL vbSmallMode) \"method SetSmallMode\"",
+          "    -523 propputref Picture(IPictureDisp* newVal) \"property Picture\""})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line;
+    Result one = RunCommand(Tool() + " typelib ZelmoControls.HeaderCtrl");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_NE(one.out.find("dispinterface _IHeaderCtrlEvents {8B9A33F3-4185-4AC9-89A5-7BC7293B4701}"),
+              std::string::npos);
+    EXPECT_EQ(one.out.find("KnobCtrl"), std::string::npos);
+}
+
+TEST_F(ControlsTool, GalleryShowsAndSavesItsWindow) {
+    const std::string shot = scratch.File("gallery.png");
+    Result r = RunCommand("QT_QPA_PLATFORM=offscreen CONTROLS_SCREENSHOT='" + shot + "' " + Bin("controls-gallery"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(RunCommand("identify -format '%wx%h' '" + shot + "'").out, "720x400");
+    // The header's title band and the strip page's background.
+    EXPECT_EQ(Pixel(shot, 700, 70), "16,74,168");
+}
+
+TEST_F(ControlsTool, BadInputIsReported) {
+    struct Case {
+        const char* args;
+    } cases[] = {
+        {"load ZelmoControls.KnobCtrl.1 /nonexistent/stream.bin"},
+        {"load No.Such.Class.1 /dev/null"},
+        {"save ZelmoControls.KnobCtrl.1 /nonexistent/dir/out.bin"},
+        {"save ZelmoControls.KnobCtrl.1 OUT Nope=1"},
+        {"save ZelmoControls.KnobCtrl.1 OUT Min=abc"},
+        {"shot ZelmoControls.KnobCtrl.1 OUT.png --size 0x5"},
+        {"timetext --mode 0"},
+    };
+    for (const auto& c : cases) {
+        std::string args = c.args;
+        for (std::size_t at; (at = args.find("OUT")) != std::string::npos;)
+            args.replace(at, 3, scratch.File("out"));
+        EXPECT_NE(RunCommand(Tool() + " " + args + " 2>/dev/null").status, 0) << c.args;
+    }
+}
+
+} // namespace
