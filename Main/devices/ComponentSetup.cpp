@@ -5,6 +5,7 @@
 #include "CodecRegistration.h"
 #include "MediaInfoObject.h"
 #include "StockFilters.h"
+#include "StockMedia.h"
 #include "com/Com.h"
 #include "mediagraph/FilterGraph.h"
 #include "mediagraph/GraphInterfaces.h"
@@ -17,6 +18,7 @@ void RegisterTransferComponents() {
     std::call_once(once, [] {
         mg::RegisterMediaGraphClasses();
         stock::RegisterStockFilters();
+        stock::RegisterStockMediaFilters();
         codecs::RegisterCodecComponents();
         codecs::RegisterAsfWriter();
         mediainfo::RegisterMediaInfoClass();

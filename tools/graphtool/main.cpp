@@ -8,6 +8,7 @@
 #include "CodecRegistration.h"
 #include "NullRenderer.h"
 #include "StockFilters.h"
+#include "StockMedia.h"
 #include "com/Com.h"
 #include "core/Text.h"
 #include "mediagraph/MediaGraph.h"
@@ -251,6 +252,7 @@ int Render(const char* file) {
 
 int main(int argc, char** argv) {
     stock::RegisterStockFilters();
+    stock::RegisterStockMediaFilters();
     codecs::RegisterCodecComponents();
     codecs::RegisterAsfWriter();
     std::string cmd = argc > 1 ? argv[1] : "";

@@ -23,6 +23,10 @@ const char16_t* NameOf(CDecoderFilter::Kind k) {
         return u"AAC Audio Decoder";
     case CDecoderFilter::Kind::MpegAudio:
         return u"MPEG Audio Decoder";
+    case CDecoderFilter::Kind::AnyVideo:
+        return u"Video Decoder";
+    case CDecoderFilter::Kind::AnyAudio:
+        return u"Audio Decoder";
     }
     return u"Decoder";
 }
@@ -37,12 +41,15 @@ const CLSID& ClsidOf(CDecoderFilter::Kind k) {
     case CDecoderFilter::Kind::Aac:
         return CLSID_AacDecoder;
     case CDecoderFilter::Kind::MpegAudio:
+    case CDecoderFilter::Kind::AnyVideo:
+    case CDecoderFilter::Kind::AnyAudio:
         return CLSID_MpegAudioDecoder;
     }
     return CLSID_AacDecoder;
 }
 bool IsVideoKind(CDecoderFilter::Kind k) {
-    return k != CDecoderFilter::Kind::Aac && k != CDecoderFilter::Kind::MpegAudio;
+    return k != CDecoderFilter::Kind::Aac && k != CDecoderFilter::Kind::MpegAudio &&
+           k != CDecoderFilter::Kind::AnyAudio;
 }
 } // namespace
 
@@ -58,9 +65,10 @@ STDMETHODIMP CSubpictureInputPin::Receive(IMediaSample* sample) {
     return hr == S_OK ? S_OK : hr;
 }
 
-CDecoderFilter::CDecoderFilter(Kind kind)
-    : WithModuleConfig({param::kDecoderTiming, param::kDecoderFrameRate}, NameOf(kind), ClsidOf(kind)),
-      kind_(kind) {
+CDecoderFilter::CDecoderFilter(Kind kind) : CDecoderFilter(kind, NameOf(kind), ClsidOf(kind)) {}
+
+CDecoderFilter::CDecoderFilter(Kind kind, const char16_t* name, const CLSID& clsid)
+    : WithModuleConfig({param::kDecoderTiming, param::kDecoderFrameRate}, name, clsid), kind_(kind) {
     if (kind == Kind::Mpeg2Video)
         subpicture_ = std::make_unique<CSubpictureInputPin>(this);
 }
@@ -83,6 +91,10 @@ bool CDecoderFilter::Accepts(AVCodecID id) const {
         return id == AV_CODEC_ID_AAC;
     case Kind::MpegAudio:
         return id == AV_CODEC_ID_MP1 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP3;
+    case Kind::AnyVideo:
+        return avcodec_get_type(id) == AVMEDIA_TYPE_VIDEO;
+    case Kind::AnyAudio:
+        return avcodec_get_type(id) == AVMEDIA_TYPE_AUDIO;
     }
     return false;
 }
