@@ -209,8 +209,6 @@ HRESULT SetSinkFileName(IBaseFilter* filter, const std::string& path) {
     return sink->SetFileName(wide.c_str(), nullptr);
 }
 
-namespace {
-
 HRESULT ConfigureUI4(IBaseFilter* filter, std::initializer_list<std::pair<GUID, ULONG>> values) {
     auto config = ComPtr<IBaseFilter>(filter).As<IModuleConfig>();
     if (!config)
@@ -223,17 +221,25 @@ HRESULT ConfigureUI4(IBaseFilter* filter, std::initializer_list<std::pair<GUID, 
     return CommitModuleConfig(config);
 }
 
-} // namespace
-
 HRESULT CTargetHandler::InsertResampler(IGraphBuilder* graph, IPin* pin) {
     // Nothing to convert when the source has no stream for this pin.
-    if (m_audio.sampleRate == 0 || !IsPinConnected(pin))
+    if (!IsPinConnected(pin))
+        return S_OK;
+    const int most = GetMaxAudioChannels();
+    bool tooMany = false;
+    AM_MEDIA_TYPE mt{};
+    if (most > 0 && SUCCEEDED(pin->ConnectionMediaType(&mt))) {
+        if (mt.formattype == FORMAT_WaveFormatEx && mt.pbFormat && mt.cbFormat >= sizeof(WAVEFORMATEX))
+            tooMany = reinterpret_cast<const WAVEFORMATEX*>(mt.pbFormat)->nChannels > most;
+        FreeMediaType(mt);
+    }
+    if (m_audio.sampleRate == 0 && !tooMany)
         return S_OK;
     ComPtr<IBaseFilter> resampler;
     HRESULT hr = CreateFilter(CLSID_AudioResampler, resampler);
     if (FAILED(hr))
         return hr;
-    if (FAILED(hr = ConfigureUI4(resampler, {{kSampleRate, ULONG(m_audio.sampleRate)}})))
+    if (FAILED(hr = ConfigureUI4(resampler, {{kSampleRate, ULONG(m_audio.sampleRate)}, {kMaxChannels, ULONG(most)}})))
         return hr;
     return InsertFilterBefore(resampler, graph, pin);
 }
