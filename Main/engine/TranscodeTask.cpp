@@ -180,19 +180,27 @@ bool CTranscodeTask::OutputsAreSound() {
         if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) == 0 || ec)
             return false;
     }
-    if (m_strOutputPath.empty())
+    if (!m_bExpectVideo && !m_bExpectAudio)
         return true;
-    ComPtr<IMediaInfo> info;
-    if (FAILED(CoCreateInstance(CLSID_MediaInfoObject, nullptr, CLSCTX_INPROC_SERVER, IID_IMediaInfo,
-                                info.GetVoidAddress())))
-        return true; // nothing here reads media: existing, non-empty files are all we can know
-    const std::u16string wide = core::Utf8ToUtf16(m_strOutputPath);
-    BSTR path = SysAllocString(wide.c_str());
-    VARIANT_BOOL video = VARIANT_FALSE;
-    VARIANT_BOOL audio = VARIANT_FALSE;
-    const bool opened = SUCCEEDED(info->Open(path)) && SUCCEEDED(info->HasStreams(&video, &audio));
-    SysFreeString(path);
-    return opened && (!m_bExpectVideo || video == VARIANT_TRUE) && (!m_bExpectAudio || audio == VARIANT_TRUE);
+    // The streams may be spread over the files (an elementary video file beside a WAV file).
+    bool video = false;
+    bool audio = false;
+    for (const auto& file : m_outputFiles) {
+        ComPtr<IMediaInfo> info;
+        if (FAILED(CoCreateInstance(CLSID_MediaInfoObject, nullptr, CLSCTX_INPROC_SERVER, IID_IMediaInfo,
+                                    info.GetVoidAddress())))
+            return true; // nothing here reads media: existing, non-empty files are all we can know
+        const std::u16string wide = core::Utf8ToUtf16(file);
+        BSTR path = SysAllocString(wide.c_str());
+        VARIANT_BOOL v = VARIANT_FALSE;
+        VARIANT_BOOL a = VARIANT_FALSE;
+        if (SUCCEEDED(info->Open(path)) && SUCCEEDED(info->HasStreams(&v, &a))) {
+            video = video || v == VARIANT_TRUE;
+            audio = audio || a == VARIANT_TRUE;
+        }
+        SysFreeString(path);
+    }
+    return (!m_bExpectVideo || video) && (!m_bExpectAudio || audio);
 }
 
 void CTranscodeTask::Fail(HRESULT hr, const std::string& file, const std::string& reason) {

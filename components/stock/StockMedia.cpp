@@ -17,7 +17,8 @@ namespace stock {
 
 namespace {
 
-constexpr DWORD kStockMerit = MERIT_UNLIKELY;
+// Below every outside decoder, the filter library's "unlikely" AC3 decoder included.
+constexpr DWORD kStockMerit = MERIT_UNLIKELY - 0x100;
 
 struct StockEntry {
     CLSID clsid;

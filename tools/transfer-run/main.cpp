@@ -1,11 +1,13 @@
 // transfer-run: runs the real document headless, as the send-to mode does: the files are queued
 // from the computer source to the named target and the queue is served every 100 ms until it is
 // empty. For the computer target, --format, --profile and --out choose the handler, its profile
-// and the folder. Exits 0 only when every file was transferred.
+// and the folder. Exits 0 only when every file was transferred; SIGINT and SIGTERM cancel the
+// running transfer (its partial files are deleted) and end with status 130 or 143.
 #include "devices/ComponentSetup.h"
 #include "devices/ComputerTgtDev.h"
 #include "devices/StandardDevices.h"
 
+#include "engine/CancelSignals.h"
 #include "engine/ConsoleUserInterface.h"
 #include "engine/DocumentView.h"
 #include "engine/Notifications.h"
@@ -25,10 +27,13 @@ namespace {
 class FinishedCounter : public IDocumentView {
 public:
     void OnAppNotify(UINT code, LPARAM param) override {
+        auto* task = dynamic_cast<CTranscodeTask*>(reinterpret_cast<ITask*>(param));
+        if (code == NOTIFY_TASK_FAILED && task)
+            std::fprintf(stderr, "failed: %s\n", task->GetFailureDetail().c_str());
         if (code != NOTIFY_TASK_FINISHED)
             return;
         ++finished;
-        if (auto* task = dynamic_cast<CTranscodeTask*>(reinterpret_cast<ITask*>(param)))
+        if (task)
             std::printf("finished: %s\n", task->GetOutputPath().c_str());
     }
     int finished = 0;
@@ -70,6 +75,7 @@ int main(int argc, char** argv) {
     if (target.empty() || files.empty())
         return Usage();
 
+    InstallCancelSignals();
     CoInitialize(nullptr);
     RegisterTransferComponents();
     auto ui = std::make_shared<CConsoleUserInterface>(stdout);
@@ -105,5 +111,7 @@ int main(int argc, char** argv) {
         doc->RemoveView(&counter);
     }
     CoUninitialize();
+    if (const int code = CancelSignalExitCode())
+        return code;
     return result;
 }
