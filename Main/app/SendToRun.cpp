@@ -22,8 +22,9 @@ public:
             ++finished;
         } else if (code == NOTIFY_TASK_FAILED) {
             auto* task = dynamic_cast<CTranscodeTask*>(reinterpret_cast<ITask*>(param));
-            failures.push_back(task && !task->GetFailureDetail().empty() ? task->GetFailureDetail()
-                                                                          : reinterpret_cast<ITask*>(param)->GetDisplayName());
+            failures.push_back(task && !task->GetFailureDetail().empty()
+                                   ? task->GetFailureDetail()
+                                   : reinterpret_cast<ITask*>(param)->GetDisplayName());
         }
     }
     std::size_t finished = 0;

@@ -121,7 +121,8 @@ void CQuenlixDoc::ProcessQueue(bool& idle, std::string& statusText, float& progr
     if (m_pCurrentTask->Poll())
         return;
     std::unique_ptr<ITask> ended = std::move(m_pCurrentTask);
-    Notify(ended->HasFailed() ? NOTIFY_TASK_FAILED : NOTIFY_TASK_FINISHED, reinterpret_cast<LPARAM>(ended.get()));
+    Notify(ended->HasFailed() ? NOTIFY_TASK_FAILED : NOTIFY_TASK_FINISHED,
+           reinterpret_cast<LPARAM>(ended.get()));
     ended.reset();
     // A cancel asked for during the broadcast concerned the task that just ended.
     m_bCancelPending = false;

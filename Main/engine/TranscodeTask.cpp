@@ -3,11 +3,11 @@
 #include "engine/TranscodeTask.h"
 
 #include "engine/FilterLibraryInterfaces.h"
+#include "engine/GraphHelpers.h"
 #include "engine/SourceDevice.h"
 #include "engine/StringTable.h"
 #include "engine/TargetDevice.h"
 #include "engine/TransferFailure.h"
-#include "engine/GraphHelpers.h"
 #include "engine/UserInterface.h"
 
 #include "IMediaInfo.h"

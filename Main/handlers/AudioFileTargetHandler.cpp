@@ -44,7 +44,8 @@ HRESULT CAudioFileTargetHandler::Prepare(const std::string& outputPath, IGraphBu
     if (const int most = GetMaxAudioChannels(); most > 0) {
         using namespace handler_param;
         if (FAILED(hr = CreateFilter(CLSID_AudioResampler, m_pMixer)) ||
-            FAILED(hr = ConfigureUI4(m_pMixer, {{kSampleRate, ULONG(m_audio.sampleRate)}, {kMaxChannels, ULONG(most)}})) ||
+            FAILED(hr = ConfigureUI4(
+                       m_pMixer, {{kSampleRate, ULONG(m_audio.sampleRate)}, {kMaxChannels, ULONG(most)}})) ||
             FAILED(hr = graph->AddFilter(m_pMixer, nullptr)))
             return hr;
         ain = nullptr;

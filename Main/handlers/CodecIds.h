@@ -16,6 +16,8 @@ inline constexpr CLSID CLSID_Mpeg2Multiplexer = MakeGuid("CFD28198-115C-4606-BD6
 inline constexpr CLSID CLSID_Mp4Multiplexer = MakeGuid("0755FD77-C79A-4ED3-9E2B-8F90B1496510");
 inline constexpr CLSID CLSID_AviMultiplexer = MakeGuid("E2510970-F137-11CE-8B67-00AA00A3F1A6");
 inline constexpr CLSID CLSID_AsfWriter = MakeGuid("7C23220E-55BB-11D3-8B16-00C04FB6BD3D");
+// The stock silence source: the sound track of a container that needs one.
+inline constexpr CLSID CLSID_SilenceSource = MakeGuid("5E2B7C44-0A9D-4F36-8C1B-2D7F4A9E6B10");
 
 namespace handler_param {
 inline constexpr GUID kVideoPreset = MakeGuid("0D6239BD-E7DC-4DDB-AB8D-C21E8AFDA71C");

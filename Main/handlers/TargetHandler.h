@@ -89,6 +89,10 @@ protected:
 Resolution FitInside(Resolution source, Resolution limit);
 
 HRESULT FindFirstPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin);
+// The play length of what reaches the input pin: the first upstream pin that reports a duration.
+HRESULT UpstreamDuration(IPin* input, LONGLONG* duration);
+// Feeds the audio input pin, unconnected, with silence as long as what reaches the video input.
+HRESULT ConnectSilence(IGraphBuilder* graph, IPin* videoInput, IPin* audioInput);
 // Sets the VT_UI4 values through the filter's IModuleConfig and commits them.
 HRESULT ConfigureUI4(IBaseFilter* filter, std::initializer_list<std::pair<GUID, ULONG>> values);
 HRESULT InsertFilterBefore(IBaseFilter* filter, IGraphBuilder* graph, IPin* pin);

@@ -52,14 +52,23 @@ std::vector<StockEntry> Creators() {
 std::vector<mg::RegisteredFilter> StockMediaRegistrations() {
     using mg::RegisteredPin;
     std::vector<mg::RegisteredFilter> list;
-    list.push_back({CLSID_StockSplitter, u"Stock Splitter", kStockMerit, CLSID_LegacyAmFilterCategory,
+    list.push_back({CLSID_StockSplitter,
+                    u"Stock Splitter",
+                    kStockMerit,
+                    CLSID_LegacyAmFilterCategory,
                     {RegisteredPin{u"Input", false, false, {{MEDIATYPE_Stream, GUID_NULL}}},
                      RegisteredPin{u"Video", true, false, {{MEDIATYPE_Video, GUID_NULL}}},
                      RegisteredPin{u"Audio", true, false, {{MEDIATYPE_Audio, GUID_NULL}}}}});
-    list.push_back({CLSID_StockVideoDecoder, u"Stock Video Decoder", kStockMerit, CLSID_LegacyAmFilterCategory,
+    list.push_back({CLSID_StockVideoDecoder,
+                    u"Stock Video Decoder",
+                    kStockMerit,
+                    CLSID_LegacyAmFilterCategory,
                     {RegisteredPin{u"In", false, false, {{MEDIATYPE_Video, GUID_NULL}}},
                      RegisteredPin{u"Out", true, false, {{MEDIATYPE_Video, MEDIASUBTYPE_I420}}}}});
-    list.push_back({CLSID_StockAudioDecoder, u"Stock Audio Decoder", kStockMerit, CLSID_LegacyAmFilterCategory,
+    list.push_back({CLSID_StockAudioDecoder,
+                    u"Stock Audio Decoder",
+                    kStockMerit,
+                    CLSID_LegacyAmFilterCategory,
                     {RegisteredPin{u"In", false, false, {{MEDIATYPE_Audio, GUID_NULL}}},
                      RegisteredPin{u"Out", true, false, {{MEDIATYPE_Audio, MEDIASUBTYPE_PCM}}}}});
     return list;

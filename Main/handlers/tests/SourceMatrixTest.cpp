@@ -66,8 +66,8 @@ const std::vector<Source>& Sources() {
         {"src-wmv.wmv", av + "-c:v wmv2 -c:a wmav2", true, true},
         {"src-flv.flv", av + "-c:v flv1 -c:a libmp3lame", true, true},
         {"src-3gp.3gp",
-         std::string(kPicture) + "-f lavfi -i sine=sample_rate=8000 -t 1 -s 176x144 -c:v h263 -c:a aac -ac 1", true,
-         true},
+         std::string(kPicture) + "-f lavfi -i sine=sample_rate=8000 -t 1 -s 176x144 -c:v h263 -c:a aac -ac 1",
+         true, true},
         {"src-vob.vob", av + "-c:v mpeg2video -c:a mp2 -f vob", true, true},
         {"src-ts.ts", av + "-c:v mpeg2video -c:a mp2 -f mpegts", true, true},
         {"src-mov.mov", av + "-c:v libx264 -pix_fmt yuv420p -c:a aac", true, true},
@@ -83,10 +83,19 @@ const std::vector<Source>& Sources() {
                                  "'[1:a]pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0[a]' -map 0:v -map '[a]' "
                                  "-c:v libx264 -pix_fmt yuv420p -c:a aac",
          true, true},
-        {"src-dv.avi", std::string(kPicture) + kTone + "-t 1 -s 720x576 -r 25 -c:v dvvideo -c:a pcm_s16le -ar 48000",
-         true, true},
+        {"src-video-only.mp4", std::string(kPicture) + "-t 1 -c:v libx264 -pix_fmt yuv420p", true, false},
+        {"src-dv.avi",
+         std::string(kPicture) + kTone + "-t 1 -s 720x576 -r 25 -c:v dvvideo -c:a pcm_s16le -ar 48000", true,
+         true},
     };
     return list;
+}
+
+std::size_t SourceIndex(const std::string& name) {
+    for (std::size_t i = 0; i < Sources().size(); ++i)
+        if (name == Sources()[i].name)
+            return i;
+    return 0;
 }
 
 // What each format writes: extension and codecs as ffprobe names them, the most channels.
@@ -99,30 +108,40 @@ struct Format {
 };
 
 const Format kFormats[] = {
-    {FORMAT_MPEG2, "mpeg", "mpeg2video", "mp2", 2}, {FORMAT_MPEG4, "mp4", "h264", "aac", 0},
-    {FORMAT_FLV, "flv", "h264", "aac", 0},          {FORMAT_3GP, "3gp", "h263", "aac", 2},
-    {FORMAT_QUICKTIME, "mov", "h264", "aac", 0},    {FORMAT_AVI, "avi", "mpeg4", "aac", 0},
-    {FORMAT_WMV, "wmv", "wmv2", "wmav2", 2},        {FORMAT_WAV, "wav", "", "pcm_s16le", 0},
-    {FORMAT_M4A, "m4a", "", "aac", 0},              {FORMAT_MP3, "mp3", "", "mp3", 2},
+    {FORMAT_MPEG2, "mpeg", "mpeg2video", "mp2", 2},
+    {FORMAT_MPEG4, "mp4", "h264", "aac", 0},
+    {FORMAT_FLV, "flv", "h264", "aac", 0},
+    {FORMAT_3GP, "3gp", "h263", "aac", 2},
+    {FORMAT_QUICKTIME, "mov", "h264", "aac", 0},
+    {FORMAT_AVI, "avi", "mpeg4", "aac", 0},
+    {FORMAT_WMV, "wmv", "wmv2", "wmav2", 2},
+    {FORMAT_WAV, "wav", "", "pcm_s16le", 0},
+    {FORMAT_M4A, "m4a", "", "aac", 0},
+    {FORMAT_MP3, "mp3", "", "mp3", 2},
 };
 
 struct Case {
     std::size_t source;
     std::size_t format;
+    int profile = 0;
 };
+
+// The MPEG-4 format's handheld-console profile: its files always carry a stereo sound track.
+constexpr int kHandheldProfile = 1;
 
 std::string CaseName(const Case& c) {
     std::string name = Sources()[c.source].name;
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
-    return name + "_to_" + kFormats[c.format].ext;
+    return name + "_to_" + kFormats[c.format].ext + (c.profile ? "_profile" + std::to_string(c.profile) : "");
 }
 
 std::map<std::string, std::string> Probe(const std::string& path, const char* select) {
     std::map<std::string, std::string> out;
-    const std::string text = transfer_test::Run("ffprobe -v error -of default=nw=1 -select_streams " + std::string(select) +
-                                 " -show_entries stream=codec_name,channels " + Quote(path));
+    const std::string text =
+        transfer_test::Run("ffprobe -v error -of default=nw=1 -select_streams " + std::string(select) +
+                           " -show_entries stream=codec_name,channels " + Quote(path));
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -152,7 +171,8 @@ protected:
         RegisterTransferComponents();
         ui = std::make_shared<CConsoleUserInterface>(stdout);
         previous = SetUserInterface(ui);
-        out = fs::temp_directory_path() / ("matrix-" + CaseName(GetParam()) + "-" + std::to_string(::getpid()));
+        out =
+            fs::temp_directory_path() / ("matrix-" + CaseName(GetParam()) + "-" + std::to_string(::getpid()));
         fs::remove_all(out);
         fs::create_directories(out);
     }
@@ -161,7 +181,7 @@ protected:
         fs::remove_all(out);
     }
     // Runs the queue with the file until it is idle; the number of finished tasks.
-    int Transfer(const std::string& file, int format) {
+    int Transfer(const std::string& file, int format, int profile) {
         auto doc = CreateQuenlixDoc();
         Announcements news;
         doc->AddView(&news);
@@ -169,7 +189,7 @@ protected:
         auto* target = static_cast<CComputerTgtDev*>(doc->FindDeviceByGuid(DEVICEID_COMPUTER_TARGET));
         target->SetFolderPath(out.string());
         target->SelectFormat(format);
-        target->GetCurrentHandler()->SelectProfile(0);
+        target->GetCurrentHandler()->SelectProfile(profile);
         std::vector<std::string> files = {file};
         doc->AddTasks(source, &files, target);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -196,7 +216,8 @@ TEST_P(SourceMatrix, OutputHoldsTheFormatsStreamsAndDecodes) {
     const Format& fmt = kFormats[GetParam().format];
     const std::string input = transfer_test::Fixture(src.name, src.args);
     const bool soundOnly = !*fmt.video;
-    const int finished = Transfer(input, fmt.id);
+    const int finished = Transfer(input, fmt.id, GetParam().profile);
+    const bool silentTrack = fmt.id == FORMAT_MPEG4 && GetParam().profile == kHandheldProfile && !src.audio;
     const std::vector<std::string> names = transfer_test::SortedNames(out.string());
     if (soundOnly && !src.audio) {
         // Refused before the start, naming the file; nothing written.
@@ -218,19 +239,25 @@ TEST_P(SourceMatrix, OutputHoldsTheFormatsStreamsAndDecodes) {
         ASSERT_TRUE(video.count("codec_name")) << output;
         EXPECT_EQ(video.at("codec_name"), fmt.video);
     }
-    if (src.audio) {
+    if (src.audio || silentTrack) {
         ASSERT_TRUE(audio.count("codec_name")) << output;
         EXPECT_EQ(audio.at("codec_name"), fmt.audio);
-        if (fmt.maxChannels) {
-            EXPECT_LE(std::stoi(audio.at("channels")), fmt.maxChannels);
+        const int most = GetParam().profile == kHandheldProfile ? 2 : fmt.maxChannels;
+        if (most) {
+            EXPECT_LE(std::stoi(audio.at("channels")), most);
+        }
+        if (silentTrack) {
+            EXPECT_EQ(audio.at("channels"), "2");
         }
     } else {
         EXPECT_TRUE(audio.empty()) << output;
     }
     const double duration = std::atof(
-        transfer_test::Run("ffprobe -v error -show_entries format=duration -of csv=p=0 " + Quote(output)).c_str());
+        transfer_test::Run("ffprobe -v error -show_entries format=duration -of csv=p=0 " + Quote(output))
+            .c_str());
     EXPECT_NEAR(duration, 1.0, 0.35) << output;
-    EXPECT_EQ(transfer_test::Run("ffmpeg -v error -xerror -i " + Quote(output) + " -f null - 2>&1"), "") << output;
+    EXPECT_EQ(transfer_test::Run("ffmpeg -v error -xerror -i " + Quote(output) + " -f null - 2>&1"), "")
+        << output;
 }
 
 std::vector<Case> Cases() {
@@ -241,6 +268,10 @@ std::vector<Case> Cases() {
         for (std::size_t f = 0; f < formats; ++f)
             if (Sources()[s].video || !*kFormats[f].video)
                 cases.push_back({s, f});
+    for (std::size_t s = 0; s < Sources().size(); ++s)
+        if (Sources()[s].video && Sources()[s].audio)
+            cases.push_back({s, 1, kHandheldProfile});
+    cases.push_back({SourceIndex("src-video-only.mp4"), 1, kHandheldProfile});
 #else
     // Each source into one format, turn by turn: the sound-only sources into the sound-only
     // formats, and every format is met at least once.
@@ -254,8 +285,11 @@ std::vector<Case> Cases() {
             nextSound = nextSound + 1 < formats ? nextSound + 1 : 7;
         }
     }
-    cases.push_back({20, 9}); // 5.1 into LAME: a stereo MP3
-    cases.push_back({16, 7}); // video only into WAV: refused
+    cases.push_back({SourceIndex("src-51.mp4"), 9});  // 5.1 into LAME: a stereo MP3
+    cases.push_back({SourceIndex("src-mpv.mpv"), 7}); // video only into WAV: refused
+    cases.push_back({SourceIndex("src-video-only.mp4"), 1,
+                     kHandheldProfile}); // video only to the handheld console: silent stereo
+    cases.push_back({SourceIndex("src-51.mp4"), 1, kHandheldProfile}); // 5.1 to the handheld console: stereo
 #endif
     return cases;
 }
@@ -271,10 +305,9 @@ class TransferRunProcess : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(std::system((Bin("regsvr") + " -s " + Bin("libWexbridge.so")).c_str()), 0);
-        out = fs::temp_directory_path() / ("matrix-run-" + std::string(::testing::UnitTest::GetInstance()
-                                                                          ->current_test_info()
-                                                                          ->name()) +
-                                           "-" + std::to_string(::getpid()));
+        out = fs::temp_directory_path() /
+              ("matrix-run-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(::getpid()));
         fs::remove_all(out);
         fs::create_directories(out);
     }
@@ -283,14 +316,16 @@ protected:
 };
 
 TEST_F(TransferRunProcess, VideoOnlyToWavNamesTheFile) {
-    const std::string input = transfer_test::Fixture(Sources()[16].name, Sources()[16].args);
+    const std::string input =
+        transfer_test::Fixture("src-mpv.mpv", Sources()[SourceIndex("src-mpv.mpv")].args);
     const fs::path err = out / "stderr.txt";
-    const std::string cmd = Bin("transfer-run") + " --target 'Mi PC' --format 7 --out " + Quote(out.string()) +
-                            " " + Quote(input) + " >" + Quote((out / "stdout.txt").string()) + " 2>" +
-                            Quote(err.string());
+    const std::string cmd = Bin("transfer-run") + " --target 'Mi PC' --format 7 --out " +
+                            Quote(out.string()) + " " + Quote(input) + " >" +
+                            Quote((out / "stdout.txt").string()) + " 2>" + Quote(err.string());
     const int status = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(transfer_test::Run("cat " + Quote((out / "stdout.txt").string())).find(input + ": El archivo no tiene audio"),
+    EXPECT_NE(transfer_test::Run("cat " + Quote((out / "stdout.txt").string()))
+                  .find(input + ": El archivo no tiene audio"),
               std::string::npos);
     EXPECT_NE(transfer_test::Run("cat " + Quote(err.string())).find(input), std::string::npos);
     fs::remove(err);

@@ -1,8 +1,9 @@
 // CDemultiplexerFilter: the MPEG demultiplexer (program and transport streams), the MP4
-// demultiplexer and, over every container libavformat reads, the stock splitter. The input pin "Input" pulls bytes from the source's IAsyncReader; at connection
-// the file is probed and a file of the other family is refused (VFW_E_UNSUPPORTED_STREAM), so a
-// caller can try one demultiplexer after the other. Then one output pin per stream: "Video",
-// "Audio", "Audio 2", ... Each output pin answers IMediaSeeking (duration, position).
+// demultiplexer and, over every container libavformat reads, the stock splitter. The input pin "Input" pulls
+// bytes from the source's IAsyncReader; at connection the file is probed and a file of the other family is
+// refused (VFW_E_UNSUPPORTED_STREAM), so a caller can try one demultiplexer after the other. Then one output
+// pin per stream: "Video", "Audio", "Audio 2", ... Each output pin answers IMediaSeeking (duration,
+// position).
 //
 // Threads: one worker thread per run reads packets and delivers them, in file order, to the
 // connected pins (packets of unconnected pins are dropped); control calls on the graph's thread.

@@ -52,7 +52,8 @@ HRESULT CResamplerFilter::StartStreaming() {
     inRate_ = int(wfx->nSamplesPerSec);
     channels_ = wfx->nChannels;
     resampler_ = std::make_unique<AudioResampler>();
-    resampler_->Configure(OutputRate(Input()->CurrentMediaType()), OutputChannels(Input()->CurrentMediaType()), AV_SAMPLE_FMT_S16);
+    resampler_->Configure(OutputRate(Input()->CurrentMediaType()),
+                          OutputChannels(Input()->CurrentMediaType()), AV_SAMPLE_FMT_S16);
     in_ = MakeFrame();
     out_ = MakeFrame();
     return S_OK;
