@@ -333,6 +333,82 @@ TEST_F(TransferRunProcess, VideoOnlyToWavNamesTheFile) {
     EXPECT_TRUE(transfer_test::SortedNames(out.string()).empty());
 }
 
+// The decoded sound of the file's first audio stream, mono 48 kHz, and where it starts relative
+// to the first video stream (seconds), as ffmpeg and ffprobe see them.
+std::vector<std::int16_t> DecodedSound(const std::string& file, const fs::path& scratch) {
+    const fs::path raw = scratch / "sound.raw";
+    EXPECT_EQ(std::system(("ffmpeg -v error -y -i " + Quote(file) + " -map 0:a:0 -ac 1 -ar 48000 -f s16le " +
+                           Quote(raw.string()))
+                              .c_str()),
+              0);
+    std::vector<std::int16_t> samples(fs::file_size(raw) / 2);
+    if (FILE* f = std::fopen(raw.c_str(), "rb")) {
+        samples.resize(std::fread(samples.data(), 2, samples.size(), f));
+        std::fclose(f);
+    }
+    fs::remove(raw);
+    return samples;
+}
+
+double SoundLead(const std::string& file) {
+    auto start = [&](const char* select) {
+        return std::atof(transfer_test::Run("ffprobe -v error -select_streams " + std::string(select) +
+                                            " -show_entries stream=start_time -of csv=p=0 " + Quote(file))
+                             .c_str());
+    };
+    return start("a:0") - start("v:0");
+}
+
+// The input's AAC priming (its MP4 edit list) must not reach the output. (AVI is not among the
+// cases: it cannot declare the priming of its own AAC encoder, which any decoder then plays.)
+struct PrimingCase {
+    const char* name;
+    int format;
+    const char* ext;
+    bool pictures; // the output has a video stream to measure against
+};
+
+class AacPriming : public TransferRunProcess, public ::testing::WithParamInterface<PrimingCase> {};
+
+TEST_P(AacPriming, IsDroppedSoTheSoundStaysWithThePictures) {
+    // Noise: its cross-correlation has one sharp peak.
+    const std::string input = transfer_test::Fixture(
+        "noise.mp4", "-f lavfi -i testsrc2=size=160x120:rate=25 -f lavfi -i "
+                     "anoisesrc=seed=7:sample_rate=48000:amplitude=0.5 -t 1 -c:v libx264 -pix_fmt yuv420p "
+                     "-c:a aac -ac 2");
+    const std::string cmd = Bin("transfer-run") + " --target 'Mi PC' --format " +
+                            std::to_string(GetParam().format) + " --out " + Quote(out.string()) + " " +
+                            Quote(input) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string output = (out / ("noise." + std::string(GetParam().ext))).string();
+    const std::vector<std::int16_t> in = DecodedSound(input, out);
+    const std::vector<std::int16_t> got = DecodedSound(output, out);
+    ASSERT_GT(in.size(), 24000u);
+    ASSERT_GT(got.size(), 24000u);
+    // The output sample that matches the input's sample i is i + lag (within +-50 ms).
+    int bestLag = 0;
+    double best = -1e300;
+    for (int lag = -2400; lag <= 2400; ++lag) {
+        double sum = 0;
+        for (int i = 4800; i < 14400; ++i)
+            sum += double(in[std::size_t(i)]) * got[std::size_t(i + lag)];
+        if (sum > best) {
+            best = sum;
+            bestLag = lag;
+        }
+    }
+    // Where the input's first sample plays, relative to the first picture (or to the start of a
+    // file of sound only), in both files.
+    const double inputStart = GetParam().pictures ? SoundLead(input) : 0;
+    const double outputStart = (GetParam().pictures ? SoundLead(output) : 0) + bestLag / 48000.0;
+    EXPECT_NEAR(outputStart, inputStart, 0.005) << "lag " << bestLag;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AacPriming,
+                         ::testing::Values(PrimingCase{"Mpeg2", FORMAT_MPEG2, "mpeg", true},
+                                           PrimingCase{"Wav", FORMAT_WAV, "wav", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct SignalCase {
     const char* name;
     int signo;

@@ -8,6 +8,9 @@
 
 #include "mediagraph/Errors.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace codecs {
 
 namespace {
@@ -188,6 +191,20 @@ HRESULT CDecoderFilter::StopStreaming() {
     return S_OK;
 }
 
+void CDecoderFilter::DropPriming(AVFrame* pcm) {
+    // The demultiplexer counts times from the file's start: what the container puts before it
+    // (an MP4 edit list's or an MP3 header's encoder delay) is the encoder's priming.
+    if (pcm->pts == AV_NOPTS_VALUE || pcm->pts >= 0 || pcm->nb_samples <= 0 || pcm->sample_rate <= 0)
+        return;
+    const std::int64_t early = av_rescale_rnd(-pcm->pts, pcm->sample_rate, 10'000'000, AV_ROUND_NEAR_INF);
+    const int drop = int(std::min<std::int64_t>(early, pcm->nb_samples));
+    const int frameBytes = pcm->ch_layout.nb_channels * 2; // interleaved 16-bit
+    std::memmove(pcm->data[0], pcm->data[0] + std::size_t(drop) * frameBytes,
+                 std::size_t(pcm->nb_samples - drop) * frameBytes);
+    pcm->nb_samples -= drop;
+    pcm->pts = 0;
+}
+
 HRESULT CDecoderFilter::DeliverFrames() {
     // The frame rate the caller gave (the AVC decoder's parameter), for pictures without time stamps.
     AVRational fallbackRate = frameRate_;
@@ -213,6 +230,8 @@ HRESULT CDecoderFilter::DeliverFrames() {
                 hr = FrameToSample(converted_.get(), d, out);
         } else {
             hr = resampler_->Convert(frame_.get(), converted_.get());
+            if (SUCCEEDED(hr))
+                DropPriming(converted_.get());
             if (SUCCEEDED(hr) && converted_->nb_samples == 0) {
                 av_frame_unref(frame_.get());
                 continue;

@@ -68,6 +68,8 @@ public:
 private:
     bool Accepts(AVCodecID id) const;
     HRESULT DeliverFrames();
+    // Cuts the decoded sound (interleaved 16-bit) that lies before the file's start.
+    static void DropPriming(AVFrame* pcm);
 
     Kind kind_;
     CodecParametersPtr params_;
