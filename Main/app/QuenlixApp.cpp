@@ -3,6 +3,7 @@
 
 #include "DecoderBlacklist.h"
 #include "MountNotices.h"
+#include "QtTranslations.h"
 #include "Screenshots.h"
 #include "SendToRun.h"
 #include "StartupUpdate.h"
@@ -42,6 +43,7 @@ void Message(const std::string& text) {
 int RunQuenlixApp(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(GetAppName()));
+    InstallQtSpanishTranslations(app);
     if (FAILED(CoInitialize(nullptr))) {
         Message(LoadStringText(100).empty()
                     ? "Error de inicialización de OLE. Compruebe que las bibliotecas OLE son la versión correcta."
