@@ -123,11 +123,11 @@ const Format kFormats[] = {
 struct Case {
     std::size_t source;
     std::size_t format;
-    int profile = 0;
+    std::size_t profile = 0; // no padding: the printed parameter bytes are all set
 };
 
 // The MPEG-4 format's handheld-console profile: its files always carry a stereo sound track.
-constexpr int kHandheldProfile = 1;
+constexpr std::size_t kHandheldProfile = 1;
 
 std::string CaseName(const Case& c) {
     std::string name = Sources()[c.source].name;
@@ -216,7 +216,7 @@ TEST_P(SourceMatrix, OutputHoldsTheFormatsStreamsAndDecodes) {
     const Format& fmt = kFormats[GetParam().format];
     const std::string input = transfer_test::Fixture(src.name, src.args);
     const bool soundOnly = !*fmt.video;
-    const int finished = Transfer(input, fmt.id, GetParam().profile);
+    const int finished = Transfer(input, fmt.id, int(GetParam().profile));
     const bool silentTrack = fmt.id == FORMAT_MPEG4 && GetParam().profile == kHandheldProfile && !src.audio;
     const std::vector<std::string> names = transfer_test::SortedNames(out.string());
     if (soundOnly && !src.audio) {
@@ -294,8 +294,14 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+// The fast and the slow builds name their cases apart: CTest keeps one test per name.
+#ifdef SOURCE_MATRIX_SLOW
+INSTANTIATE_TEST_SUITE_P(EveryFormat, SourceMatrix, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return CaseName(info.param); });
+#else
 INSTANTIATE_TEST_SUITE_P(Matrix, SourceMatrix, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return CaseName(info.param); });
+#endif
 
 #ifdef SOURCE_MATRIX_SLOW
 
