@@ -9,8 +9,8 @@
 bool InstallQtSpanishTranslations(QCoreApplication& app) {
     static QTranslator translator;
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!translator.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         folder))
+    if (!translator.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), folder))
         return false;
     return app.installTranslator(&translator);
 }

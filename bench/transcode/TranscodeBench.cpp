@@ -21,11 +21,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <utility>
-#include <vector>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace codecs;
 namespace fs = std::filesystem;
@@ -82,7 +82,8 @@ HRESULT TranscodeThroughGraph(const std::string& in, const std::string& out) {
     // The graph's own source for the path; intelligent connect then picks the MP4 demultiplexer
     // and the outside decoders for an MP4, the stock splitter and decoders for AVI and WMV.
     ComPtr<IBaseFilter> source;
-    HRESULT hr = g->AddSourceFilter(std::u16string(in.begin(), in.end()).c_str(), nullptr, source.GetAddressOf());
+    HRESULT hr =
+        g->AddSourceFilter(std::u16string(in.begin(), in.end()).c_str(), nullptr, source.GetAddressOf());
     if (FAILED(hr))
         return hr;
     auto venc = Create(g, CLSID_AvcEncoder, &hr);
@@ -157,7 +158,8 @@ int RunCommand(const std::vector<std::string>& args, rusage* usage) {
 
 // One input through the graph and through ffmpeg with the same settings; prints both times.
 int Compare(const std::string& input, const std::string& data) {
-    const std::string stem = fs::path(input).stem().string() + "-" + fs::path(input).extension().string().substr(1);
+    const std::string stem =
+        fs::path(input).stem().string() + "-" + fs::path(input).extension().string().substr(1);
     const std::string ours = data + "/" + stem + "-graph.mp4", theirs = data + "/" + stem + "-ffmpeg.mp4";
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
@@ -166,7 +168,8 @@ int Compare(const std::string& input, const std::string& data) {
     auto t1 = std::chrono::steady_clock::now();
     getrusage(RUSAGE_SELF, &after);
     if (FAILED(hr)) {
-        std::fprintf(stderr, "graph transcode of %s failed: %s\n", input.c_str(), core::DescribeHResult(hr).c_str());
+        std::fprintf(stderr, "graph transcode of %s failed: %s\n", input.c_str(),
+                     core::DescribeHResult(hr).c_str());
         return 1;
     }
     double graphWall = std::chrono::duration<double>(t1 - t0).count();
@@ -174,11 +177,34 @@ int Compare(const std::string& input, const std::string& data) {
 
     rusage child{};
     auto t2 = std::chrono::steady_clock::now();
-    int rc = RunCommand({"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", input, "-map", "0:v:0", "-map", "0:a:0",
-                         "-c:v", "libx264", "-preset", "fast", "-profile:v", "high", "-b:v",
-                         std::to_string(kVideoBitsPerSecond / 1000) + "k", "-maxrate",
-                         std::to_string(kVideoBitsPerSecond / 1000) + "k", "-bufsize",
-                         std::to_string(2 * kVideoBitsPerSecond / 1000) + "k", "-c:a", "aac", "-b:a", "128k", theirs},
+    int rc = RunCommand({"ffmpeg",
+                         "-nostdin",
+                         "-v",
+                         "error",
+                         "-y",
+                         "-i",
+                         input,
+                         "-map",
+                         "0:v:0",
+                         "-map",
+                         "0:a:0",
+                         "-c:v",
+                         "libx264",
+                         "-preset",
+                         "fast",
+                         "-profile:v",
+                         "high",
+                         "-b:v",
+                         std::to_string(kVideoBitsPerSecond / 1000) + "k",
+                         "-maxrate",
+                         std::to_string(kVideoBitsPerSecond / 1000) + "k",
+                         "-bufsize",
+                         std::to_string(2 * kVideoBitsPerSecond / 1000) + "k",
+                         "-c:a",
+                         "aac",
+                         "-b:a",
+                         "128k",
+                         theirs},
                         &child);
     auto t3 = std::chrono::steady_clock::now();
     if (rc != 0) {

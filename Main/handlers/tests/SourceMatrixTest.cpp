@@ -317,11 +317,12 @@ TEST_P(RateControl, VideoBitRateWithinTenPercent) {
     ASSERT_EQ(std::system((Bin("regsvr") + " -s " + Bin("libWexbridge.so")).c_str()), 0);
     RegisterTransferComponents();
     const std::string input = transfer_test::Fixture(
-        "busy-30s.mp4", "-f lavfi -i testsrc2=size=640x480:rate=25,noise=alls=40:allf=t -f lavfi -i sine -t 30 "
-                        "-c:v libx264 -preset ultrafast -crf 18 -pix_fmt yuv420p -c:a aac");
-    const fs::path out = fs::temp_directory_path() / ("rate-" + std::to_string(GetParam().format) + "-" +
-                                                      std::to_string(GetParam().profile) + "-" +
-                                                      std::to_string(::getpid()));
+        "busy-30s.mp4",
+        "-f lavfi -i testsrc2=size=640x480:rate=25,noise=alls=40:allf=t -f lavfi -i sine -t 30 "
+        "-c:v libx264 -preset ultrafast -crf 18 -pix_fmt yuv420p -c:a aac");
+    const fs::path out =
+        fs::temp_directory_path() / ("rate-" + std::to_string(GetParam().format) + "-" +
+                                     std::to_string(GetParam().profile) + "-" + std::to_string(::getpid()));
     fs::remove_all(out);
     fs::create_directories(out);
     long kbps = 0;
@@ -332,17 +333,19 @@ TEST_P(RateControl, VideoBitRateWithinTenPercent) {
         kbps = target->GetCurrentHandler()->GetProfile(GetParam().profile).m_video.bitrate;
     }
     ASSERT_GT(kbps, 0);
-    const std::string cmd = Bin("transfer-run") + " --target 'Mi PC' --format " + std::to_string(GetParam().format) +
-                            " --profile " + std::to_string(GetParam().profile) + " --out " + Quote(out.string()) +
-                            " " + Quote(input) + " >/dev/null 2>&1";
+    const std::string cmd = Bin("transfer-run") + " --target 'Mi PC' --format " +
+                            std::to_string(GetParam().format) + " --profile " +
+                            std::to_string(GetParam().profile) + " --out " + Quote(out.string()) + " " +
+                            Quote(input) + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const auto names = transfer_test::SortedNames(out.string());
     ASSERT_EQ(names.size(), 1u);
     const std::string output = (out / names[0]).string();
     // The video stream's bytes over the clip's length.
-    const std::string sizes = transfer_test::Run("ffprobe -v error -select_streams v:0 -show_entries packet=size -of "
-                                                 "csv=p=0 " +
-                                                 Quote(output));
+    const std::string sizes =
+        transfer_test::Run("ffprobe -v error -select_streams v:0 -show_entries packet=size -of "
+                           "csv=p=0 " +
+                           Quote(output));
     double bits = 0;
     for (std::size_t pos = 0; pos < sizes.size();) {
         std::size_t end = sizes.find('\n', pos);
@@ -355,15 +358,16 @@ TEST_P(RateControl, VideoBitRateWithinTenPercent) {
     fs::remove_all(out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, RateControl,
-                         ::testing::Values(RateCase{FORMAT_MPEG4, 0}, RateCase{FORMAT_MPEG4, 1}, RateCase{FORMAT_MPEG4, 2},
-                                           RateCase{FORMAT_MPEG4, 3}, RateCase{FORMAT_MPEG4, 4}, RateCase{FORMAT_MPEG4, 6},
-                                           RateCase{FORMAT_FLV, 0}, RateCase{FORMAT_FLV, 1}, RateCase{FORMAT_3GP, 0},
-                                           RateCase{FORMAT_3GP, 1}, RateCase{FORMAT_3GP, 2}, RateCase{FORMAT_3GP, 3},
-                                           RateCase{FORMAT_3GP, 4}, RateCase{FORMAT_3GP, 5}, RateCase{FORMAT_QUICKTIME, 0}),
-                         [](const auto& info) {
-                             return "F" + std::to_string(info.param.format) + "P" + std::to_string(info.param.profile);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, RateControl,
+    ::testing::Values(RateCase{FORMAT_MPEG4, 0}, RateCase{FORMAT_MPEG4, 1}, RateCase{FORMAT_MPEG4, 2},
+                      RateCase{FORMAT_MPEG4, 3}, RateCase{FORMAT_MPEG4, 4}, RateCase{FORMAT_MPEG4, 6},
+                      RateCase{FORMAT_FLV, 0}, RateCase{FORMAT_FLV, 1}, RateCase{FORMAT_3GP, 0},
+                      RateCase{FORMAT_3GP, 1}, RateCase{FORMAT_3GP, 2}, RateCase{FORMAT_3GP, 3},
+                      RateCase{FORMAT_3GP, 4}, RateCase{FORMAT_3GP, 5}, RateCase{FORMAT_QUICKTIME, 0}),
+    [](const auto& info) {
+        return "F" + std::to_string(info.param.format) + "P" + std::to_string(info.param.profile);
+    });
 
 #endif
 
