@@ -138,21 +138,9 @@ std::string CaseName(const Case& c) {
 }
 
 std::map<std::string, std::string> Probe(const std::string& path, const char* select) {
-    std::map<std::string, std::string> out;
-    const std::string text =
+    return transfer_test::KeyValues(
         transfer_test::Run("ffprobe -v error -of default=nw=1 -select_streams " + std::string(select) +
-                           " -show_entries stream=codec_name,channels " + Quote(path));
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(pos, end - pos);
-        if (const std::size_t eq = line.find('='); eq != std::string::npos && !out.count(line.substr(0, eq)))
-            out[line.substr(0, eq)] = line.substr(eq + 1);
-        pos = end + 1;
-    }
-    return out;
+                           " -show_entries stream=codec_name,channels " + Quote(path)));
 }
 
 class Announcements : public IDocumentView {
