@@ -3,6 +3,7 @@
 
 #include "DecoderBlacklist.h"
 #include "MountNotices.h"
+#include "QtTranslations.h"
 #include "Screenshots.h"
 #include "SendToRun.h"
 #include "StartupUpdate.h"
@@ -15,6 +16,7 @@
 
 #include "devices/ComponentSetup.h"
 #include "devices/StandardDevices.h"
+#include "engine/CancelSignals.h"
 #include "engine/ExCommandLineInfo.h"
 #include "engine/StringTable.h"
 
@@ -41,6 +43,7 @@ void Message(const std::string& text) {
 int RunQuenlixApp(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdString(GetAppName()));
+    InstallQtSpanishTranslations(app);
     if (FAILED(CoInitialize(nullptr))) {
         Message(LoadStringText(100).empty()
                     ? "Error de inicialización de OLE. Compruebe que las bibliotecas OLE son la versión correcta."
@@ -56,11 +59,26 @@ int RunQuenlixApp(int argc, char** argv) {
     CExCommandLineInfo cmd;
     cmd.ParseCommandLine(argc, argv);
 
+    // SIGINT and SIGTERM: the queue's next step cancels the running transfer; this timer then
+    // ends every event loop (a message box's included), and the program ends with the signal's
+    // status once the document has deleted the partial files.
+    InstallCancelSignals();
+    QTimer signalWatch;
+    QObject::connect(&signalWatch, &QTimer::timeout, [&signalWatch] {
+        if (const int code = CancelSignalExitCode()) {
+            signalWatch.stop();
+            QTimer::singleShot(300, [code] { QCoreApplication::exit(code); });
+        }
+    });
+    signalWatch.start(100);
+
     int result = 0;
     if (!cmd.m_strSendToDevice.empty()) {
         result = RunSendTo(cmd.m_strSendToDevice, cmd.m_fileList);
         SetUserInterface(nullptr);
         CoUninitialize();
+        if (const int code = CancelSignalExitCode())
+            return code;
         return result;
     }
 
@@ -95,5 +113,7 @@ int RunQuenlixApp(int argc, char** argv) {
     doc.reset();
     SetUserInterface(nullptr);
     CoUninitialize();
+    if (const int code = CancelSignalExitCode())
+        return code;
     return result;
 }

@@ -14,6 +14,8 @@
 #include "engine/DeviceIds.h"
 #include "engine/Notifications.h"
 #include "engine/QuenlixDoc.h"
+#include "engine/SourceDevice.h"
+#include "engine/TargetDevice.h"
 
 #include <QApplication>
 #include <QSlider>
@@ -139,6 +141,13 @@ void ScheduleScreenshots(QWidget& window, CQuenlixDoc& doc) {
     const QString file = QString::fromLocal8Bit(path);
     const char* pages = std::getenv("SARVODAN_SCREENSHOT_PAGES");
     const bool allPages = pages && QByteArray(pages) == "1";
+    if (const char* media = std::getenv("SARVODAN_SCREENSHOT_TRANSFER"); media && *media) {
+        auto* source = dynamic_cast<CSourceDevice*>(doc.FindDeviceByGuid(DEVICEID_COMPUTER_SOURCE));
+        auto* target = dynamic_cast<CTargetDevice*>(doc.FindDeviceByGuid(DEVICEID_COMPUTER_TARGET));
+        std::vector<std::string> files = {media};
+        if (source && target)
+            doc.AddTasks(source, &files, target);
+    }
     QTimer::singleShot(2000, &window, [&window, &doc, file, allPages] {
         window.grab().save(file);
         if (!allPages) {

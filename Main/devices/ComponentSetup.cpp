@@ -6,6 +6,7 @@
 #include "DiscEngineClasses.h"
 #include "MediaInfoObject.h"
 #include "StockFilters.h"
+#include "StockMedia.h"
 #include "com/Com.h"
 #include "mediagraph/FilterGraph.h"
 #include "mediagraph/GraphInterfaces.h"
@@ -18,6 +19,7 @@ void RegisterTransferComponents() {
     std::call_once(once, [] {
         mg::RegisterMediaGraphClasses();
         stock::RegisterStockFilters();
+        stock::RegisterStockMediaFilters();
         codecs::RegisterCodecComponents();
         codecs::RegisterAsfWriter();
         mediainfo::RegisterMediaInfoClass();

@@ -9,3 +9,4 @@ constexpr UINT NOTIFY_DEVICE_ARRIVAL = 102; // param: 0
 constexpr UINT NOTIFY_DEVICE_REMOVAL = 103; // param: 0
 constexpr UINT NOTIFY_SELECT_TARGET = 104;  // param: pointer to a device identifier
 constexpr UINT NOTIFY_FILES_CHANGED = 105;  // param: 0
+constexpr UINT NOTIFY_TASK_FAILED = 106;    // param: the failed task (valid during the broadcast)

@@ -2,6 +2,7 @@
 #include "engine/QuenlixDoc.h"
 
 #include "engine/BaseDevice.h"
+#include "engine/CancelSignals.h"
 #include "engine/DeviceIds.h"
 #include "engine/DevicePage.h"
 #include "engine/DocumentView.h"
@@ -64,8 +65,10 @@ void CQuenlixDoc::StartNextTask() {
         return;
     m_pCurrentTask = std::move(m_queue.front());
     m_queue.pop_front();
-    if (!m_pCurrentTask->Start())
-        m_pCurrentTask.reset();
+    if (!m_pCurrentTask->Start()) {
+        std::unique_ptr<ITask> failed = std::move(m_pCurrentTask);
+        Notify(NOTIFY_TASK_FAILED, reinterpret_cast<LPARAM>(failed.get()));
+    }
 }
 
 void CQuenlixDoc::ProcessQueue(bool& idle, std::string& statusText, float& progress) {
@@ -82,6 +85,20 @@ void CQuenlixDoc::ProcessQueue(bool& idle, std::string& statusText, float& progr
 
     RunPostedUserInterfaceCalls(); // reports of background work, for the headless interfaces
 
+    if (CancelSignalReceived()) {
+        // Interrupted or terminated: cancel as the Cancel button does, and nothing more starts.
+        m_queue.clear();
+        m_bCancelPending = false;
+        if (m_pCurrentTask) {
+            m_pCurrentTask->Stop();
+            m_pCurrentTask.reset();
+            Notify(NOTIFY_TASK_CANCELLED, 0);
+        }
+        idle = true;
+        statusText.clear();
+        progress = 0;
+        return;
+    }
     if (m_bCancelPending) {
         m_bCancelPending = false;
         DoCancel();
@@ -104,8 +121,8 @@ void CQuenlixDoc::ProcessQueue(bool& idle, std::string& statusText, float& progr
     if (m_pCurrentTask->Poll())
         return;
     std::unique_ptr<ITask> ended = std::move(m_pCurrentTask);
-    if (!ended->HasFailed())
-        Notify(NOTIFY_TASK_FINISHED, reinterpret_cast<LPARAM>(ended.get()));
+    Notify(ended->HasFailed() ? NOTIFY_TASK_FAILED : NOTIFY_TASK_FINISHED,
+           reinterpret_cast<LPARAM>(ended.get()));
     ended.reset();
     // A cancel asked for during the broadcast concerned the task that just ended.
     m_bCancelPending = false;

@@ -133,10 +133,14 @@ HRESULT CSourceDevice::BuildVideoGraph(CTargetDevice*, CTranscodeTask* task) {
     SetH264DecoderParameters(task);
 
     // Audio comes only from the source's own chain: unconnected audio outputs of the filters
-    // upstream of the video output. The target's encoders (added before the source) are never
-    // upstream of it, so their outputs cannot be wired back into their own inputs.
+    // upstream of the target's video input (the connection may have put a splitter and a decoder
+    // after videoOut). The target's encoders (added before the source) are never upstream of it,
+    // so their outputs cannot be wired back into their own inputs.
+    ComPtr<IPin> videoPeer;
+    if (FAILED(videoIn->ConnectedTo(&videoPeer)) || !videoPeer)
+        videoPeer = videoOut;
     std::vector<ComPtr<IBaseFilter>> keep;
-    const std::set<IBaseFilter*> upstream = UpstreamFilters(videoOut, keep);
+    const std::set<IBaseFilter*> upstream = UpstreamFilters(videoPeer, keep);
     ComPtr<IEnumFilters> filters;
     if (FAILED(graph->EnumFilters(&filters)))
         return S_OK;

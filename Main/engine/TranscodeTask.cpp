@@ -3,12 +3,16 @@
 #include "engine/TranscodeTask.h"
 
 #include "engine/FilterLibraryInterfaces.h"
+#include "engine/GraphHelpers.h"
 #include "engine/SourceDevice.h"
 #include "engine/StringTable.h"
 #include "engine/TargetDevice.h"
+#include "engine/TransferFailure.h"
 #include "engine/UserInterface.h"
 
+#include "IMediaInfo.h"
 #include "com/Com.h"
+#include "core/Text.h"
 #include "mediagraph/Errors.h"
 #include "mediagraph/GraphInterfaces.h"
 #include "mediagraph/Uuids.h"
@@ -77,6 +81,9 @@ void CTranscodeTask::SetTimeGrabber(ITimeGrabber* grabber) {
 
 namespace {
 
+// The task's own code for a source without sound going to a sound-only format.
+constexpr HRESULT kErrNoAudio = HRESULT(0x80040E01u);
+
 // SUITE_TRANSFER_TRACE=1 prints the result of every graph-building step to standard error.
 HRESULT Trace(const char* step, HRESULT hr) {
     static const bool on = [] {
@@ -108,6 +115,8 @@ HRESULT CTranscodeTask::BuildAndRun() {
                             : m_pSource->BuildVideoGraph(m_pTarget, this));
     if (FAILED(hr))
         return hr;
+    if (!NoteExpectedStreams())
+        return Trace("no audio", kErrNoAudio);
     if (FAILED(hr = Trace("target CompleteGraph", m_pTarget->CompleteGraph(m_pSource, this))))
         return hr;
     if (FAILED(hr = Trace("source CompleteGraph", m_pSource->CompleteGraph(m_pTarget, this))))
@@ -125,9 +134,14 @@ bool CTranscodeTask::Start() {
     CWaitCursor wait;
     m_bFailed = false;
     m_bCompleted = false;
-    if (SUCCEEDED(BuildAndRun()))
+    m_strFailure.clear();
+    const HRESULT hr = BuildAndRun();
+    if (SUCCEEDED(hr))
         return true;
-    Fail();
+    if (hr == kErrNoAudio)
+        Fail(hr, m_strSourcePath, NoAudioReason());
+    else
+        Fail(hr);
     return false;
 }
 
@@ -148,8 +162,51 @@ void CTranscodeTask::DeleteOutputs() {
     }
 }
 
-void CTranscodeTask::Fail() {
+bool CTranscodeTask::NoteExpectedStreams() {
+    m_bExpectAudio = m_pAudioInputPin && IsPinConnected(m_pAudioInputPin);
+    m_bExpectVideo = false;
+    if (m_pVideoInputPin && IsPinConnected(m_pVideoInputPin)) {
+        ComPtr<IBaseFilter> sink = GetPinFilter(m_pVideoInputPin);
+        CLSID clsid{};
+        // The sound-only formats take the video into the discarding File Render Filter.
+        m_bExpectVideo = !sink || FAILED(sink->GetClassID(&clsid)) || clsid != CLSID_FileRenderFilter;
+    }
+    return m_bExpectAudio || m_bExpectVideo;
+}
+
+bool CTranscodeTask::OutputsAreSound() {
+    for (const auto& file : m_outputFiles) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) == 0 || ec)
+            return false;
+    }
+    if (!m_bExpectVideo && !m_bExpectAudio)
+        return true;
+    // The streams may be spread over the files (an elementary video file beside a WAV file).
+    bool video = false;
+    bool audio = false;
+    for (const auto& file : m_outputFiles) {
+        ComPtr<IMediaInfo> info;
+        if (FAILED(CoCreateInstance(CLSID_MediaInfoObject, nullptr, CLSCTX_INPROC_SERVER, IID_IMediaInfo,
+                                    info.GetVoidAddress())))
+            return true; // nothing here reads media: existing, non-empty files are all we can know
+        const std::u16string wide = core::Utf8ToUtf16(file);
+        BSTR path = SysAllocString(wide.c_str());
+        VARIANT_BOOL v = VARIANT_FALSE;
+        VARIANT_BOOL a = VARIANT_FALSE;
+        if (SUCCEEDED(info->Open(path)) && SUCCEEDED(info->HasStreams(&v, &a))) {
+            video = video || v == VARIANT_TRUE;
+            audio = audio || a == VARIANT_TRUE;
+        }
+        SysFreeString(path);
+    }
+    return (!m_bExpectVideo || video) && (!m_bExpectAudio || audio);
+}
+
+void CTranscodeTask::Fail(HRESULT hr, const std::string& file, const std::string& reason) {
     m_bFailed = true;
+    m_strFailure = reason.empty() ? DescribeTransferFailure(hr, m_strSourcePath, m_strOutputPath)
+                                  : (file.empty() ? m_strSourcePath : file) + ": " + reason;
     StopGraph();
     // The graph holds the writers' files open until it is gone.
     m_pTimeGrabber = nullptr;
@@ -158,7 +215,7 @@ void CTranscodeTask::Fail() {
     m_pAudioInputPin = nullptr;
     m_pGraph = nullptr;
     DeleteOutputs();
-    ShowTransferError();
+    ShowTransferError(m_strFailure);
 }
 
 void CTranscodeTask::Stop() {
@@ -187,7 +244,7 @@ bool CTranscodeTask::Poll() {
     ComPtr<IMediaControl> control;
     ComPtr<IMediaEvent> events;
     if (FAILED(m_pGraph.As(control)) || FAILED(m_pGraph.As(events))) {
-        Fail();
+        Fail(E_FAIL);
         return false;
     }
     OAFilterState state = State_Running;
@@ -203,17 +260,22 @@ bool CTranscodeTask::Poll() {
             // Stop returns once every writer has closed its file, so the output is complete
             // before anyone hears of the finished task.
             control->Stop();
+            if (!OutputsAreSound()) {
+                Fail(E_FAIL, m_strOutputPath, UnreadableOutputReason());
+                return false;
+            }
             m_bCompleted = true;
             return false;
         }
         if (code == EC_ERRORABORT || code == EC_USERABORT) {
-            Fail();
+            Trace(code == EC_ERRORABORT ? "EC_ERRORABORT" : "EC_USERABORT", HRESULT(p1));
+            Fail(code == EC_ERRORABORT ? HRESULT(p1) : E_ABORT);
             return false;
         }
     }
     if (SUCCEEDED(stateHr) && state == State_Stopped) {
         // Stopped without completing: the output is not a finished file.
-        Fail();
+        Fail(E_FAIL);
         return false;
     }
     SetThreadExecutionState(ES_SYSTEM_REQUIRED);

@@ -35,6 +35,8 @@ public:
     float GetProgress() override;
     std::string GetDisplayName() override;
     bool HasFailed() const override { return m_bFailed; }
+    // The failed task's "FILE: reason" line (empty while it has not failed).
+    const std::string& GetFailureDetail() const { return m_strFailure; }
 
     std::string GetName() const { return m_strName; }
     std::string GetSourcePath() const { return m_strSourcePath; }
@@ -57,8 +59,14 @@ public:
 
 private:
     HRESULT BuildAndRun();
-    // Stops the graph, deletes what the task wrote, shows the transfer error.
-    void Fail();
+    // Stops the graph, deletes what the task wrote, shows the transfer error with the file and
+    // the reason (from hr and the files, unless reason is given: then it concerns file).
+    void Fail(HRESULT hr, const std::string& file = {}, const std::string& reason = {});
+    // After EC_COMPLETE: the main output holds the streams the graph was built to write.
+    bool OutputsAreSound();
+    // Before the run: which streams the main output should hold; false when the target writes
+    // sound only and the source has none.
+    bool NoteExpectedStreams();
     void StopGraph();
     void DeleteOutputs();
 
@@ -77,6 +85,10 @@ private:
     bool m_bAudioOnly;
     bool m_bFailed = false;
     bool m_bCompleted = false;
+    bool m_bExpectVideo = false;
+    bool m_bExpectAudio = false;
+    // The last failure's detail line ("FILE: reason"), for callers that report it themselves.
+    std::string m_strFailure;
     CSourceDevice* m_pSource;
     CTargetDevice* m_pTarget;
 };

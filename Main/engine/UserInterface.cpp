@@ -35,8 +35,11 @@ void ShowErrorMessage(const std::string& text, bool modal) {
     UI().ShowError(ReplaceAppName(text), modal);
 }
 
-void ShowTransferError() {
-    ShowErrorMessage(LoadStringText(219), false);
+void ShowTransferError(const std::string& detail) {
+    std::string text = LoadStringText(219);
+    if (!detail.empty())
+        text += "\n" + detail;
+    ShowErrorMessage(text, false);
 }
 
 void IUserInterface::Post(std::function<void()> call) {

@@ -41,8 +41,8 @@ std::shared_ptr<IUserInterface> SetUserInterface(std::shared_ptr<IUserInterface>
 
 // Replaces "§APPNAME§" and shows the text modally or in the modeless error dialog.
 void ShowErrorMessage(const std::string& text, bool modal);
-// String 219, modeless.
-void ShowTransferError();
+// String 219, modeless, with detail (the file and the reason) as its second line when given.
+void ShowTransferError(const std::string& detail = {});
 
 // The wait cursor for the lifetime of the object.
 class CWaitCursor {

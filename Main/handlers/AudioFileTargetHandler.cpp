@@ -3,6 +3,8 @@
 
 #include "engine/FilterLibraryInterfaces.h"
 #include "engine/GraphHelpers.h"
+#include "engine/ModuleConfigCalls.h"
+#include "handlers/CodecIds.h"
 
 #include "mediagraph/GraphInterfaces.h"
 #include "mediagraph/Uuids.h"
@@ -18,6 +20,7 @@ HRESULT CAudioFileTargetHandler::Prepare(const std::string& outputPath, IGraphBu
     if (!graph || !videoPin || !audioPin)
         return E_POINTER;
     m_pWriter = nullptr;
+    m_pMixer = nullptr;
     m_strPath = outputPath;
     m_pGraph = graph;
     ComPtr<IBaseFilter> sink;
@@ -38,6 +41,17 @@ HRESULT CAudioFileTargetHandler::Prepare(const std::string& outputPath, IGraphBu
     ComPtr<IPin> ain;
     if (FAILED(hr = GetSinkInputPin(sink, vin)) || FAILED(hr = GetSinkInputPin(m_pWriter, ain)))
         return hr;
+    if (const int most = GetMaxAudioChannels(); most > 0) {
+        using namespace handler_param;
+        if (FAILED(hr = CreateFilter(CLSID_AudioResampler, m_pMixer)) ||
+            FAILED(hr = ConfigureUI4(
+                       m_pMixer, {{kSampleRate, ULONG(m_audio.sampleRate)}, {kMaxChannels, ULONG(most)}})) ||
+            FAILED(hr = graph->AddFilter(m_pMixer, nullptr)))
+            return hr;
+        ain = nullptr;
+        if (FAILED(hr = FindFirstPin(m_pMixer, PINDIR_INPUT, &ain)))
+            return hr;
+    }
     *videoPin = vin.Detach();
     *audioPin = ain.Detach();
     return S_OK;
@@ -48,9 +62,25 @@ HRESULT CAudioFileTargetHandler::CompleteGraph() {
         return E_FAIL;
     ComPtr<IPin> in;
     HRESULT hr = GetSinkInputPin(m_pWriter, in);
-    if (FAILED(hr) || FAILED(hr = InsertResampler(m_pGraph, in)))
+    if (FAILED(hr))
+        return hr;
+    if (m_pMixer) {
+        ComPtr<IPin> mixIn;
+        ComPtr<IPin> mixOut;
+        if (FAILED(hr = FindFirstPin(m_pMixer, PINDIR_INPUT, &mixIn)) ||
+            FAILED(hr = FindFirstPin(m_pMixer, PINDIR_OUTPUT, &mixOut)))
+            return hr;
+        if (IsPinConnected(mixIn))
+            hr = m_pGraph->ConnectDirect(mixOut, in, nullptr);
+        else
+            hr = m_pGraph->RemoveFilter(m_pMixer);
+    } else {
+        hr = InsertResampler(m_pGraph, in);
+    }
+    if (FAILED(hr))
         return hr;
     m_pWriter = nullptr;
+    m_pMixer = nullptr;
     m_pGraph = nullptr;
     return S_OK;
 }

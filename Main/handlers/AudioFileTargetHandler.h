@@ -1,5 +1,6 @@
 // What the WAV and MP3 handlers share: the filter library's writer for the audio and the File
-// Render Filter that takes and discards the video.
+// Render Filter that takes and discards the video; for a writer of few channels, the resampler
+// that mixes the source down in front of it.
 #pragma once
 
 #include "handlers/TargetHandler.h"
@@ -19,4 +20,7 @@ protected:
 private:
     GUID m_writerClsid;
     ComPtr<IBaseFilter> m_pWriter;
+    // For a writer that takes fewer channels than a source may have: the resampler in front of
+    // it from the start (the writer refuses the source's type), mixing down and setting the rate.
+    ComPtr<IBaseFilter> m_pMixer;
 };

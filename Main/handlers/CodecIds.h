@@ -16,6 +16,8 @@ inline constexpr CLSID CLSID_Mpeg2Multiplexer = MakeGuid("CFD28198-115C-4606-BD6
 inline constexpr CLSID CLSID_Mp4Multiplexer = MakeGuid("0755FD77-C79A-4ED3-9E2B-8F90B1496510");
 inline constexpr CLSID CLSID_AviMultiplexer = MakeGuid("E2510970-F137-11CE-8B67-00AA00A3F1A6");
 inline constexpr CLSID CLSID_AsfWriter = MakeGuid("7C23220E-55BB-11D3-8B16-00C04FB6BD3D");
+// The stock silence source: the sound track of a container that needs one.
+inline constexpr CLSID CLSID_SilenceSource = MakeGuid("5E2B7C44-0A9D-4F36-8C1B-2D7F4A9E6B10");
 
 namespace handler_param {
 inline constexpr GUID kVideoPreset = MakeGuid("0D6239BD-E7DC-4DDB-AB8D-C21E8AFDA71C");
@@ -30,6 +32,7 @@ inline constexpr GUID kMp2Fixed[4] = {
     MakeGuid("A5FF8C33-56F6-423D-B668-26078B5BEC6C"), MakeGuid("706A844B-462C-49B2-991C-131988F3DD64")};
 inline constexpr GUID kMp2Channels = MakeGuid("CEE43546-6CBB-41D6-BA5E-DE038DDCE7D0");
 inline constexpr GUID kSampleRate = MakeGuid("1AF02EDB-7353-4A44-B4FE-106DB15EA05C");
+inline constexpr GUID kMaxChannels = MakeGuid("9C3E5B1D-2F47-4A86-B0D2-6E1F8A4C7D35");
 inline constexpr GUID kFrameRate = MakeGuid("7CFA24E9-81FC-41A5-928E-66B9F781B6DC");
 inline constexpr GUID kResizeEnabled = MakeGuid("A68F13F1-CC33-436A-BCBF-0A5C95EBE27F");
 inline constexpr GUID kResizeWidth = MakeGuid("04B86B7E-C04B-448F-BFF5-2A50F1945ACD");

@@ -10,4 +10,6 @@ public:
     std::string GetFileExtension() override { return "mp3"; }
     std::string GetFormatName() override { return "LAME MP3 Encoded Audio (MP3)"; }
     void GetAudioCodec(int index, std::string& name, GUID& clsid) override;
+    // LAME encodes mono and stereo only.
+    int GetMaxAudioChannels() override { return 2; }
 };

@@ -155,6 +155,15 @@ HRESULT CMPEG4TargetHandler::CompleteGraph() {
     ComPtr<IPin> ain;
     if (FAILED(hr = GetPinByName(m_pAudioEncoder, u"In", ain)) || FAILED(hr = InsertResampler(graph, ain)))
         return hr;
+    // The handheld console plays no MP4 without a sound track: a silent stereo one, as long as
+    // the video, for a source without sound (a source of unknown length goes without).
+    if (!discardVideo && GetExtraValue(2) == 2 && !IsPinConnected(ain)) {
+        ComPtr<IPin> vin;
+        LONGLONG length = 0;
+        if (SUCCEEDED(GetPinByName(m_pVideoEncoder, u"In", vin)) &&
+            SUCCEEDED(UpstreamDuration(vin, &length)) && FAILED(hr = ConnectSilence(graph, vin, ain)))
+            return hr;
+    }
     ComPtr<IBaseFilter> mux;
     if (FAILED(hr = AddFilterByClsid(graph, CLSID_Mp4Multiplexer, nullptr, mux)))
         return hr;

@@ -17,6 +17,10 @@ public:
     void GetAudioCodec(int index, std::string& name, GUID& clsid) override;
     int GetVideoCodecCount() override { return 2; }
     void GetVideoCodec(int index, std::string& name, GUID& clsid) override;
+    // Stereo at most for the phone (3GPP), handheld-console and iPod/iPhone files.
+    int GetMaxAudioChannels() override {
+        return GetExtraValue(1) == 2 || GetExtraValue(2) == 2 || GetExtraValue(2) == 3 ? 2 : 0;
+    }
     void GetAudioBitrates(std::vector<int>& rates) override;
 
     virtual HRESULT ConfigureMultiplexer(IBaseFilter* multiplexer);

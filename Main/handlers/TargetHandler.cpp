@@ -209,7 +209,49 @@ HRESULT SetSinkFileName(IBaseFilter* filter, const std::string& path) {
     return sink->SetFileName(wide.c_str(), nullptr);
 }
 
-namespace {
+HRESULT UpstreamDuration(IPin* input, LONGLONG* duration) {
+    if (!input || !duration)
+        return E_POINTER;
+    ComPtr<IPin> in = input;
+    // A chain is finite; the bound keeps a cycle in a broken graph from looping forever.
+    for (int step = 0; step < 64 && in; ++step) {
+        ComPtr<IPin> out;
+        if (FAILED(in->ConnectedTo(&out)) || !out)
+            return VFW_E_NOT_CONNECTED;
+        if (auto seeking = out.As<IMediaSeeking>()) {
+            LONGLONG d = 0;
+            if (SUCCEEDED(seeking->GetDuration(&d)) && d > 0) {
+                *duration = d;
+                return S_OK;
+            }
+        }
+        ComPtr<IBaseFilter> filter = GetPinFilter(out);
+        in = nullptr;
+        if (filter)
+            FindFirstPin(filter, PINDIR_INPUT, &in);
+    }
+    return E_FAIL;
+}
+
+HRESULT ConnectSilence(IGraphBuilder* graph, IPin* videoInput, IPin* audioInput) {
+    LONGLONG duration = 0;
+    HRESULT hr = UpstreamDuration(videoInput, &duration);
+    if (FAILED(hr))
+        return hr;
+    ComPtr<IBaseFilter> silence;
+    if (FAILED(hr = AddFilterByClsid(graph, CLSID_SilenceSource, u"Silence", silence)))
+        return hr;
+    ComPtr<IPin> out;
+    if (FAILED(hr = FindFirstPin(silence, PINDIR_OUTPUT, &out)))
+        return hr;
+    auto seeking = out.As<IMediaSeeking>();
+    if (!seeking)
+        return E_NOINTERFACE;
+    if (FAILED(hr = seeking->SetPositions(nullptr, AM_SEEKING_NoPositioning, &duration,
+                                          AM_SEEKING_AbsolutePositioning)))
+        return hr;
+    return graph->ConnectDirect(out, audioInput, nullptr);
+}
 
 HRESULT ConfigureUI4(IBaseFilter* filter, std::initializer_list<std::pair<GUID, ULONG>> values) {
     auto config = ComPtr<IBaseFilter>(filter).As<IModuleConfig>();
@@ -223,17 +265,26 @@ HRESULT ConfigureUI4(IBaseFilter* filter, std::initializer_list<std::pair<GUID, 
     return CommitModuleConfig(config);
 }
 
-} // namespace
-
 HRESULT CTargetHandler::InsertResampler(IGraphBuilder* graph, IPin* pin) {
     // Nothing to convert when the source has no stream for this pin.
-    if (m_audio.sampleRate == 0 || !IsPinConnected(pin))
+    if (!IsPinConnected(pin))
+        return S_OK;
+    const int most = GetMaxAudioChannels();
+    bool tooMany = false;
+    AM_MEDIA_TYPE mt{};
+    if (most > 0 && SUCCEEDED(pin->ConnectionMediaType(&mt))) {
+        if (mt.formattype == FORMAT_WaveFormatEx && mt.pbFormat && mt.cbFormat >= sizeof(WAVEFORMATEX))
+            tooMany = reinterpret_cast<const WAVEFORMATEX*>(mt.pbFormat)->nChannels > most;
+        FreeMediaType(mt);
+    }
+    if (m_audio.sampleRate == 0 && !tooMany)
         return S_OK;
     ComPtr<IBaseFilter> resampler;
     HRESULT hr = CreateFilter(CLSID_AudioResampler, resampler);
     if (FAILED(hr))
         return hr;
-    if (FAILED(hr = ConfigureUI4(resampler, {{kSampleRate, ULONG(m_audio.sampleRate)}})))
+    if (FAILED(hr = ConfigureUI4(resampler,
+                                 {{kSampleRate, ULONG(m_audio.sampleRate)}, {kMaxChannels, ULONG(most)}})))
         return hr;
     return InsertFilterBefore(resampler, graph, pin);
 }

@@ -60,6 +60,10 @@ public:
     LONG GetExtraValue(int n) const;
     const std::vector<BYTE>& GetExtra() const { return m_extra; }
 
+    // The most audio channels the format takes (0: any); a source with more is mixed down.
+    virtual int GetMaxAudioChannels() { return 0; }
+    // The resampler before pin when the profile fixes a rate or the source has more channels
+    // than the format takes.
     HRESULT InsertResampler(IGraphBuilder* graph, IPin* pin);
     HRESULT InsertFrameRateConverter(IGraphBuilder* graph, IPin* pin);
     HRESULT InsertResizer(IPin* pin, IGraphBuilder* graph);
@@ -85,6 +89,12 @@ protected:
 Resolution FitInside(Resolution source, Resolution limit);
 
 HRESULT FindFirstPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin);
+// The play length of what reaches the input pin: the first upstream pin that reports a duration.
+HRESULT UpstreamDuration(IPin* input, LONGLONG* duration);
+// Feeds the audio input pin, unconnected, with silence as long as what reaches the video input.
+HRESULT ConnectSilence(IGraphBuilder* graph, IPin* videoInput, IPin* audioInput);
+// Sets the VT_UI4 values through the filter's IModuleConfig and commits them.
+HRESULT ConfigureUI4(IBaseFilter* filter, std::initializer_list<std::pair<GUID, ULONG>> values);
 HRESULT InsertFilterBefore(IBaseFilter* filter, IGraphBuilder* graph, IPin* pin);
 // The first video compressor whose friendly name begins with prefix (exact, case-sensitive).
 HRESULT FindVideoCompressor(const std::u16string& prefix, IBaseFilter** filter);

@@ -124,8 +124,12 @@ std::string Location::Path(NameSpace& ns) const {
 }
 
 std::string Location::DisplayName(NameSpace& ns) const {
-    if (steps_.empty())
-        return LastPart(Trim(ns.DesktopPath()));
+    if (steps_.empty()) {
+        // The desktop under the XDG user-dirs name it has in Spanish when the folder carries the
+        // untranslated default name; a folder named otherwise keeps its own name.
+        const std::string name = LastPart(Trim(ns.DesktopPath()));
+        return name == "Desktop" ? "Escritorio" : name;
+    }
     if (steps_.size() == 1) {
         if (steps_[0] == kComputer)
             return "Equipo";

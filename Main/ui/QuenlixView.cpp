@@ -254,7 +254,7 @@ void CQuenlixView::DrawStatusPanel(QPainter& p) {
     const QFontMetrics fm(font());
     QStringList lines = QString::fromStdString(m_strStatus).split('\n');
     for (QString& line : lines)
-        line = fm.elidedText(line, Qt::ElideRight, l.text.Width());
+        line = fm.elidedText(line, Qt::ElideMiddle, l.text.Width());
     p.drawText(ToQ(l.text), Qt::AlignLeft | Qt::AlignTop, lines.join('\n'));
     m_track.DrawSkin(20, p, l.track);
     if (!l.fill.IsEmpty())

@@ -11,6 +11,7 @@
 #include "MultiplexerFilter.h"
 #include "ParameterIds.h"
 #include "StockFilters.h"
+#include "StockMedia.h"
 
 #include "mediagraph/FilterFactory.h"
 #include "mediagraph/FilterGraph.h"
@@ -23,6 +24,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace codecs;
 namespace fs = std::filesystem;
@@ -73,18 +76,16 @@ ComPtr<IBaseFilter> Create(IGraphBuilder* g, REFCLSID clsid, HRESULT* hr) {
 HRESULT TranscodeThroughGraph(const std::string& in, const std::string& out) {
     RegisterCodecComponents();
     stock::RegisterStockFilters();
+    stock::RegisterStockMediaFilters();
     ComPtr<mg::CFilterGraph> graph = core::MakeCom<mg::CFilterGraph>();
     IGraphBuilder* g = graph.Get();
-    HRESULT hr = S_OK;
-    auto source = Create(g, CLSID_AsyncReader, &hr);
-    ComPtr<IFileSourceFilter> load;
-    if (SUCCEEDED(hr))
-        hr = source->QueryInterface(IID_IFileSourceFilter, load.GetVoidAddress());
-    if (SUCCEEDED(hr))
-        hr = load->Load(std::u16string(in.begin(), in.end()).c_str(), nullptr);
-    auto demux = Create(g, CLSID_Mp4Demultiplexer, &hr);
-    auto vdec = Create(g, CLSID_AvcDecoder, &hr);
-    auto adec = Create(g, CLSID_AacDecoder, &hr);
+    // The graph's own source for the path; intelligent connect then picks the MP4 demultiplexer
+    // and the outside decoders for an MP4, the stock splitter and decoders for AVI and WMV.
+    ComPtr<IBaseFilter> source;
+    HRESULT hr =
+        g->AddSourceFilter(std::u16string(in.begin(), in.end()).c_str(), nullptr, source.GetAddressOf());
+    if (FAILED(hr))
+        return hr;
     auto venc = Create(g, CLSID_AvcEncoder, &hr);
     auto aenc = Create(g, CLSID_AacEncoder, &hr);
     auto mux = Create(g, CLSID_Mp4Multiplexer, &hr);
@@ -103,11 +104,15 @@ HRESULT TranscodeThroughGraph(const std::string& in, const std::string& out) {
             hr = r;
     };
     auto pin = [](IBaseFilter* f, const char16_t* id) { return FindPin(f, id); };
-    step(g->ConnectDirect(pin(source, u"Output"), pin(demux, u"Input"), nullptr));
-    step(g->ConnectDirect(pin(demux, u"Video"), pin(vdec, u"In"), nullptr));
-    step(g->ConnectDirect(pin(demux, u"Audio"), pin(adec, u"In"), nullptr));
-    step(g->Connect(pin(vdec, u"Out"), pin(venc, u"In")));
-    step(g->Connect(pin(adec, u"Out"), pin(aenc, u"In")));
+    step(g->Connect(pin(source, u"Output"), pin(venc, u"In")));
+    // The sound from the demultiplexer the video connection put behind the source.
+    ComPtr<IPin> demuxIn;
+    if (SUCCEEDED(hr) && pin(source, u"Output")->ConnectedTo(demuxIn.GetAddressOf()) == S_OK) {
+        PIN_INFO info{};
+        demuxIn->QueryPinInfo(&info);
+        ComPtr<IBaseFilter> demux = ComPtr<IBaseFilter>::Attach(info.pFilter);
+        step(g->Connect(pin(demux, u"Audio"), pin(aenc, u"In")));
+    }
     step(Set(mux, true, {{param::kMp4MuxFirst, 0}, {param::kMp4MuxSecond, 0}}));
     step(Set(aenc, true, {{param::kBitrate, kAacIndex128}}));
     step(Set(venc, false, {{param::kVideoPreset, 2}, {param::kAvcApplyPreset, 1}}));
@@ -151,6 +156,71 @@ int RunCommand(const std::vector<std::string>& args, rusage* usage) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// One input through the graph and through ffmpeg with the same settings; prints both times.
+int Compare(const std::string& input, const std::string& data) {
+    const std::string stem =
+        fs::path(input).stem().string() + "-" + fs::path(input).extension().string().substr(1);
+    const std::string ours = data + "/" + stem + "-graph.mp4", theirs = data + "/" + stem + "-ffmpeg.mp4";
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    auto t0 = std::chrono::steady_clock::now();
+    HRESULT hr = TranscodeThroughGraph(input, ours);
+    auto t1 = std::chrono::steady_clock::now();
+    getrusage(RUSAGE_SELF, &after);
+    if (FAILED(hr)) {
+        std::fprintf(stderr, "graph transcode of %s failed: %s\n", input.c_str(),
+                     core::DescribeHResult(hr).c_str());
+        return 1;
+    }
+    double graphWall = std::chrono::duration<double>(t1 - t0).count();
+    double graphCpu = CpuSeconds(after) - CpuSeconds(before);
+
+    rusage child{};
+    auto t2 = std::chrono::steady_clock::now();
+    int rc = RunCommand({"ffmpeg",
+                         "-nostdin",
+                         "-v",
+                         "error",
+                         "-y",
+                         "-i",
+                         input,
+                         "-map",
+                         "0:v:0",
+                         "-map",
+                         "0:a:0",
+                         "-c:v",
+                         "libx264",
+                         "-preset",
+                         "fast",
+                         "-profile:v",
+                         "high",
+                         "-b:v",
+                         std::to_string(kVideoBitsPerSecond / 1000) + "k",
+                         "-maxrate",
+                         std::to_string(kVideoBitsPerSecond / 1000) + "k",
+                         "-bufsize",
+                         std::to_string(2 * kVideoBitsPerSecond / 1000) + "k",
+                         "-c:a",
+                         "aac",
+                         "-b:a",
+                         "128k",
+                         theirs},
+                        &child);
+    auto t3 = std::chrono::steady_clock::now();
+    if (rc != 0) {
+        std::fprintf(stderr, "ffmpeg failed (%d)\n", rc);
+        return 1;
+    }
+    double ffWall = std::chrono::duration<double>(t3 - t2).count();
+    double ffCpu = CpuSeconds(child);
+
+    std::printf("transcode %s\n", input.c_str());
+    std::printf("  graph : wall %7.2f s  cpu %7.2f s\n", graphWall, graphCpu);
+    std::printf("  ffmpeg: wall %7.2f s  cpu %7.2f s\n", ffWall, ffCpu);
+    std::printf("  ratio graph/ffmpeg: wall %.3f  cpu %.3f\n", graphWall / ffWall, graphCpu / ffCpu);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +234,7 @@ int main(int argc, char** argv) {
             input = a;
     }
     fs::create_directories(data);
+    const std::string given = input;
     if (input.empty()) {
         input = data + "/transcode-in.mp4";
         if (!fs::exists(input)) {
@@ -202,58 +273,31 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string ours = data + "/transcode-graph.mp4", theirs = data + "/transcode-ffmpeg.mp4";
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
-    auto t0 = std::chrono::steady_clock::now();
-    HRESULT hr = TranscodeThroughGraph(input, ours);
-    auto t1 = std::chrono::steady_clock::now();
-    getrusage(RUSAGE_SELF, &after);
-    if (FAILED(hr)) {
-        std::fprintf(stderr, "graph transcode failed: %s\n", core::DescribeHResult(hr).c_str());
-        return 1;
+    // The MP4 made above (or given) and, made from it once, an AVI (MPEG-4 Part 2 + MP3) and a WMV
+    // (WMV 8 + WMA 2): each is converted by the graph and by the ffmpeg command line alike.
+    std::vector<std::string> inputs = {input};
+    if (given.empty()) {
+        const std::pair<const char*, std::vector<std::string>> others[] = {
+            {"/transcode-in.avi", {"-c:v", "mpeg4", "-b:v", "4M", "-c:a", "libmp3lame", "-b:a", "192k"}},
+            {"/transcode-in.wmv", {"-c:v", "wmv2", "-b:v", "4M", "-c:a", "wmav2", "-b:a", "192k"}},
+        };
+        for (const auto& [name, codecs] : others) {
+            const std::string path = data + name;
+            if (!fs::exists(path)) {
+                std::vector<std::string> cmd = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", input};
+                cmd.insert(cmd.end(), codecs.begin(), codecs.end());
+                cmd.push_back(path);
+                rusage ignored{};
+                if (RunCommand(cmd, &ignored) != 0) {
+                    std::fprintf(stderr, "could not make %s\n", path.c_str());
+                    return 1;
+                }
+            }
+            inputs.push_back(path);
+        }
     }
-    double graphWall = std::chrono::duration<double>(t1 - t0).count();
-    double graphCpu = CpuSeconds(after) - CpuSeconds(before);
-
-    rusage child{};
-    auto t2 = std::chrono::steady_clock::now();
-    int rc = RunCommand({"ffmpeg",
-                         "-nostdin",
-                         "-v",
-                         "error",
-                         "-y",
-                         "-i",
-                         input,
-                         "-map",
-                         "0:v:0",
-                         "-map",
-                         "0:a:0",
-                         "-c:v",
-                         "libx264",
-                         "-preset",
-                         "fast",
-                         "-profile:v",
-                         "high",
-                         "-b:v",
-                         std::to_string(kVideoBitsPerSecond / 1000) + "k",
-                         "-c:a",
-                         "aac",
-                         "-b:a",
-                         "128k",
-                         theirs},
-                        &child);
-    auto t3 = std::chrono::steady_clock::now();
-    if (rc != 0) {
-        std::fprintf(stderr, "ffmpeg failed (%d)\n", rc);
-        return 1;
-    }
-    double ffWall = std::chrono::duration<double>(t3 - t2).count();
-    double ffCpu = CpuSeconds(child);
-
-    std::printf("transcode %s\n", input.c_str());
-    std::printf("  graph : wall %7.2f s  cpu %7.2f s\n", graphWall, graphCpu);
-    std::printf("  ffmpeg: wall %7.2f s  cpu %7.2f s\n", ffWall, ffCpu);
-    std::printf("  ratio graph/ffmpeg: wall %.3f  cpu %.3f\n", graphWall / ffWall, graphCpu / ffCpu);
+    for (const std::string& in : inputs)
+        if (int rc = Compare(in, data); rc != 0)
+            return rc;
     return 0;
 }

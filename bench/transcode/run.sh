@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Transcode benchmark: H.264+AAC MP4 to H.264+AAC MP4 through our graph against the ffmpeg
-# command line with the same encoder settings and threads, as wall and CPU time ratios.
+# Transcode benchmark: an H.264+AAC MP4, and an AVI and a WMV made from it, to H.264+AAC MP4
+# through our graph against the ffmpeg command line with the same encoder settings and threads,
+# as wall and CPU time ratios.
 #   bench/transcode/run.sh [BUILD_DIR] [input.mp4]
 set -euo pipefail
 build="${1:-build/bench}"

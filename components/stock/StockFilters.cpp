@@ -5,6 +5,7 @@
 #include "FileSource.h"
 #include "FileWriter.h"
 #include "NullRenderer.h"
+#include "SilenceSource.h"
 #include "com/Server.h"
 #include "mediagraph/FilterGraph.h"
 #include "mediagraph/FilterRegistration.h"
@@ -31,6 +32,7 @@ const com::ServerClass kClasses[] = {
     {CLSID_FileWriter, u"File writer", nullptr, nullptr, CreateFilterObject<CFileWriter>},
     {CLSID_NullRenderer, u"Null Renderer", nullptr, nullptr, CreateFilterObject<CNullRenderer, false>},
     {CLSID_NullAudioRenderer, u"Null Audio Renderer", nullptr, nullptr, CreateFilterObject<CNullRenderer, true>},
+    {CLSID_SilenceSource, u"Silence Source", nullptr, nullptr, CreateFilterObject<CSilenceSource>},
 };
 
 } // namespace
@@ -58,6 +60,8 @@ std::vector<mg::RegisteredFilter> StockFilterRegistrations() {
                     {RegisteredPin{u"In", false, true, {{GUID_NULL, GUID_NULL}}}}});
     list.push_back({CLSID_NullAudioRenderer, u"Null Audio Renderer", MERIT_DO_NOT_USE, CLSID_LegacyAmFilterCategory,
                     {RegisteredPin{u"In", false, true, {{MEDIATYPE_Audio, GUID_NULL}}}}});
+    list.push_back({CLSID_SilenceSource, u"Silence Source", MERIT_DO_NOT_USE, CLSID_LegacyAmFilterCategory,
+                    {RegisteredPin{u"Output", true, false, {{MEDIATYPE_Audio, MEDIASUBTYPE_PCM}}}}});
     return list;
 }
 

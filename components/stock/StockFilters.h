@@ -1,4 +1,4 @@
-// The stock filters of this library (File Source, File Writer, null renderers): their class
+// The stock filters of this library (File Source, File Writer, null renderers, silence source): their class
 // table for COM and their registration data for the filter category.
 #pragma once
 

@@ -13,6 +13,7 @@
 #include "mediagraph/SystemClock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -585,22 +586,60 @@ STDMETHODIMP CFilterGraph::Stop() {
     return StopLocked();
 }
 
-STDMETHODIMP CFilterGraph::StopWhenReady() { return Stop(); }
-
-STDMETHODIMP CFilterGraph::GetState(LONG, OAFilterState* state) {
-    if (!state)
-        return E_POINTER;
-    std::lock_guard lock(graphLock_);
-    *state = OAFilterState(state_);
-    return S_OK;
+STDMETHODIMP CFilterGraph::StopWhenReady() {
+    // Paused first, so that every filter has cued its data (a renderer its first sample); once
+    // they all say so, or after a bounded wait, the graph stops.
+    {
+        std::lock_guard lock(graphLock_);
+        if (state_ == State_Stopped || state_ == State_Running) {
+            if (HRESULT hr = PauseLocked(); FAILED(hr))
+                return hr;
+        }
+    }
+    FILTER_STATE ignored = State_Stopped;
+    GetState(DWORD(10'000), &ignored);
+    return Stop();
 }
 
-STDMETHODIMP CFilterGraph::GetState(DWORD, FILTER_STATE* state) {
+STDMETHODIMP CFilterGraph::GetState(LONG msTimeout, OAFilterState* state) {
     if (!state)
         return E_POINTER;
-    std::lock_guard lock(graphLock_);
-    *state = state_;
-    return S_OK;
+    FILTER_STATE s = State_Stopped;
+    HRESULT hr = GetState(DWORD(msTimeout), &s);
+    *state = OAFilterState(s);
+    return hr;
+}
+
+STDMETHODIMP CFilterGraph::GetState(DWORD msTimeout, FILTER_STATE* state) {
+    if (!state)
+        return E_POINTER;
+    std::vector<ComPtr<IBaseFilter>> filters;
+    {
+        std::lock_guard lock(graphLock_);
+        *state = state_;
+        for (Entry& e : filters_)
+            filters.push_back(e.filter);
+    }
+    // A transition is complete when every filter has completed it: each is asked with what is
+    // left of the timeout (INFINITE waits as long as it takes), without the graph lock held.
+    constexpr DWORD kInfinite = 0xFFFFFFFF;
+    const auto start = std::chrono::steady_clock::now();
+    HRESULT result = S_OK;
+    for (ComPtr<IBaseFilter>& f : filters) {
+        DWORD left = msTimeout;
+        if (msTimeout != kInfinite) {
+            const auto spent =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+            left = spent >= msTimeout ? 0 : DWORD(msTimeout - spent);
+        }
+        FILTER_STATE fs = State_Stopped;
+        HRESULT hr = f->GetState(left, &fs);
+        if (hr == VFW_S_STATE_INTERMEDIATE)
+            return VFW_S_STATE_INTERMEDIATE;
+        if (hr == VFW_S_CANT_CUE)
+            result = VFW_S_CANT_CUE;
+    }
+    return result;
 }
 
 STDMETHODIMP CFilterGraph::GetClassID(CLSID* clsid) {

@@ -8,6 +8,7 @@
 #include "CodecRegistration.h"
 #include "NullRenderer.h"
 #include "StockFilters.h"
+#include "StockMedia.h"
 #include "com/Com.h"
 #include "core/Text.h"
 #include "mediagraph/MediaGraph.h"
@@ -39,6 +40,7 @@ std::string GuidName(const GUID& g) {
         {MEDIASUBTYPE_WAVE, "WAVE"},
         {MEDIASUBTYPE_DOLBY_AC3, "DOLBY_AC3"},
         {MEDIASUBTYPE_H264, "H264"},
+        {MEDIASUBTYPE_I420, "I420"},
         {CLSID_LegacyAmFilterCategory, "filters"},
         {CLSID_VideoCompressorCategory, "video compressors"},
         {CLSID_AudioCompressorCategory, "audio compressors"},
@@ -93,94 +95,51 @@ std::string PinLabel(IPin* p) {
     return s;
 }
 
-bool IsDecodedType(const AM_MEDIA_TYPE& t) {
-    static const GUID kVideo[] = {MEDIASUBTYPE_RGB24, MEDIASUBTYPE_RGB32, MEDIASUBTYPE_ARGB32, MEDIASUBTYPE_YV12,
-                                  MEDIASUBTYPE_IYUV,  MEDIASUBTYPE_I420,  MEDIASUBTYPE_NV12,   MEDIASUBTYPE_YUY2,
-                                  MEDIASUBTYPE_UYVY};
-    if (t.majortype == MEDIATYPE_Audio)
-        return t.subtype == MEDIASUBTYPE_PCM || t.subtype == MEDIASUBTYPE_IEEE_FLOAT;
-    if (t.majortype == MEDIATYPE_Video)
-        return std::find(std::begin(kVideo), std::end(kVideo), t.subtype) != std::end(kVideo);
-    return false;
-}
-
-// The first type an output pin offers, as text, and whether it is decoded.
-std::string FirstType(IPin* p, bool* decoded) {
-    *decoded = false;
-    std::string type = "?";
-    ComPtr<IEnumMediaTypes> e;
-    AM_MEDIA_TYPE* t = nullptr;
-    if (SUCCEEDED(p->EnumMediaTypes(&e)) && e->Next(1, &t, nullptr) == S_OK) {
-        type = GuidName(t->majortype) + "/" + GuidName(t->subtype);
-        *decoded = IsDecodedType(*t);
-        DeleteMediaType(t);
-    }
-    return type;
-}
-
 struct Leaf {
     std::string stream;
     ComPtr<stock::CNullRenderer> renderer;
 };
 
-// Ends `out` in a null renderer once it is decoded; before that inserts the best registered filter
-// that takes it (demultiplexer, decoder) and continues from that filter's outputs.
-bool RenderToNull(IGraphBuilder* g, IPin* out, int depth, std::vector<Leaf>& leaves) {
-    bool decoded = false;
-    std::string type = FirstType(out, &decoded);
-    if (decoded) {
-        auto r = core::MakeCom<stock::CNullRenderer>(false);
-        g->AddFilter(r, nullptr);
-        ComPtr<IPin> in;
-        r->FindPin(u"In", &in);
-        if (SUCCEEDED(g->ConnectDirect(out, in, nullptr))) {
-            leaves.push_back({type, r});
-            return true;
-        }
-        g->RemoveFilter(r);
-        return false;
-    }
-    if (depth >= mg::CFilterGraph::kMaxConnectDepth)
-        return false;
-    std::vector<mg::RegisteredFilter> candidates;
-    for (mg::RegisteredFilter& f : mg::FilterCatalog().Filters()) {
-        bool takes = f.merit > MERIT_DO_NOT_USE && std::any_of(f.pins.begin(), f.pins.end(), [](const mg::RegisteredPin& p) {
-                         return !p.output;
-                     });
-        if (takes)
-            candidates.push_back(std::move(f));
-    }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.merit > b.merit; });
-    for (const mg::RegisteredFilter& c : candidates) {
-        ComPtr<IBaseFilter> f;
-        if (FAILED(mg::CreateFilter(c.clsid, &f)) || FAILED(g->AddFilter(f, c.name.c_str())))
-            continue;
-        bool connected = false;
-        for (ComPtr<IPin>& in : Pins(f)) {
-            PIN_DIRECTION d;
-            in->QueryDirection(&d);
-            if (d == PINDIR_INPUT && SUCCEEDED(g->ConnectDirect(out, in, nullptr))) {
-                connected = true;
-                break;
-            }
-        }
-        if (!connected) {
-            g->RemoveFilter(f);
-            continue;
-        }
-        std::size_t before = leaves.size();
-        for (ComPtr<IPin>& o : Pins(f)) {
-            PIN_DIRECTION d;
-            o->QueryDirection(&d);
-            if (d == PINDIR_OUTPUT)
-                RenderToNull(g, o, depth + 1, leaves);
-        }
-        if (leaves.size() > before)
-            return true;
-        g->RemoveFilter(f);
-    }
-    std::fprintf(stderr, "graphtool: no decoders available for %s\n", type.c_str());
-    return false;
+// The null renderers every rendered stream ends in, as the graph creates them.
+std::vector<ComPtr<stock::CNullRenderer>>& CreatedRenderers() {
+    static std::vector<ComPtr<stock::CNullRenderer>> list;
+    return list;
+}
+
+// For this tool the null renderers stand in for the video and audio renderers: in the catalog
+// for decoded pictures and sound at the lowest merit that intelligent connect still uses, and
+// created through a factory that keeps them, so that their counts can be read after the run.
+void RegisterNullRenderersAsRenderers() {
+    static const GUID kVideo[] = {MEDIASUBTYPE_I420, MEDIASUBTYPE_IYUV, MEDIASUBTYPE_YV12, MEDIASUBTYPE_NV12,
+                                  MEDIASUBTYPE_YUY2, MEDIASUBTYPE_UYVY, MEDIASUBTYPE_RGB24, MEDIASUBTYPE_RGB32};
+    mg::RegisteredPin videoIn{u"In", false, true, {}};
+    for (const GUID& sub : kVideo)
+        videoIn.types.push_back({MEDIATYPE_Video, sub});
+    mg::RegisteredPin audioIn{u"In", false, true, {{MEDIATYPE_Audio, MEDIASUBTYPE_PCM}, {MEDIATYPE_Audio, MEDIASUBTYPE_IEEE_FLOAT}}};
+    mg::AddBuiltInFilter({CLSID_NullRenderer, u"Null Renderer", MERIT_DO_NOT_USE + 1, CLSID_LegacyAmFilterCategory, {videoIn}});
+    mg::AddBuiltInFilter({CLSID_NullAudioRenderer, u"Null Audio Renderer", MERIT_DO_NOT_USE + 1, CLSID_LegacyAmFilterCategory, {audioIn}});
+    for (bool audio : {false, true})
+        mg::RegisterFilterFactory(audio ? CLSID_NullAudioRenderer : CLSID_NullRenderer, [audio](IBaseFilter** out) -> HRESULT {
+            if (!out)
+                return E_POINTER;
+            auto r = core::MakeCom<stock::CNullRenderer>(audio);
+            if (!r)
+                return E_OUTOFMEMORY;
+            CreatedRenderers().push_back(r);
+            *out = ComPtr<IBaseFilter>(r.Get()).Detach();
+            return S_OK;
+        });
+}
+
+// The type a renderer's input was connected with, as text.
+std::string ConnectedType(stock::CNullRenderer* r) {
+    ComPtr<IPin> in;
+    AM_MEDIA_TYPE mt{};
+    if (FAILED(r->FindPin(u"In", &in)) || FAILED(in->ConnectionMediaType(&mt)))
+        return "?";
+    std::string type = GuidName(mt.majortype) + "/" + GuidName(mt.subtype);
+    FreeMediaType(mt);
+    return type;
 }
 
 int Render(const char* file) {
@@ -190,16 +149,23 @@ int Render(const char* file) {
         std::fprintf(stderr, "graphtool: no filter graph: %s\n", core::DescribeHResult(hr).c_str());
         return 1;
     }
+    // The graph's own source for the path and its intelligent connection, as every program uses them.
     std::u16string path = core::Utf8ToUtf16(file);
-    ComPtr<IBaseFilter> src;
-    hr = g->AddSourceFilter(path.c_str(), nullptr, &src);
+    RegisterNullRenderersAsRenderers();
+    hr = g->RenderFile(path.c_str(), nullptr);
     if (FAILED(hr)) {
-        std::fprintf(stderr, "graphtool: cannot open %s: %s\n", file, core::DescribeHResult(hr).c_str());
-        return 1;
+        std::fprintf(stderr, "graphtool: cannot render %s: %s\n", file, core::DescribeHResult(hr).c_str());
+        return hr == VFW_E_CANNOT_RENDER || hr == VFW_E_UNSUPPORTED_STREAM ? 2 : 1;
     }
     std::vector<Leaf> leaves;
-    for (ComPtr<IPin>& p : Pins(src))
-        RenderToNull(g, p, 0, leaves);
+    for (ComPtr<stock::CNullRenderer>& r : CreatedRenderers()) {
+        FILTER_INFO info{};
+        r->QueryFilterInfo(&info);
+        if (info.pGraph) {
+            info.pGraph->Release();
+            leaves.push_back({ConnectedType(r.Get()), r});
+        }
+    }
     if (leaves.empty())
         return 2;
     std::printf("chain:\n");
@@ -251,6 +217,7 @@ int Render(const char* file) {
 
 int main(int argc, char** argv) {
     stock::RegisterStockFilters();
+    stock::RegisterStockMediaFilters();
     codecs::RegisterCodecComponents();
     codecs::RegisterAsfWriter();
     std::string cmd = argc > 1 ? argv[1] : "";

@@ -5,13 +5,15 @@
 // device path or cue:IMAGE.cue) are transferred instead. With --source dvd the video DVD source
 // transfers the titles at the given positions of the drive's title list, with the streams and
 // positions set on them as the title properties dialog would. Exits 0 only when every file,
-// track or title was transferred.
+// track or title was transferred; SIGINT and SIGTERM cancel the running transfer (its partial
+// files are deleted) and end with status 130 or 143.
 #include "devices/AudioCDSrcDev.h"
 #include "devices/ComponentSetup.h"
 #include "devices/ComputerTgtDev.h"
 #include "devices/StandardDevices.h"
 #include "devices/VideoDVDSrcDev.h"
 
+#include "engine/CancelSignals.h"
 #include "engine/ConsoleUserInterface.h"
 #include "engine/DeviceIds.h"
 #include "engine/DocumentView.h"
@@ -34,10 +36,13 @@ namespace {
 class FinishedCounter : public IDocumentView {
 public:
     void OnAppNotify(UINT code, LPARAM param) override {
+        auto* task = dynamic_cast<CTranscodeTask*>(reinterpret_cast<ITask*>(param));
+        if (code == NOTIFY_TASK_FAILED && task)
+            std::fprintf(stderr, "failed: %s\n", task->GetFailureDetail().c_str());
         if (code != NOTIFY_TASK_FINISHED)
             return;
         ++finished;
-        if (auto* task = dynamic_cast<CTranscodeTask*>(reinterpret_cast<ITask*>(param)))
+        if (task)
             std::printf("finished: %s\n", task->GetOutputPath().c_str());
     }
     int finished = 0;
@@ -178,6 +183,7 @@ int main(int argc, char** argv) {
     if (fromCd && drive.rfind("cue:", 0) == 0 && drive.size() > 4 && drive[4] != '/')
         drive = "cue:" + std::filesystem::absolute(drive.substr(4)).string();
 
+    InstallCancelSignals();
     CoInitialize(nullptr);
     RegisterTransferComponents();
     auto ui = std::make_shared<CConsoleUserInterface>(stdout);
@@ -242,5 +248,7 @@ int main(int argc, char** argv) {
         doc->RemoveView(&counter);
     }
     CoUninitialize();
+    if (const int code = CancelSignalExitCode())
+        return code;
     return result;
 }

@@ -44,6 +44,22 @@ std::string Fixture(const std::string& name, const std::string& ffmpegArgs) {
     return path.string();
 }
 
+std::map<std::string, std::string> KeyValues(const std::string& text) {
+    std::map<std::string, std::string> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(pos, end - pos);
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos && !out.count(line.substr(0, eq)))
+            out[line.substr(0, eq)] = line.substr(eq + 1);
+        pos = end + 1;
+    }
+    return out;
+}
+
 std::vector<std::string> SortedNames(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder))

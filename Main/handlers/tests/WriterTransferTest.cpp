@@ -58,32 +58,16 @@ std::string ProgramStream() {
                                   "sine=frequency=440:sample_rate=48000 -t 1.5 -target pal-dvd");
 }
 
-std::map<std::string, std::string> KeyValues(const std::string& text) {
-    std::map<std::string, std::string> out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(pos, end - pos);
-        const std::size_t eq = line.find('=');
-        if (eq != std::string::npos && !out.count(line.substr(0, eq)))
-            out[line.substr(0, eq)] = line.substr(eq + 1);
-        pos = end + 1;
-    }
-    return out;
-}
-
 std::map<std::string, std::string> ProbeStream(const std::string& path, const char* select,
                                                const std::string& extra = "") {
-    return KeyValues(transfer_test::Run("ffprobe -v error " + extra + " -of default=nw=1 -select_streams " + select +
+    return transfer_test::KeyValues(transfer_test::Run("ffprobe -v error " + extra + " -of default=nw=1 -select_streams " + select +
                             " -show_entries stream=codec_name,width,height,r_frame_rate,sample_rate,channels,"
                             "nb_read_frames " +
                             Quote(path)));
 }
 
 std::map<std::string, std::string> ProbeFormat(const std::string& path) {
-    return KeyValues(transfer_test::Run("ffprobe -v error -of default=nw=1 -show_entries "
+    return transfer_test::KeyValues(transfer_test::Run("ffprobe -v error -of default=nw=1 -show_entries "
                             "format=format_name,duration,start_time " +
                             Quote(path)));
 }

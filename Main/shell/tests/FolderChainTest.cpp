@@ -39,12 +39,12 @@ TEST(FolderChain, ChosenFolderFollowsItsAncestors) {
         std::vector<std::string> rows;
     } cases[] = {
         {t.root + "/card/a/b/c",
-         {"0 Desktop", "1 u", "1 Equipo", "2 /", "2 card", "3 a", "4 b", "5*c", "1 Alpha", "1 zeta"}},
-        {t.root + "/card", {"0 Desktop", "1 u", "1 Equipo", "2 /", "2*card", "1 Alpha", "1 zeta"}},
+         {"0 Escritorio", "1 u", "1 Equipo", "2 /", "2 card", "3 a", "4 b", "5*c", "1 Alpha", "1 zeta"}},
+        {t.root + "/card", {"0 Escritorio", "1 u", "1 Equipo", "2 /", "2*card", "1 Alpha", "1 zeta"}},
         {t.root + "/home/u/Videos/iTunes",
-         {"0 Desktop", "1 u", "2 Videos", "3*iTunes", "1 Equipo", "2 /", "2 card", "1 Alpha", "1 zeta"}},
-        {t.root + "/home/u/Desktop", {"0*Desktop", "1 u", "1 Equipo", "2 /", "2 card", "1 Alpha", "1 zeta"}},
-        {t.root + "/home/u/Desktop/zeta", {"0 Desktop", "1 u", "1 Equipo", "2 /", "2 card", "1 Alpha", "1*zeta"}},
+         {"0 Escritorio", "1 u", "2 Videos", "3*iTunes", "1 Equipo", "2 /", "2 card", "1 Alpha", "1 zeta"}},
+        {t.root + "/home/u/Desktop", {"0*Escritorio", "1 u", "1 Equipo", "2 /", "2 card", "1 Alpha", "1 zeta"}},
+        {t.root + "/home/u/Desktop/zeta", {"0 Escritorio", "1 u", "1 Equipo", "2 /", "2 card", "1 Alpha", "1*zeta"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Rows(BuildFolderChain(Location::FromPath(c.chosen, t.ns), t.ns)), c.rows) << c.chosen;

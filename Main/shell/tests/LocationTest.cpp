@@ -83,7 +83,7 @@ TEST(Location, ParentsEqualityAndNames) {
     EXPECT_EQ(Location({"computer", "/"}).DisplayName(ns), "/");
     EXPECT_EQ(Location::Computer().DisplayName(ns), "Equipo");
     EXPECT_EQ(Location::Home().DisplayName(ns), "u");
-    EXPECT_EQ(Location().DisplayName(ns), "Desktop");
+    EXPECT_EQ(Location().DisplayName(ns), "Escritorio");
     EXPECT_EQ(Location({"desktop:clips"}).Path(ns), "/home/u/Desktop/clips");
 }
 

@@ -45,7 +45,7 @@ TEST(StatusPanelLayout, PartsAndFillAt800) {
         EXPECT_EQ(l.track, (Rect{97, 560, 295, 600}));
         EXPECT_EQ(l.fill, (Rect{97, 560, c.fillRight, 600})) << c.progress;
         EXPECT_EQ(l.cancel, (Rect{295, 568, 319, 592}));
-        EXPECT_EQ(l.text, (Rect{325, 566, 461, 594}));
+        EXPECT_EQ(l.text, (Rect{325, 566, 784, 594}));
     }
 }
 

@@ -42,6 +42,11 @@ int ResamplerRate(const ModuleParameters& p) {
     return r > 0 ? int(r) : 0;
 }
 
+int ResamplerMaxChannels(const ModuleParameters& p) {
+    LONG n = p.Int(param::kMaxChannels).value_or(0);
+    return n > 0 ? int(n) : 0;
+}
+
 AVRational ConverterRate(const ModuleParameters& p) {
     return FrameRateConverter::RateFromHundredths(p.Int(param::kFrameRate).value_or(0));
 }

@@ -20,6 +20,8 @@ AudioEncoderSettings Mp2Settings(const ModuleParameters& p);
 AudioEncoderSettings AacSettings(const ModuleParameters& p);
 // Resampler: output rate in Hz, 0 (or unset) keeps the input's.
 int ResamplerRate(const ModuleParameters& p);
+// Resampler: the most output channels; 0 keeps the input's count.
+int ResamplerMaxChannels(const ModuleParameters& p);
 // Frame-rate converter: the signed "x 100" rate from the 32-bit pattern; {0,1} keeps the rate.
 AVRational ConverterRate(const ModuleParameters& p);
 // Resizer: output size; false when resizing is off or no size was given.

@@ -72,6 +72,22 @@ CodecParametersPtr AudioEncoder::Parameters() const {
     return p;
 }
 
+HRESULT AudioEncoder::SendFrame(const AVFrame* frame) {
+    int r = avcodec_send_frame(ctx_.get(), frame);
+    while (r == AVERROR(EAGAIN)) {
+        // The encoder's output is full: keep its packets for ReceivePacket, then send again.
+        PacketPtr pkt = MakePacket();
+        if (!pkt)
+            return E_OUTOFMEMORY;
+        int got = avcodec_receive_packet(ctx_.get(), pkt.get());
+        if (got < 0)
+            return HResultFromAv(got);
+        pending_.push_back(std::move(pkt));
+        r = avcodec_send_frame(ctx_.get(), frame);
+    }
+    return r < 0 && r != AVERROR_EOF ? HResultFromAv(r) : S_OK;
+}
+
 HRESULT AudioEncoder::SendFromFifo(bool last) {
     int frameSize = ctx_->frame_size > 0 ? ctx_->frame_size : 1024;
     bool smallLast = (ctx_->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) != 0;
@@ -91,9 +107,8 @@ HRESULT AudioEncoder::SendFromFifo(bool last) {
         av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(f->extended_data), available);
         f->pts = samplesSent_;
         samplesSent_ += f->nb_samples;
-        int r = avcodec_send_frame(ctx_.get(), f.get());
-        if (r < 0)
-            return HResultFromAv(r);
+        if (HRESULT hr = SendFrame(f.get()); FAILED(hr))
+            return hr;
     }
     return S_OK;
 }
@@ -130,18 +145,23 @@ HRESULT AudioEncoder::Finish() {
         Push(converted_.get());
     if (HRESULT hr = SendFromFifo(true); FAILED(hr))
         return hr;
-    int r = avcodec_send_frame(ctx_.get(), nullptr);
-    return r < 0 && r != AVERROR_EOF ? HResultFromAv(r) : S_OK;
+    return SendFrame(nullptr);
 }
 
 HRESULT AudioEncoder::ReceivePacket(AVPacket* pkt) {
     if (!ctx_)
         return kErrNotOpen;
-    int r = avcodec_receive_packet(ctx_.get(), pkt);
-    if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
-        return S_FALSE;
-    if (r < 0)
-        return HResultFromAv(r);
+    if (!pending_.empty()) {
+        av_packet_unref(pkt);
+        av_packet_move_ref(pkt, pending_.front().get());
+        pending_.pop_front();
+    } else {
+        int r = avcodec_receive_packet(ctx_.get(), pkt);
+        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
+            return S_FALSE;
+        if (r < 0)
+            return HResultFromAv(r);
+    }
     av_packet_rescale_ts(pkt, ctx_->time_base, kTime100ns);
     if (start_ != AV_NOPTS_VALUE) {
         if (pkt->pts != AV_NOPTS_VALUE)

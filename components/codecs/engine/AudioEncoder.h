@@ -10,6 +10,8 @@
 
 #include "core/Types.h"
 
+#include <deque>
+
 namespace codecs {
 
 class AudioEncoder {
@@ -24,6 +26,8 @@ public:
     HRESULT ReceivePacket(AVPacket* pkt);
 
 private:
+    // Sends one frame (null: the end), taking packets out first when the encoder is full.
+    HRESULT SendFrame(const AVFrame* frame);
     HRESULT Push(const AVFrame* converted);
     HRESULT SendFromFifo(bool last);
 
@@ -34,6 +38,8 @@ private:
     REFERENCE_TIME start_ = AV_NOPTS_VALUE;
     std::int64_t samplesSent_ = 0;
     bool finished_ = false;
+    // Packets taken out of a full encoder so that it takes more sound (a high rate from a low one).
+    std::deque<PacketPtr> pending_;
 };
 
 } // namespace codecs

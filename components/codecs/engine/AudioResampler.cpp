@@ -23,17 +23,26 @@ void AudioResampler::Configure(int rate, int channels, AVSampleFormat format) {
 HRESULT AudioResampler::Setup(const AVFrame* in) {
     if (in->sample_rate <= 0 || in->ch_layout.nb_channels <= 0 || in->format < 0)
         return kErrTypeNotAccepted;
-    if (swr_ && in->sample_rate == inRate_ && in->format == inFormat_ &&
-        av_channel_layout_compare(&in->ch_layout, &inLayout_) == 0)
+    // A layout of unspecified order (WAVE without a channel mask) counts as the default one, for
+    // every frame alike.
+    AVChannelLayout layout{};
+    if (in->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&layout, in->ch_layout.nb_channels);
+    else
+        av_channel_layout_copy(&layout, &in->ch_layout);
+    const bool same = av_channel_layout_compare(&layout, &inLayout_) == 0;
+    if (swr_ && in->sample_rate == inRate_ && in->format == inFormat_ && same) {
+        av_channel_layout_uninit(&layout);
         return S_OK;
-    if (swr_)
+    }
+    if (swr_) {
+        av_channel_layout_uninit(&layout);
         return kErrTypeNotAccepted; // the format may not change in mid-stream
+    }
     inRate_ = in->sample_rate;
     inFormat_ = in->format;
     av_channel_layout_uninit(&inLayout_);
-    av_channel_layout_copy(&inLayout_, &in->ch_layout);
-    if (inLayout_.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&inLayout_, inLayout_.nb_channels);
+    inLayout_ = layout;
     outRate_ = rate_ > 0 ? rate_ : in->sample_rate;
     av_channel_layout_uninit(&outLayout_);
     if (channels_ > 0 && channels_ != inLayout_.nb_channels)

@@ -192,10 +192,12 @@ HRESULT Demuxer::ReadPacket(AVPacket* pkt) {
         if (r < 0 && readFailed_)
             return STG_E_READFAULT;
         if (r == AVERROR_EOF || (r < 0 && avio_feof(ctx_->pb))) {
-            // The index of an MP4 says how many samples each track holds; fewer means the file was cut.
+            // The index of an MP4 says how many samples each track holds; fewer means the file was
+            // cut. PCM tracks count single sample frames but are read in chunks of many.
             if (family_ == DemuxFamily::Mp4 && countSamples_)
                 for (unsigned i = 0; i < ctx_->nb_streams; ++i)
-                    if (ctx_->streams[i]->nb_frames > 0 && delivered_[i] < ctx_->streams[i]->nb_frames)
+                    if (ctx_->streams[i]->nb_frames > 0 && delivered_[i] < ctx_->streams[i]->nb_frames &&
+                        av_get_bits_per_sample(ctx_->streams[i]->codecpar->codec_id) == 0)
                         return kErrInvalidFileFormat;
             return S_FALSE;
         }

@@ -70,6 +70,12 @@ VideoEncoderSettings AvcPreset(int preset, std::int64_t bitsPerSecond) {
         s.x264Profile = "high";
         break;
     }
+    if (s.maxRate == 0) {
+        // Held to the rate over a two-second buffer: x264's average bit rate alone runs over on
+        // busy pictures.
+        s.maxRate = s.bitRate;
+        s.bufferSize = int(std::min<std::int64_t>(s.bitRate * 2, 62'500'000));
+    }
     return s;
 }
 
@@ -77,6 +83,10 @@ VideoEncoderSettings Mpeg4Part2Preset(int preset, std::int64_t bitsPerSecond) {
     VideoEncoderSettings s;
     s.codec = "mpeg4";
     s.bitRate = std::max<std::int64_t>(bitsPerSecond, 1000);
+    // A one-second buffer held to the rate: without it the encoder's own rate control runs well
+    // over small rates on busy pictures.
+    s.maxRate = s.bitRate;
+    s.bufferSize = int(std::min<std::int64_t>(s.bitRate, 62'500'000));
     s.gop = 250;
     if (preset == 33) {
         s.codec = "h263";

@@ -8,6 +8,9 @@
 
 #include "mediagraph/Errors.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace codecs {
 
 namespace {
@@ -23,6 +26,10 @@ const char16_t* NameOf(CDecoderFilter::Kind k) {
         return u"AAC Audio Decoder";
     case CDecoderFilter::Kind::MpegAudio:
         return u"MPEG Audio Decoder";
+    case CDecoderFilter::Kind::AnyVideo:
+        return u"Video Decoder";
+    case CDecoderFilter::Kind::AnyAudio:
+        return u"Audio Decoder";
     }
     return u"Decoder";
 }
@@ -37,12 +44,15 @@ const CLSID& ClsidOf(CDecoderFilter::Kind k) {
     case CDecoderFilter::Kind::Aac:
         return CLSID_AacDecoder;
     case CDecoderFilter::Kind::MpegAudio:
+    case CDecoderFilter::Kind::AnyVideo:
+    case CDecoderFilter::Kind::AnyAudio:
         return CLSID_MpegAudioDecoder;
     }
     return CLSID_AacDecoder;
 }
 bool IsVideoKind(CDecoderFilter::Kind k) {
-    return k != CDecoderFilter::Kind::Aac && k != CDecoderFilter::Kind::MpegAudio;
+    return k != CDecoderFilter::Kind::Aac && k != CDecoderFilter::Kind::MpegAudio &&
+           k != CDecoderFilter::Kind::AnyAudio;
 }
 } // namespace
 
@@ -90,9 +100,10 @@ HRESULT CDecoderFilter::ReceiveSubpicture(IMediaSample* sample) {
     return S_OK;
 }
 
-CDecoderFilter::CDecoderFilter(Kind kind)
-    : WithModuleConfig({param::kDecoderTiming, param::kDecoderFrameRate}, NameOf(kind), ClsidOf(kind)),
-      kind_(kind) {
+CDecoderFilter::CDecoderFilter(Kind kind) : CDecoderFilter(kind, NameOf(kind), ClsidOf(kind)) {}
+
+CDecoderFilter::CDecoderFilter(Kind kind, const char16_t* name, const CLSID& clsid)
+    : WithModuleConfig({param::kDecoderTiming, param::kDecoderFrameRate}, name, clsid), kind_(kind) {
     if (kind == Kind::Mpeg2Video)
         subpicture_ = std::make_unique<CSubpictureInputPin>(this);
 }
@@ -115,6 +126,10 @@ bool CDecoderFilter::Accepts(AVCodecID id) const {
         return id == AV_CODEC_ID_AAC;
     case Kind::MpegAudio:
         return id == AV_CODEC_ID_MP1 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP3;
+    case Kind::AnyVideo:
+        return avcodec_get_type(id) == AVMEDIA_TYPE_VIDEO;
+    case Kind::AnyAudio:
+        return avcodec_get_type(id) == AVMEDIA_TYPE_AUDIO;
     }
     return false;
 }
@@ -215,6 +230,20 @@ HRESULT CDecoderFilter::StopStreaming() {
     return S_OK;
 }
 
+void CDecoderFilter::DropPriming(AVFrame* pcm) {
+    // The demultiplexer counts times from the file's start: what the container puts before it
+    // (an MP4 edit list's or an MP3 header's encoder delay) is the encoder's priming.
+    if (pcm->pts == AV_NOPTS_VALUE || pcm->pts >= 0 || pcm->nb_samples <= 0 || pcm->sample_rate <= 0)
+        return;
+    const std::int64_t early = av_rescale_rnd(-pcm->pts, pcm->sample_rate, 10'000'000, AV_ROUND_NEAR_INF);
+    const int drop = int(std::min<std::int64_t>(early, pcm->nb_samples));
+    const int frameBytes = pcm->ch_layout.nb_channels * 2; // interleaved 16-bit
+    std::memmove(pcm->data[0], pcm->data[0] + std::size_t(drop) * frameBytes,
+                 std::size_t(pcm->nb_samples - drop) * frameBytes);
+    pcm->nb_samples -= drop;
+    pcm->pts = 0;
+}
+
 HRESULT CDecoderFilter::DeliverFrames() {
     // The frame rate the caller gave (the AVC decoder's parameter), for pictures without time stamps.
     AVRational fallbackRate = frameRate_;
@@ -253,6 +282,8 @@ HRESULT CDecoderFilter::DeliverFrames() {
                 hr = FrameToSample(converted_.get(), d, out);
         } else {
             hr = resampler_->Convert(frame_.get(), converted_.get());
+            if (SUCCEEDED(hr))
+                DropPriming(converted_.get());
             if (SUCCEEDED(hr) && converted_->nb_samples == 0) {
                 av_frame_unref(frame_.get());
                 continue;

@@ -1,4 +1,5 @@
-// CDecoderFilter: the MPEG-2 video, AVC, DivX/MPEG-4, AAC and MPEG audio decoders ("In" -> "Out") over
+// CDecoderFilter: the MPEG-2 video, AVC, DivX/MPEG-4, AAC and MPEG audio decoders and the stock
+// decoders for every other codec ("In" -> "Out") over
 // libavcodec. Pictures leave as I420 at the stream's size, sound as interleaved 16-bit PCM.
 // When the only downstream filter is the discarding file sink, nothing is decoded.
 //
@@ -51,8 +52,11 @@ class CDecoderFilter : public WithModuleConfig<mg::CTransformFilter>, public ISu
 public:
     MG_DECLARE_IUNKNOWN(WithModuleConfig<mg::CTransformFilter>)
 
-    enum class Kind { Mpeg2Video, Avc, Mpeg4, Aac, MpegAudio };
+    // AnyVideo and AnyAudio take every codec libavcodec decodes (the stock decoders).
+    enum class Kind { Mpeg2Video, Avc, Mpeg4, Aac, MpegAudio, AnyVideo, AnyAudio };
     explicit CDecoderFilter(Kind kind);
+    // A decoder under another name and class identifier.
+    CDecoderFilter(Kind kind, const char16_t* name, const CLSID& clsid);
 
     // The MPEG-2 decoder has a third pin, "SubPicture In".
     int GetPinCount() override { return subpicture_ ? 3 : 2; }
@@ -82,6 +86,8 @@ protected:
 private:
     bool Accepts(AVCodecID id) const;
     HRESULT DeliverFrames();
+    // Cuts the decoded sound (interleaved 16-bit) that lies before the file's start.
+    static void DropPriming(AVFrame* pcm);
 
     Kind kind_;
     CodecParametersPtr params_;

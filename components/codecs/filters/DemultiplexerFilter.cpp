@@ -199,10 +199,13 @@ STDMETHODIMP CDemuxOutputPin::GetStreamId(LONG* id) {
 // ---- filter ---------------------------------------------------------------------------------
 
 CDemultiplexerFilter::CDemultiplexerFilter(DemuxFamily family)
+    : CDemultiplexerFilter(family, family == DemuxFamily::Mp4 ? u"MP4 Demultiplexer" : u"MPEG Demultiplexer",
+                           family == DemuxFamily::Mp4 ? CLSID_Mp4Demultiplexer : CLSID_MpegDemultiplexer) {}
+
+CDemultiplexerFilter::CDemultiplexerFilter(DemuxFamily family, const char16_t* name, const CLSID& clsid)
     : WithModuleConfig({param::kDemuxDvd1, param::kDemuxDvd2, param::kDemuxDvd3, param::kDemuxDvd4,
                         param::kDemuxDvd5, param::kDemuxDvd6},
-                       family == DemuxFamily::Mp4 ? u"MP4 Demultiplexer" : u"MPEG Demultiplexer",
-                       family == DemuxFamily::Mp4 ? CLSID_Mp4Demultiplexer : CLSID_MpegDemultiplexer),
+                       name, clsid),
       family_(family), input_(std::make_unique<CDemuxInputPin>(this)) {}
 
 CDemultiplexerFilter::~CDemultiplexerFilter() {

@@ -1,9 +1,10 @@
-// CDemultiplexerFilter: the MPEG demultiplexer (program and transport streams) and the MP4
-// demultiplexer. The input pin "Input" pulls bytes from the source's IAsyncReader; at connection
-// the file is probed and a file of the other family is refused (VFW_E_UNSUPPORTED_STREAM), so a
-// caller can try one demultiplexer after the other. Then one output pin per stream: "Video",
-// "Audio", "Audio 2", ..., and "Subpicture (ID 189/n @ Prog# 0)" for DVD subpictures. Each output
-// pin answers IMediaSeeking (duration, position, start and stop) and IDemuxStreamId.
+// CDemultiplexerFilter: the MPEG demultiplexer (program and transport streams), the MP4
+// demultiplexer and, over every container libavformat reads, the stock splitter. The input pin
+// "Input" pulls bytes from the source's IAsyncReader; at connection the file is probed and a file
+// of the other family is refused (VFW_E_UNSUPPORTED_STREAM), so a caller can try one
+// demultiplexer after the other. Then one output pin per stream: "Video", "Audio", "Audio 2",
+// ..., and "Subpicture (ID 189/n @ Prog# 0)" for DVD subpictures. Each output pin answers
+// IMediaSeeking (duration, position, start and stop) and IDemuxStreamId.
 // After a start position is set, delivered times count from it: video and subpicture packets
 // before it go out as preroll (for the decoder to reach the first picture), sound before it is
 // dropped;
@@ -96,6 +97,8 @@ private:
 class CDemultiplexerFilter final : public WithModuleConfig<mg::CBaseFilter> {
 public:
     explicit CDemultiplexerFilter(DemuxFamily family);
+    // A demultiplexer under another name and class identifier (the stock splitter: every family).
+    CDemultiplexerFilter(DemuxFamily family, const char16_t* name, const CLSID& clsid);
 
     int GetPinCount() override;
     mg::CBasePin* GetPin(int n) override;

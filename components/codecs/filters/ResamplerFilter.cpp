@@ -11,28 +11,33 @@
 namespace codecs {
 
 CResamplerFilter::CResamplerFilter()
-    : WithModuleConfig({param::kSampleRate}, u"Audio Resampler", CLSID_AudioResampler) {}
+    : WithModuleConfig({param::kSampleRate, param::kMaxChannels}, u"Audio Resampler", CLSID_AudioResampler) {}
 
 HRESULT CResamplerFilter::CheckInputType(const mg::CMediaType& in) {
     return IsPcm(in) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-int CResamplerFilter::OutputRate() {
+int CResamplerFilter::OutputRate(const mg::CMediaType& input) {
     int r = ResamplerRate(Parameters());
-    return r > 0 ? r : int(Input()->CurrentMediaType().GetWaveFormat()->nSamplesPerSec);
+    return r > 0 ? r : int(input.GetWaveFormat()->nSamplesPerSec);
+}
+
+int CResamplerFilter::OutputChannels(const mg::CMediaType& input) {
+    int in = input.GetWaveFormat()->nChannels;
+    int most = ResamplerMaxChannels(Parameters());
+    return most > 0 && most < in ? most : in;
 }
 
 HRESULT CResamplerFilter::GetMediaType(int position, mg::CMediaType* out) {
     if (HRESULT hr = SingleOutputTypeAt(position); hr != S_OK)
         return hr;
-    *out = PcmType(OutputRate(), Input()->CurrentMediaType().GetWaveFormat()->nChannels);
+    *out = PcmType(OutputRate(Input()->CurrentMediaType()), OutputChannels(Input()->CurrentMediaType()));
     return S_OK;
 }
 
 HRESULT CResamplerFilter::CheckTransform(const mg::CMediaType& in, const mg::CMediaType& out) {
     auto o = out.GetWaveFormat();
-    return IsPcm(out) && int(o->nSamplesPerSec) == OutputRate() &&
-                   o->nChannels == in.GetWaveFormat()->nChannels
+    return IsPcm(out) && int(o->nSamplesPerSec) == OutputRate(in) && o->nChannels == OutputChannels(in)
                ? S_OK
                : VFW_E_TYPE_NOT_ACCEPTED;
 }
@@ -47,7 +52,8 @@ HRESULT CResamplerFilter::StartStreaming() {
     inRate_ = int(wfx->nSamplesPerSec);
     channels_ = wfx->nChannels;
     resampler_ = std::make_unique<AudioResampler>();
-    resampler_->Configure(OutputRate(), channels_, AV_SAMPLE_FMT_S16);
+    resampler_->Configure(OutputRate(Input()->CurrentMediaType()),
+                          OutputChannels(Input()->CurrentMediaType()), AV_SAMPLE_FMT_S16);
     in_ = MakeFrame();
     out_ = MakeFrame();
     return S_OK;

@@ -26,7 +26,9 @@ public:
     HRESULT StartStreaming() override;
 
 private:
-    int OutputRate();
+    int OutputRate(const mg::CMediaType& input);
+    // The input's channel count, or the most the parameter allows (a standard downmix).
+    int OutputChannels(const mg::CMediaType& input);
     HRESULT DeliverFrame();
 
     std::unique_ptr<AudioResampler> resampler_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 
 using namespace mgtest;
 
@@ -272,4 +273,61 @@ TEST(FilterGraph, IntelligentConnectInsertsARegisteredConverterWithoutCycles) {
     g.As<IMediaControl>()->Stop();
     mg::RemoveBuiltInFilter(kConverter);
     mg::UnregisterFilterFactory(kConverter);
+}
+
+namespace {
+
+// A renderer that has not cued its data until told so (VFW_S_STATE_INTERMEDIATE while paused),
+// and that records the order of the state changes it is asked for.
+class CCueingRenderer : public CTestRenderer {
+public:
+    STDMETHODIMP GetState(DWORD ms, FILTER_STATE* state) override {
+        lastTimeout = ms;
+        HRESULT hr = CTestRenderer::GetState(ms, state);
+        return SUCCEEDED(hr) && *state == State_Paused && !cued ? VFW_S_STATE_INTERMEDIATE : hr;
+    }
+    STDMETHODIMP Pause() override {
+        changes += "P";
+        return CTestRenderer::Pause();
+    }
+    STDMETHODIMP Stop() override {
+        changes += "S";
+        return CTestRenderer::Stop();
+    }
+    std::atomic<bool> cued{false};
+    DWORD lastTimeout = 0;
+    std::string changes;
+};
+
+} // namespace
+
+TEST(FilterGraph, GetStateAsksTheFiltersWithTheTimeout) {
+    auto g = NewGraph();
+    auto r = core::MakeCom<CCueingRenderer>();
+    ASSERT_EQ(g->AddFilter(r, u"Sink"), S_OK);
+    auto mc = g.As<IMediaControl>();
+    OAFilterState state = State_Running;
+    EXPECT_EQ(mc->GetState(20, &state), S_OK);
+    EXPECT_EQ(state, State_Stopped);
+    ASSERT_EQ(mc->Pause(), S_OK);
+    EXPECT_EQ(mc->GetState(20, &state), VFW_S_STATE_INTERMEDIATE);
+    EXPECT_EQ(state, State_Paused);
+    EXPECT_EQ(r->lastTimeout, 20u);
+    r->cued = true;
+    EXPECT_EQ(mc->GetState(20, &state), S_OK);
+    EXPECT_EQ(mc->Stop(), S_OK);
+}
+
+TEST(FilterGraph, StopWhenReadyPausesBeforeStopping) {
+    auto g = NewGraph();
+    auto r = core::MakeCom<CCueingRenderer>();
+    r->cued = true;
+    ASSERT_EQ(g->AddFilter(r, u"Sink"), S_OK);
+    auto mc = g.As<IMediaControl>();
+    r->changes.clear();
+    EXPECT_EQ(mc->StopWhenReady(), S_OK);
+    EXPECT_EQ(r->changes, "PS");
+    OAFilterState state = State_Running;
+    EXPECT_EQ(mc->GetState(0, &state), S_OK);
+    EXPECT_EQ(state, State_Stopped);
 }
