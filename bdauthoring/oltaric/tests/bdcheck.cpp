@@ -116,9 +116,9 @@ int Mobj(const char* file) {
 
 void PrintStreams(const char* kind, const BLURAY_STREAM_INFO* s, int count) {
     for (int i = 0; i < count; ++i)
-        std::printf("  %s[%d] pid=0x%04x coding_type=0x%02x format=%u rate=%u aspect=%u char_code=%u lang=%s\n", kind,
-                    i, s[i].pid, s[i].coding_type, s[i].format, s[i].rate, s[i].aspect, s[i].char_code,
-                    reinterpret_cast<const char*>(s[i].lang));
+        std::printf("  %s[%d] pid=0x%04x coding_type=0x%02x format=%u rate=%u aspect=%u char_code=%u lang=%s subpath=%d\n",
+                    kind, i, s[i].pid, s[i].coding_type, s[i].format, s[i].rate, s[i].aspect, s[i].char_code,
+                    reinterpret_cast<const char*>(s[i].lang), int(s[i].subpath_id));
 }
 
 int Titles(const char* dir) {

@@ -2,6 +2,7 @@
 // whole jobs: the title's clip read by FFmpeg (hdmv_pgs_subtitle frames, the subtitles rendered
 // with overlay and compared with their pictures) and libbluray; refused scripts leave no disc.
 #include "AuthorSupport.h"
+#include "SubtitleFixtures.h"
 #include "CommandAssembler.h"
 #include "DiscAuthor.h"
 #include "IntermediatePacketReader.h"
@@ -21,17 +22,9 @@
 #include <sstream>
 
 using namespace oltaric;
+using namespace subtitletest;
 
 namespace {
-
-std::string Picture(const std::string& name, const std::string& spec) {
-    return muxtest::Fixture(name, "convert " + spec + " BMP3:{out}");
-}
-// 600 x 100 pictures with anti-aliased text (many colours) on different grounds.
-std::string Sub1() { return Picture("pg-sub1.bmp", "-size 600x100 xc:navy -fill white -pointsize 60 -annotate +20+75 Uno"); }
-std::string Sub2() { return Picture("pg-sub2.bmp", "-size 600x100 gradient:red-blue"); }
-std::string Sub3() { return Picture("pg-sub3.bmp", "-size 600x100 xc:darkgreen -fill yellow -draw 'circle 300,50 300,90'"); }
-std::string Wide() { return Picture("pg-wide.bmp", "-size 2000x50 xc:gray"); }
 
 struct StepRun {
     int result = -1;
@@ -57,13 +50,6 @@ StepRun WithWorker(const std::string& folder, F&& body) {
             run.statuses.insert(m->wParam);
     run.log = testutil::ReadFile(folder + "/LogFile.txt");
     return run;
-}
-
-std::unique_ptr<AuthoringJob> ScriptJob(const testutil::TempDir& dir, const std::string& script) {
-    auto job = muxtest::MakeJob(dir / "disc");
-    testutil::WriteFile(dir / "subs.txt", script);
-    muxtest::SetPath(job->Title[0].Subtitle_File[0], dir / "subs.txt");
-    return job;
 }
 
 StepRun BuildSubtitles(const AuthoringJob& job, std::uint32_t startPts, int rateCode = 1) {
@@ -189,43 +175,6 @@ TEST(PgBuilder, RefusedScriptsLeaveNoSubtitleFile) {
         EXPECT_FALSE(std::filesystem::exists(SubtitleIntermediatePath(job->BDFolder))) << c.name;
         EXPECT_FALSE(std::filesystem::exists(SubtitleIntermediatePath(job->BDFolder) + ".part")) << c.name;
     }
-}
-
-// --- whole jobs: an MPEG-2 1080i title with AC-3 and three subtitles ---
-
-std::string Video() {
-    return muxtest::Fixture("pg-mpeg2-1080i-10s.m2v",
-                            "ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=25 -t 10 -c:v mpeg2video "
-                            "-b:v 8M -maxrate 38M -bufsize 9781248 -g 12 -bf 2 -flags +ildct+ilme -top 1 -f mpeg2video {out}");
-}
-std::string Audio() {
-    return muxtest::Fixture("pg-sine-10s.ac3", "ffmpeg -v error -y -f lavfi -i sine=f=440:d=10:r=48000 -ac 2 -c:a ac3 "
-                                               "-b:a 192k -f ac3 {out}");
-}
-
-std::unique_ptr<AuthoringJob> VideoJob(const testutil::TempDir& dir, const std::string& script) {
-    auto job = ScriptJob(dir, script);
-    AuthoringTitle& title = job->Title[0];
-    muxtest::SetPath(title.Video_File, Video());
-    muxtest::SetPath(title.Audio_File[0], Audio());
-    title.Audio_Language_Code[0] = 0x656E67;
-    title.PG_Language_Code[0] = 0x656E67;
-    title.Option_Video_Aspect_Ratio = 3;
-    title.Entry_MovieObj_No = 1;
-    job->MovieObj_Count = 2;
-    for (int m = 0; m < 2; ++m) {
-        AuthoringMovieObject& o = job->MovieObj[m];
-        o.Command_Count = 1;
-        AssembleCommand(m == 0 ? "VM_Branch_JumpTitle,TitleID=1" : "VM_Branch_Play_List,ListID=0", o.Command[0]);
-    }
-    job->Volume_Type = 1;
-    job->PlayList_Count = 1;
-    AuthoringPlayList& pl = job->PlayList[0];
-    pl.PlayList_Playback_Type = 1;
-    pl.PlayItem_Count = 1;
-    pl.PlayItem[0].PlayItem_Link_Title_No = 0;
-    pl.PlayItem[0].Connection_Condition = 1;
-    return job;
 }
 
 std::string ThreeSubtitles() {
