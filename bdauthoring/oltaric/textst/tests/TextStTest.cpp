@@ -4,6 +4,7 @@
 // path); refused SRT files leave no disc behind.
 #include "DiscAuthor.h"
 #include "LogFile.h"
+#include "SourceVerifier.h"
 #include "SrtReader.h"
 #include "StatusCodes.h"
 #include "SubtitleFixtures.h"
@@ -359,6 +360,40 @@ TEST(TextStTitle, RefusedInputsLeaveNoDisc) {
         EXPECT_FALSE(std::filesystem::exists(muxtest::ClipOf(disc, 1))) << c.name;
         EXPECT_FALSE(std::filesystem::exists(muxtest::ClpiOf(disc, 1))) << c.name;
         EXPECT_FALSE(std::filesystem::exists(disc + "/BDMV/AUXDATA/00000.otf")) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// "Subtitles" names the title's kind, not a file: the verification passes it, and refuses it
+// only when its SRT does not open.
+TEST(TextStTitle, VerificationPassesTheNameAndChecksTheSrt) {
+    const struct {
+        const char* name;
+        bool srtExists;
+        int problems;
+        const char* line;
+    } cases[] = {{"SrtOpens", true, 0, "\t\t\tText subtitles "}, {"SrtMissing", false, 1, "[ERROR] Cannot open subtitle file "}};
+    for (const auto& c : cases) {
+        testutil::TempDir dir;
+        auto job = muxtest::MakeJob(dir / "disc");
+        muxtest::SetPath(job->Title[0].Video_File, "Subtitle");
+        if (c.srtExists)
+            testutil::WriteFile(dir / "a.srt", "1\n00:00:01,000 --> 00:00:02,000\nA\n");
+        muxtest::SetPath(job->Title[0].Subtitle_File[0], dir / "a.srt");
+        LogFile log;
+        log.Open(dir / "verify.txt");
+        CSourceVerifier v;
+        v.m_pLog = &log;
+        v.m_FreeSpaceOverride = 1ull << 30;
+        v.m_TimeOverride = 0;
+        int problems = v.Verify(*job);
+        log.Close();
+        std::string text = testutil::ReadFile(dir / "verify.txt");
+        EXPECT_EQ(problems, c.problems) << c.name << text;
+        EXPECT_NE(text.find(std::string(c.line) + (dir / "a.srt")), std::string::npos) << c.name << text;
     }
 }
 
