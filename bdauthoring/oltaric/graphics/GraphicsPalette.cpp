@@ -15,32 +15,44 @@ std::uint32_t Key(const PaletteEntry& e) { return std::uint32_t(e.y) << 16 | std
 
 bool IsWhite(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
 
-// The exact pass: false as soon as a colour beyond `maxColours` appears.
-bool ExactPalette(const RgbPicture& pic, std::uint8_t whiteOpacity, int maxColours, IndexedPicture& out) {
-    std::unordered_map<std::uint32_t, std::uint8_t> ids;
-    std::size_t pixels = std::size_t(pic.width) * std::size_t(pic.height);
+// Gives every pixel the index `indexOf(pixel)` returns, asking once per run of equal pixels;
+// false as soon as it returns -1.
+template <class IndexOf>
+bool MapPixels(const RgbPicture& pic, IndexedPicture& out, IndexOf&& indexOf) {
+    const std::size_t pixels = std::size_t(pic.width) * std::size_t(pic.height);
     out.indices.resize(pixels);
-    out.entries.assign(1, PaletteEntry{0, 0, 0, 0, 0});
     std::uint32_t lastRgb = 0xFFFFFFFFu;
     std::uint8_t lastId = 0;
     for (std::size_t i = 0; i < pixels; ++i) {
         const std::uint8_t* p = pic.rgb.data() + 3 * i;
         std::uint32_t rgb = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
         if (rgb != lastRgb) {
-            PaletteEntry e = YCbCrEntry(p[0], p[1], p[2], IsWhite(p) ? whiteOpacity : 255);
-            auto [it, added] = ids.try_emplace(Key(e), std::uint8_t(out.entries.size()));
-            if (added) {
-                if (int(out.entries.size()) > maxColours)
-                    return false;
-                e.id = it->second;
-                out.entries.push_back(e);
-            }
+            int id = indexOf(p);
+            if (id < 0)
+                return false;
             lastRgb = rgb;
-            lastId = it->second;
+            lastId = std::uint8_t(id);
         }
         out.indices[i] = lastId;
     }
     return true;
+}
+
+// The exact pass: false as soon as a colour beyond `maxColours` appears.
+bool ExactPalette(const RgbPicture& pic, std::uint8_t whiteOpacity, int maxColours, IndexedPicture& out) {
+    std::unordered_map<std::uint32_t, std::uint8_t> ids;
+    out.entries.assign(1, PaletteEntry{0, 0, 0, 0, 0});
+    return MapPixels(pic, out, [&](const std::uint8_t* p) {
+        PaletteEntry e = YCbCrEntry(p[0], p[1], p[2], IsWhite(p) ? whiteOpacity : 255);
+        auto [it, added] = ids.try_emplace(Key(e), std::uint8_t(out.entries.size()));
+        if (added) {
+            if (int(out.entries.size()) > maxColours)
+                return -1;
+            e.id = it->second;
+            out.entries.push_back(e);
+        }
+        return int(it->second);
+    });
 }
 
 struct LiqDeleter {
@@ -82,38 +94,25 @@ bool ReducedPalette(const RgbPicture& pic, std::uint8_t whiteOpacity, int maxCol
     const std::uint8_t whiteId = 1;
 
     std::unordered_map<std::uint32_t, std::uint8_t> nearest;
-    out.indices.resize(pixels);
-    std::uint32_t lastRgb = 0xFFFFFFFFu;
-    std::uint8_t lastId = 0;
-    for (std::size_t i = 0; i < pixels; ++i) {
-        const std::uint8_t* p = pic.rgb.data() + 3 * i;
-        std::uint32_t rgb = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
-        if (rgb != lastRgb) {
-            lastRgb = rgb;
-            if (IsWhite(p)) {
-                lastId = whiteId;
-            } else {
-                PaletteEntry e = YCbCrEntry(p[0], p[1], p[2], 255);
-                auto [it, added] = nearest.try_emplace(Key(e), 0);
-                if (added) {
-                    int best = std::numeric_limits<int>::max();
-                    for (std::size_t k = 2; k < out.entries.size(); ++k) {
-                        const PaletteEntry& c = out.entries[k];
-                        int dy = int(c.y) - e.y, db = int(c.cb) - e.cb, dr = int(c.cr) - e.cr;
-                        int d = dy * dy + db * db + dr * dr;
-                        if (d < best) {
-                            best = d;
-                            it->second = c.id;
-                        }
-                    }
-                    if (it->second == 0)
-                        it->second = whiteId; // the quantiser gave white alone
+    MapPixels(pic, out, [&](const std::uint8_t* p) {
+        if (IsWhite(p))
+            return int(whiteId);
+        PaletteEntry e = YCbCrEntry(p[0], p[1], p[2], 255);
+        auto [it, added] = nearest.try_emplace(Key(e), whiteId); // white when the quantiser gave no other
+        if (added) {
+            int best = std::numeric_limits<int>::max();
+            for (std::size_t k = 2; k < out.entries.size(); ++k) {
+                const PaletteEntry& c = out.entries[k];
+                int dy = int(c.y) - e.y, db = int(c.cb) - e.cb, dr = int(c.cr) - e.cr;
+                int d = dy * dy + db * db + dr * dr;
+                if (d < best) {
+                    best = d;
+                    it->second = c.id;
                 }
-                lastId = it->second;
             }
         }
-        out.indices[i] = lastId;
-    }
+        return int(it->second);
+    });
     out.reduced = true;
     return true;
 }

@@ -32,15 +32,15 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string_view Trim(std::string_view s) {
+} // namespace
+
+std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     return s;
 }
-
-} // namespace
 
 int ParseTimes(std::string_view part, std::uint32_t& start, std::uint32_t& end, int& alignment) {
     if (part.size() < 27)
@@ -72,7 +72,7 @@ int ParseSubtitleScript(std::string_view text, BitmapSubtitleScript& out, int& b
         if (first) {
             std::size_t pct = line.find('%');
             static constexpr std::string_view kMarker = "subtitle file mark";
-            if (pct == std::string_view::npos || !EqualNoCase(Trim(line.substr(0, pct)), kMarker))
+            if (pct == std::string_view::npos || !EqualNoCase(TrimBlanks(line.substr(0, pct)), kMarker))
                 return badLine = number, 4927;
             std::uint32_t n = 0;
             for (std::size_t i = pct + 1; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
@@ -81,9 +81,9 @@ int ParseSubtitleScript(std::string_view text, BitmapSubtitleScript& out, int& b
             first = false;
             continue;
         }
-        if (Trim(line).empty())
+        if (TrimBlanks(line).empty())
             continue;
-        if (EqualNoCase(Trim(line), "END"))
+        if (EqualNoCase(TrimBlanks(line), "END"))
             break;
         std::size_t pct = line.find('%');
         BitmapSubtitle s;
@@ -91,7 +91,7 @@ int ParseSubtitleScript(std::string_view text, BitmapSubtitleScript& out, int& b
             return badLine = number, 4929;
         if (s.end <= s.start || (!out.subtitles.empty() && s.start < out.subtitles.back().end))
             return badLine = number, 4929;
-        s.picture = std::string(Trim(line.substr(pct + 1)));
+        s.picture = std::string(TrimBlanks(line.substr(pct + 1)));
         out.subtitles.push_back(std::move(s));
     }
     if (first)

@@ -27,6 +27,9 @@ struct BitmapSubtitleScript {
 
 constexpr std::size_t kMaxSubtitleScriptBytes = 64u << 20;
 
+// `s` without its leading and trailing spaces and tabs.
+std::string_view TrimBlanks(std::string_view s);
+
 // The time part "HH:MM:SS:mmm&HH:MM:SS:mmm&A": 0, or -1 when a separator or digit is missing.
 int ParseTimes(std::string_view part, std::uint32_t& start, std::uint32_t& end, int& alignment);
 

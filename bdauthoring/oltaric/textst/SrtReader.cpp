@@ -1,6 +1,8 @@
 // The SRT reader: cues, times and the styling tags.
 #include "SrtReader.h"
 
+#include "SubtitleScript.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -8,14 +10,6 @@ namespace oltaric {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    return s;
-}
 
 // H+:MM:SS,mmm at `at` (advanced past it) as milliseconds.
 bool Time(std::string_view s, std::size_t& at, std::uint64_t& ms) {
@@ -58,7 +52,7 @@ bool Time(std::string_view s, std::size_t& at, std::uint64_t& ms) {
 
 bool TimeLine(std::string_view line, std::uint64_t& start, std::uint64_t& end) {
     std::size_t at = 0;
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (!Time(line, at, start))
         return false;
     while (at < line.size() && line[at] == ' ')
@@ -72,7 +66,7 @@ bool TimeLine(std::string_view line, std::uint64_t& start, std::uint64_t& end) {
 }
 
 bool Numeric(std::string_view s) {
-    s = Trim(s);
+    s = TrimBlanks(s);
     return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit);
 }
 
@@ -135,7 +129,7 @@ int ParseSrt(std::string_view text, std::vector<SrtCue>& cues, int& badLine) {
     std::size_t i = 0;
     std::uint64_t previousEnd = 0;
     while (i < lines.size()) {
-        if (Trim(lines[i]).empty()) {
+        if (TrimBlanks(lines[i]).empty()) {
             ++i;
             continue;
         }
@@ -151,7 +145,7 @@ int ParseSrt(std::string_view text, std::vector<SrtCue>& cues, int& badLine) {
         previousEnd = end;
         i = timeAt + 1;
         std::vector<std::string_view> textLines;
-        while (i < lines.size() && !Trim(lines[i]).empty())
+        while (i < lines.size() && !TrimBlanks(lines[i]).empty())
             textLines.push_back(lines[i++]);
         SrtCue cue;
         cue.startMs = std::uint32_t(start);

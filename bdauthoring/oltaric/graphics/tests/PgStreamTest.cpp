@@ -26,32 +26,6 @@ using namespace subtitletest;
 
 namespace {
 
-struct StepRun {
-    int result = -1;
-    std::set<std::uintptr_t> statuses;
-    std::string log;
-};
-
-template <class F>
-StepRun WithWorker(const std::string& folder, F&& body) {
-    msg::MessageQueue queue;
-    LogFile log;
-    log.Open(folder + "/LogFile.txt");
-    std::atomic<std::int32_t> abort{0};
-    CWorker w;
-    w.m_hNotifyWnd = msg::HandleToDword(queue.Handle());
-    w.m_pLog = &log;
-    w.m_pAbortFlag = &abort;
-    StepRun run;
-    run.result = body(w);
-    log.Close();
-    while (auto m = queue.Queue().TryGet())
-        if (m->message == WM_BD_STATUS)
-            run.statuses.insert(m->wParam);
-    run.log = testutil::ReadFile(folder + "/LogFile.txt");
-    return run;
-}
-
 StepRun BuildSubtitles(const AuthoringJob& job, std::uint32_t startPts, int rateCode = 1) {
     return WithWorker(job.BDFolder, [&](const CWorker& w) {
         return RunPgStreamBuilder(w, job, 0, 1920, 1080, startPts, rateCode);

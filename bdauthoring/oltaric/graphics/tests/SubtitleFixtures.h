@@ -1,14 +1,20 @@
 // Fixtures of the subtitle tests, made once per run with FFmpeg and ImageMagick: 600 x 100 BMP
-// subtitle pictures, a 10 s MPEG-2 1080i video with AC-3, and a one-title job around them whose
-// first subtitle file is a given script.
+// subtitle pictures, a 10 s MPEG-2 1080i video with AC-3, a one-title job around them whose
+// first subtitle file is a given script, and a step run with a worker of its own.
 #pragma once
 
 #include "AuthoringJob.h"
-#include "CommandAssembler.h"
+#include "AuthorSupport.h"
+#include "LogFile.h"
+#include "StatusCodes.h"
+#include "Worker.h"
+#include "messages/Messages.h"
 #include "MuxTestSupport.h"
 #include "TestUtil.h"
 
+#include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace subtitletest {
@@ -23,6 +29,34 @@ inline std::string Sub1() { return Picture("pg-sub1.bmp", "-size 600x100 xc:navy
 inline std::string Sub2() { return Picture("pg-sub2.bmp", "-size 600x100 gradient:red-blue"); }
 inline std::string Sub3() { return Picture("pg-sub3.bmp", "-size 600x100 xc:darkgreen -fill yellow -draw 'circle 300,50 300,90'"); }
 inline std::string Wide() { return Picture("pg-wide.bmp", "-size 2000x50 xc:gray"); }
+
+// What a step run with a worker of its own reported: its result, the statuses posted, the log
+// (LogFile.txt in `folder`).
+struct StepRun {
+    int result = -1;
+    std::set<std::uintptr_t> statuses;
+    std::string log;
+};
+
+template <class F>
+StepRun WithWorker(const std::string& folder, F&& body) {
+    msg::MessageQueue queue;
+    LogFile log;
+    log.Open(folder + "/LogFile.txt");
+    std::atomic<std::int32_t> abort{0};
+    CWorker w;
+    w.m_hNotifyWnd = msg::HandleToDword(queue.Handle());
+    w.m_pLog = &log;
+    w.m_pAbortFlag = &abort;
+    StepRun run;
+    run.result = body(w);
+    log.Close();
+    while (auto m = queue.Queue().TryGet())
+        if (m->message == WM_BD_STATUS)
+            run.statuses.insert(m->wParam);
+    run.log = testutil::ReadFile(folder + "/LogFile.txt");
+    return run;
+}
 
 inline std::unique_ptr<AuthoringJob> ScriptJob(const testutil::TempDir& dir, const std::string& script) {
     auto job = muxtest::MakeJob(dir / "disc");
@@ -49,20 +83,7 @@ inline std::unique_ptr<AuthoringJob> VideoJob(const testutil::TempDir& dir, cons
     title.Audio_Language_Code[0] = 0x656E67;
     title.PG_Language_Code[0] = 0x656E67;
     title.Option_Video_Aspect_Ratio = 3;
-    title.Entry_MovieObj_No = 1;
-    job->MovieObj_Count = 2;
-    for (int m = 0; m < 2; ++m) {
-        AuthoringMovieObject& o = job->MovieObj[m];
-        o.Command_Count = 1;
-        AssembleCommand(m == 0 ? "VM_Branch_JumpTitle,TitleID=1" : "VM_Branch_Play_List,ListID=0", o.Command[0]);
-    }
-    job->Volume_Type = 1;
-    job->PlayList_Count = 1;
-    AuthoringPlayList& pl = job->PlayList[0];
-    pl.PlayList_Playback_Type = 1;
-    pl.PlayItem_Count = 1;
-    pl.PlayItem[0].PlayItem_Link_Title_No = 0;
-    pl.PlayItem[0].Connection_Condition = 1;
+    authortest::PlayFirstTitle(*job);
     return job;
 }
 

@@ -6,7 +6,7 @@
 #include "SlideShowBuilder.h"
 #include "StatusCodes.h"
 
-#include "CommandAssembler.h"
+#include "AuthorSupport.h"
 #include "PictureSupport.h"
 #include "messages/Messages.h"
 
@@ -76,20 +76,8 @@ std::unique_ptr<AuthoringJob> SlideJob(const std::string& disc, const std::strin
     title.Option_Video_Format = 6; // stills are 1080i whatever the option says
     title.Option_Video_Frame_Rate = 1;
     title.Option_Video_Aspect_Ratio = 3;
-    title.Entry_MovieObj_No = 1;
-    job->MovieObj_Count = 2;
-    for (int m = 0; m < 2; ++m) {
-        AuthoringMovieObject& o = job->MovieObj[m];
-        o.Command_Count = 1;
-        AssembleCommand(m == 0 ? "VM_Branch_JumpTitle,TitleID=1" : "VM_Branch_Play_List,ListID=0", o.Command[0]);
-    }
-    job->Volume_Type = 1;
-    job->PlayList_Count = 1;
+    authortest::PlayFirstTitle(*job);
     AuthoringPlayList& pl = job->PlayList[0];
-    pl.PlayList_Playback_Type = 1;
-    pl.PlayItem_Count = 1;
-    pl.PlayItem[0].PlayItem_Link_Title_No = 0;
-    pl.PlayItem[0].Connection_Condition = 1;
     pl.Chapter_Mark_Count = 1;
     pl.Mark[0] = firstMark;
     return job;

@@ -210,29 +210,9 @@ TEST(DialogSegments, LongTextSplitsBetweenCharacters) {
     EXPECT_EQ(s.dialogs[0].strings, 2);
 }
 
-struct StepRun {
-    int result = -1;
-    std::set<std::uintptr_t> statuses;
-    std::string log;
-};
-
+// The whole job, its log beside the disc folder.
 StepRun Author(const AuthoringJob& job) {
-    msg::MessageQueue queue;
-    LogFile log;
-    log.Open(std::string(job.BDFolder) + "/../LogFile.txt");
-    std::atomic<std::int32_t> abort{0};
-    CWorker w;
-    w.m_hNotifyWnd = msg::HandleToDword(queue.Handle());
-    w.m_pLog = &log;
-    w.m_pAbortFlag = &abort;
-    StepRun run;
-    run.result = AuthorDisc(w, job);
-    log.Close();
-    while (auto m = queue.Queue().TryGet())
-        if (m->message == WM_BD_STATUS)
-            run.statuses.insert(m->wParam);
-    run.log = testutil::ReadFile(std::string(job.BDFolder) + "/../LogFile.txt");
-    return run;
+    return WithWorker(std::string(job.BDFolder) + "/..", [&](const CWorker& w) { return AuthorDisc(w, job); });
 }
 
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
