@@ -15,10 +15,14 @@ std::uint32_t Key(const PaletteEntry& e) { return std::uint32_t(e.y) << 16 | std
 
 bool IsWhite(const std::uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
 
-// Gives every pixel the index `indexOf(pixel)` returns, asking once per run of equal pixels;
-// false as soon as it returns -1.
+// Gives every pixel the index `indexOf(pixel)` returns, asked once per colour (a small cache
+// of recent colours in front of it, and runs of equal pixels taken whole); false as soon as it
+// returns -1.
 template <class IndexOf>
 bool MapPixels(const RgbPicture& pic, IndexedPicture& out, IndexOf&& indexOf) {
+    constexpr std::size_t kCacheBits = 12;
+    std::vector<std::uint32_t> cachedRgb(std::size_t(1) << kCacheBits, 0xFFFFFFFFu);
+    std::vector<std::uint8_t> cachedId(std::size_t(1) << kCacheBits, 0);
     const std::size_t pixels = std::size_t(pic.width) * std::size_t(pic.height);
     out.indices.resize(pixels);
     std::uint32_t lastRgb = 0xFFFFFFFFu;
@@ -27,11 +31,16 @@ bool MapPixels(const RgbPicture& pic, IndexedPicture& out, IndexOf&& indexOf) {
         const std::uint8_t* p = pic.rgb.data() + 3 * i;
         std::uint32_t rgb = std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
         if (rgb != lastRgb) {
-            int id = indexOf(p);
-            if (id < 0)
-                return false;
+            std::size_t slot = (rgb * 2654435761u) >> (32 - kCacheBits);
+            if (cachedRgb[slot] != rgb) {
+                int id = indexOf(p);
+                if (id < 0)
+                    return false;
+                cachedRgb[slot] = rgb;
+                cachedId[slot] = std::uint8_t(id);
+            }
             lastRgb = rgb;
-            lastId = std::uint8_t(id);
+            lastId = cachedId[slot];
         }
         out.indices[i] = lastId;
     }

@@ -5,11 +5,22 @@
 #include "AuthoringJob.h"
 #include "CommandAssembler.h"
 
+#include <string>
+
 namespace authortest {
 
 // Authors the job with LogFile.txt in its BDFolder and returns the result; on a failure the
 // log goes to stderr.
 int AuthorWithLog(const oltaric::AuthoringJob& job);
+
+// The value of "key=value" in a bdcheck listing ("" when missing).
+inline std::string Value(const std::string& text, const std::string& key) {
+    auto at = text.find(key + "=");
+    if (at == std::string::npos)
+        return {};
+    at += key.size() + 1;
+    return text.substr(at, text.find('\n', at) - at);
+}
 
 // Title 0 entered by movie object 1, which plays playlist 0 of the one play item of title 0.
 inline void PlayFirstTitle(oltaric::AuthoringJob& job) {

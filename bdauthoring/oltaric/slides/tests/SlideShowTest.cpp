@@ -106,14 +106,6 @@ JobRun Author(const AuthoringJob& job, std::int32_t abortValue = 0) {
     return run;
 }
 
-std::string Value(const std::string& text, const std::string& key) {
-    auto at = text.find(key + "=");
-    if (at == std::string::npos)
-        return {};
-    at += key.size() + 1;
-    return text.substr(at, text.find('\n', at) - at);
-}
-
 TEST(SlideShow, FolderOfPicturesBecomesOneStillPerChapter) {
     testutil::TempDir dir;
     std::string folder = MakeFolder(dir);
@@ -155,10 +147,10 @@ TEST(SlideShow, FolderOfPicturesBecomesOneStillPerChapter) {
     }
 
     std::string clpi = testutil::Run(testutil::BinDir() + "/bdcheck clpi '" + disc + "/BDMV/CLIPINF/00000.clpi'").text;
-    EXPECT_EQ(Value(clpi, "application_type"), "2") << clpi;
-    EXPECT_EQ(Value(clpi, "num_ep_fine"), "4") << clpi;
-    EXPECT_EQ(Value(clpi, "start_time"), "524280") << clpi; // 45 kHz
-    EXPECT_EQ(Value(clpi, "end_time"), "884280") << clpi;   // the last slide ends D later
+    EXPECT_EQ(authortest::Value(clpi, "application_type"), "2") << clpi;
+    EXPECT_EQ(authortest::Value(clpi, "num_ep_fine"), "4") << clpi;
+    EXPECT_EQ(authortest::Value(clpi, "start_time"), "524280") << clpi; // 45 kHz
+    EXPECT_EQ(authortest::Value(clpi, "end_time"), "884280") << clpi;   // the last slide ends D later
     EXPECT_NE(clpi.find("stream[0] pid=0x1011 coding_type=0x02 format=4 rate=3 aspect=3"), std::string::npos) << clpi;
     // libbluray rebuilds entry times to 512 ticks
     EXPECT_NE(clpi.find("ep[3] pts=" + std::to_string((1048560 + 3 * 180000) & ~511)), std::string::npos) << clpi;

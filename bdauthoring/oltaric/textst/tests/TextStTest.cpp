@@ -241,14 +241,6 @@ const char* kThreeCues = "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,500\r\n\
                          "2\r\n00:00:03,250 --> 00:00:05,000\r\nPrimera l\xC3\xADnea\r\n<i>segunda</i>\r\n\r\n"
                          "3\r\n00:00:06,000 --> 00:00:08,123\r\nAdi\xC3\xB3s\r\n";
 
-std::string Value(const std::string& text, const std::string& key) {
-    auto at = text.find(key + "=");
-    if (at == std::string::npos)
-        return {};
-    at += key.size() + 1;
-    return text.substr(at, text.find('\n', at) - at);
-}
-
 TEST(TextStTitle, SrtCuesBecomeDialogsOfASubPath) {
     testutil::TempDir dir;
     auto job = TextJob(dir, kThreeCues);
@@ -283,11 +275,11 @@ TEST(TextStTitle, SrtCuesBecomeDialogsOfASubPath) {
     EXPECT_EQ(muxtest::CheckClip(clip).packets % 32, 0u);
 
     std::string clpi = testutil::Run(testutil::BinDir() + "/bdcheck clpi '" + muxtest::ClpiOf(disc, 1) + "'").text;
-    EXPECT_EQ(Value(clpi, "application_type"), "6") << clpi;
-    EXPECT_EQ(Value(clpi, "font_count"), "1") << clpi;
-    EXPECT_EQ(Value(clpi, "font[0]"), "00000") << clpi;
-    EXPECT_EQ(Value(clpi, "start_time"), "524280") << clpi;
-    EXPECT_EQ(Value(clpi, "end_time"), std::to_string((1048560 + 8123 * 90) / 2)) << clpi;
+    EXPECT_EQ(authortest::Value(clpi, "application_type"), "6") << clpi;
+    EXPECT_EQ(authortest::Value(clpi, "font_count"), "1") << clpi;
+    EXPECT_EQ(authortest::Value(clpi, "font[0]"), "00000") << clpi;
+    EXPECT_EQ(authortest::Value(clpi, "start_time"), "524280") << clpi;
+    EXPECT_EQ(authortest::Value(clpi, "end_time"), std::to_string((1048560 + 8123 * 90) / 2)) << clpi;
     EXPECT_EQ(testutil::ReadFile(disc + "/BDMV/AUXDATA/00000.otf"), testutil::ReadFile(kFont));
     EXPECT_EQ(testutil::ReadFile(muxtest::ClpiOf(disc, 1)), testutil::ReadFile(disc + "/BDMV/BACKUP/CLIPINF/00001.clpi"));
 
