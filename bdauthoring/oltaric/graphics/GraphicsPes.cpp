@@ -22,6 +22,15 @@ std::vector<std::uint8_t> PesPacket(std::uint8_t streamId, std::span<const std::
     return pes;
 }
 
+std::vector<std::uint8_t> PrivateStream2Packet(std::span<const std::uint8_t> payload) {
+    std::vector<std::uint8_t> pes(6 + payload.size());
+    const std::uint8_t head[] = {0x00, 0x00, 0x01, kPrivateStream2, std::uint8_t(payload.size() >> 8),
+                                 std::uint8_t(payload.size())};
+    std::copy(std::begin(head), std::end(head), pes.begin());
+    std::copy(payload.begin(), payload.end(), pes.begin() + 6);
+    return pes;
+}
+
 std::vector<std::uint8_t> SegmentPes(std::uint8_t streamId, std::uint8_t type, std::span<const std::uint8_t> data,
                                      std::uint32_t pts, std::optional<std::uint32_t> dts) {
     std::vector<std::uint8_t> segment;

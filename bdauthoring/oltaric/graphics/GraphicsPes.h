@@ -30,6 +30,10 @@ std::vector<std::uint8_t> SegmentPes(std::uint8_t streamId, std::uint8_t type, s
 std::vector<std::uint8_t> PesPacket(std::uint8_t streamId, std::span<const std::uint8_t> payload, std::uint32_t pts,
                                     std::optional<std::uint32_t> dts);
 
+// A PES packet of private stream 2 (text subtitles): 00 00 01 BF, length, then `payload` at
+// once; this stream carries no PES header fields, its segments hold their own times.
+std::vector<std::uint8_t> PrivateStream2Packet(std::span<const std::uint8_t> payload);
+
 // Appends the transport packets of `pes` on `pid`; `counter` is the continuity counter of the
 // next packet and is advanced.
 void CutPes(std::span<const std::uint8_t> pes, std::uint16_t pid, std::uint8_t& counter, std::vector<TsPacket>& out);

@@ -152,14 +152,12 @@ int CTextSTBuilder::Run(int t, const AuthoringJob& job, ClipProgramInfo& info, i
     schedule.WriteHead(CLIP_START_TICKS, info);
     std::uint8_t counter = 0;
     std::vector<TsPacket> packets;
-    CutPes(PesPacket(kPrivateStream2, DialogStyleSegment(std::uint16_t(std::min<std::size_t>(cues.size(), 0xFFFF))),
-                     kDialogStylePts, kDialogStylePts - kDialogStyleDtsLead),
+    CutPes(PrivateStream2Packet(DialogStyleSegment(std::uint16_t(std::min<std::size_t>(cues.size(), 0xFFFF)))),
            PID_TEXTST, counter, packets);
     std::uint32_t lastEnd = kTitleStartPts;
     for (std::size_t i = 0; i < cues.size(); ++i) {
-        const std::uint32_t start = kTitleStartPts + cues[i].startMs * 90;
         lastEnd = kTitleStartPts + cues[i].endMs * 90;
-        CutPes(PesPacket(kPrivateStream2, dialogs[i], start, start - kDialogDtsLead), PID_TEXTST, counter, packets);
+        CutPes(PrivateStream2Packet(dialogs[i]), PID_TEXTST, counter, packets);
     }
     for (const TsPacket& p : packets)
         schedule.SendTimed(p, schedule.Now());

@@ -4,7 +4,8 @@
 // builders give a title's first picture, so the text lines up with the video it plays beside
 // as a sub path. The clip "<BDFolder>/BDMV/STREAM/<n>.m2ts" carries on PID 0x1800 one dialog
 // style segment declaring the number of cues and one dialog presentation segment per cue, each
-// in its own PES packet of private stream 2; the fonts szFontFile_0 .. (at most 12) go to
+// in its own PES packet of private stream 2 (no PES header fields: the segments carry their own
+// times, and players read the segment right after the packet length); the fonts szFontFile_0 .. (at most 12) go to
 // BDMV/AUXDATA/00000.otf, 00001.otf ...; the clip information (application type 6, the fonts
 // listed) to CLIPINF and BACKUP/CLIPINF. The SRT and the fonts are checked before anything is
 // written; a failed or cancelled build removes the clip, its information files and the fonts.

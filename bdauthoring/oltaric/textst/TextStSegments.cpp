@@ -79,8 +79,8 @@ std::vector<std::uint8_t> DialogPresentationSegment(std::uint64_t start, std::ui
     std::vector<std::uint8_t> d{kDialogPresentationSegment, 0, 0};
     Time33(d, start);
     Time33(d, end);
-    d.push_back(0x80); // palette update
-    Palette(d);
+    d.push_back(0x00); // no palette update: the style segment's palette stays (players skip
+                       // dialogs that change it)
     d.push_back(1);    // regions
     d.push_back(0x40); // forced on
     d.push_back(0);    // region style 0

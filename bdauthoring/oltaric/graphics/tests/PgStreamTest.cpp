@@ -217,6 +217,11 @@ TEST(PgTitle, SubtitlesShowAndClearAtTheirTimesAndPlaces) {
     EXPECT_EQ(RegionHash(clip, 87, true), RegionHash(clip, 87, false));
     EXPECT_NE(RegionHash(clip, 50, true), RegionHash(clip, 50, false));
 
+    // libbluray's own PG decoder draws the three pictures at their places (overlay command 3)
+    std::string drawn = testutil::Run(testutil::BinDir() + "/bdcheck subtitles '" + disc + "' eng 2>/dev/null").text;
+    for (const char* at : {"cmd=3 x=660 y=900 w=600 h=100", "cmd=3 x=80 y=900 w=600 h=100", "cmd=3 x=1240 y=900 w=600 h=100"})
+        EXPECT_NE(drawn.find(at), std::string::npos) << at << "\n" << drawn;
+
     std::string clpi = testutil::Run(testutil::BinDir() + "/bdcheck clpi '" + muxtest::ClpiOf(disc) + "'").text;
     EXPECT_NE(clpi.find("pid=0x1200 coding_type=0x90"), std::string::npos) << clpi;
     EXPECT_NE(clpi.find("lang=eng"), std::string::npos) << clpi;

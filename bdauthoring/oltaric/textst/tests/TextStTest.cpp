@@ -101,7 +101,6 @@ struct TextStStream {
     int styles = 0;
     int declaredDialogs = -1;
     std::vector<Dialog> dialogs;
-    std::vector<long long> pts;
     std::string problem;
 };
 
@@ -110,16 +109,14 @@ long long Read33(const std::uint8_t* p) {
 }
 
 void DecodeSegment(const std::vector<std::uint8_t>& pes, TextStStream& out) {
+    // private stream 2: the segment follows the packet length at once
     if (pes.size() < 9 || pes[0] || pes[1] || pes[2] != 1 || pes[3] != 0xBF) {
         out.problem = "not a private stream 2 PES";
         return;
     }
-    std::size_t h = 9 + pes[8];
-    const std::uint8_t* s = pes.data() + 9;
-    out.pts.push_back((static_cast<long long>((s[0] >> 1) & 7) << 30) | (s[1] << 22) | ((s[2] >> 1) << 15) | (s[3] << 7) |
-                      (s[4] >> 1));
-    if (h + 3 > pes.size()) {
-        out.problem = "short";
+    const std::size_t h = 6;
+    if (std::size_t(pes[4] << 8 | pes[5]) + 6 > pes.size()) {
+        out.problem = "PES longer than its packets";
         return;
     }
     const std::uint8_t* d = pes.data() + h;
@@ -201,7 +198,7 @@ TEST(DialogSegments, LongTextSplitsBetweenCharacters) {
     for (int i = 0; i < 150; ++i)
         text += "\xC3\xA1"; // 300 bytes of 'á'
     auto seg = DialogPresentationSegment(1048560, 1138560, {SrtRun{false, false, false, text}});
-    std::vector<std::uint8_t> pes{0, 0, 1, 0xBF, 0, 0, 0x84, 0x80, 5, 0x21, 0, 1, 0, 1};
+    std::vector<std::uint8_t> pes{0, 0, 1, 0xBF, std::uint8_t(seg.size() >> 8), std::uint8_t(seg.size())};
     pes.insert(pes.end(), seg.begin(), seg.end());
     TextStStream s;
     DecodeSegment(pes, s);
@@ -305,6 +302,12 @@ TEST(TextStTitle, SrtCuesBecomeDialogsOfASubPath) {
     EXPECT_EQ(mpls.substr(at + 12, 9), "00001M2TS");
     // the play item's STN entry of the text subtitles: type 2, sub path 0, sub clip 0, PID 0x1800
     EXPECT_NE(mpls.find(std::string("\x09\x02\x00\x00\x18\x00", 6)), std::string::npos);
+    // libbluray decodes the dialogs from the sub path and draws each in the style's region
+    std::string drawn = testutil::Run(testutil::BinDir() + "/bdcheck subtitles '" + disc + "' spa 2>/dev/null").text;
+    std::size_t draws = 0;
+    for (std::size_t at = 0; (at = drawn.find("cmd=3 x=100 y=800 w=1500 h=255", at)) != std::string::npos; ++at)
+        ++draws;
+    EXPECT_EQ(draws, 3u) << drawn;
     std::string info = testutil::Run("bd_info '" + disc + "' 2>&1").text;
     EXPECT_NE(info.find("HDMV titles"), std::string::npos) << info;
 }
