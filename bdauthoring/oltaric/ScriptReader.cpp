@@ -183,7 +183,7 @@ public:
         out.TextST_Language_Code[0] = PackLanguageCode(Text(t, "TextST_Language_Code_0"));
         out.fIG_Duration[0] = ScriptAtof(Text(t, "fIG_Duration_0"));
         std::int32_t fonts = std::uint8_t(Int(t, "Font_File_Count"));
-        if (!Count(fonts, kMaxFontFiles, "Font_File_Count"))
+        if (!Count(fonts, 12, "Font_File_Count")) // the script holds szFontFile_0 .. szFontFile_11
             return false;
         out.Font_File_Count = std::uint8_t(fonts);
         for (int i = 0; i < 12; ++i) {

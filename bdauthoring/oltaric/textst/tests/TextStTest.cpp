@@ -4,6 +4,7 @@
 // path); refused SRT files leave no disc behind.
 #include "DiscAuthor.h"
 #include "LogFile.h"
+#include "ScriptReader.h"
 #include "SourceVerifier.h"
 #include "SrtReader.h"
 #include "StatusCodes.h"
@@ -369,6 +370,24 @@ TEST(TextStTitle, VerificationPassesTheNameAndChecksTheSrt) {
         std::string text = testutil::ReadFile(dir / "verify.txt");
         EXPECT_EQ(problems, c.problems) << c.name << text;
         EXPECT_NE(text.find(std::string(c.line) + (dir / "a.srt")), std::string::npos) << c.name << text;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The script gives at most twelve font paths, so a larger count is refused when it is read.
+TEST(TextStTitle, ScriptsWithMoreThanTwelveFontsAreRefused) {
+    for (int count : {12, 13}) {
+        testutil::TempDir dir;
+        testutil::WriteFile(dir / "s.xml", "<Authoring><Title_Count>1</Title_Count><Title/><Title><Video_File>Subtitles"
+                                           "</Video_File><Font_File_Count>" + std::to_string(count) +
+                                           "</Font_File_Count></Title></Authoring>");
+        auto job = std::make_unique<AuthoringJob>();
+        CScriptReader reader;
+        std::string error = reader.ReadScript(dir / "s.xml", *job);
+        EXPECT_EQ(error.empty(), count == 12) << count << ": " << error;
     }
 }
 
