@@ -211,7 +211,8 @@ public:
         out.TextST_Language_Code[0] = PackLanguageCode(Text(t, "TextST_Language_Code_0"));
         out.fIG_Duration[0] = ScriptAtof(Text(t, "fIG_Duration_0"));
         std::int32_t fonts = 0;
-        if (!CountOf(t, "Font_File_Count", kMaxFontFiles, fonts))
+        // the script holds szFontFile_0 .. szFontFile_11
+        if (!CountOf(t, "Font_File_Count", 12, fonts))
             return false;
         out.Font_File_Count = std::uint8_t(fonts);
         for (int i = 0; i < 12; ++i) {

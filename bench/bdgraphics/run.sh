@@ -3,13 +3,65 @@
 # one slide show with oltaric-author (JPEG decoding, fitting, MPEG-2 intra coding, multiplexing,
 # clip information and the database files) against FFmpeg's single-threaded MPEG-2 intra
 # encode of the same pictures at quantiser 2; wall times of one run and their ratio.
-#   bench/bdgraphics/run.sh [BUILD_DIR]   (BUILD_DIR defaults to build/bench)
+# subtitles: 1,500 bitmap subtitles 3 s apart, each a 1200x100 picture of two text lines
+# (rendered beforehand with ImageMagick, outside the timing), built into SUB.MPG by
+# bdgraphics_bench pg, against tsMuxeR (the program named by $TSMUXER) turning the same cues as
+# an SRT file into a PGS stream in an m2ts; without $TSMUXER only our figure is printed.
+#   bench/bdgraphics/run.sh [BUILD_DIR] [stills|subtitles|all]   (BUILD_DIR defaults to build/bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/bench}" && pwd)
 work=${BENCH_WORK:-$build/bdgraphics-work}
+part=${2:-all}
 mkdir -p "$work"
 cd "$work"
+now() { date +%s.%N; }
+
+if [ "$part" = all ] || [ "$part" = subtitles ]; then
+  count=1500
+  if [ "$(ls subs/*.bmp 2>/dev/null | wc -l)" != "$count" ]; then
+    rm -rf subs
+    mkdir subs
+    seq 1 $count | xargs -P 4 -I{} convert -size 1200x100 xc:black -fill white -font DejaVu-Sans -pointsize 36 \
+      -annotate +30+42 "Subtitle {}: the first line of the text" -annotate +30+88 "and its second line, number {}" \
+      BMP3:subs/{}.bmp
+  fi
+  python3 - "$work" $count <<'PY'
+import sys
+work, count = sys.argv[1], int(sys.argv[2])
+def t(ms, sep):
+    return '%02d:%02d:%02d%s%03d' % (ms // 3600000, ms // 60000 % 60, ms // 1000 % 60, sep, ms % 1000)
+with open(work + '/subs.txt', 'w', newline='') as f, open(work + '/subs.srt', 'w') as g:
+    f.write('subtitle file mark%255\r\n')
+    for i in range(1, count + 1):
+        a, b = i * 3000, i * 3000 + 2500
+        f.write('%s&%s&0%%%s/subs/%d.bmp\r\n' % (t(a, ':'), t(b, ':'), work, i))
+        g.write('%d\n%s --> %s\nSubtitle %d: the first line of the text\nand its second line, number %d\n\n'
+                % (i, t(a, ','), t(b, ','), i, i))
+    f.write('END\r\n')
+PY
+  rm -rf pgout
+  start=$(now)
+  "$build/bin/bdgraphics_bench" pg subs.txt pgout > pg.log || { cat pg.log >&2; exit 1; }
+  end=$(now)
+  ours=$(python3 -c "print($end-$start)")
+  sub=$(stat -c %s pgout/SUB.MPG)
+  if [ -n "${TSMUXER:-}" ] && [ -x "$TSMUXER" ]; then
+    cat > subs.meta <<META
+MUXOPT --no-pcr-on-video-pid --vbr --vbv-len=500
+S_TEXT/UTF8, "$work/subs.srt",font-name="DejaVu Sans",font-size=48,font-color=0xffffffff,bottom-offset=24,font-border=2,text-align=center,video-width=1920,video-height=1080,fps=23.976,lang=eng
+META
+    start=$(now)
+    /usr/bin/time -f "%M" -o tsmuxer.rss "$TSMUXER" subs.meta tsmuxer.m2ts > tsmuxer.log 2>&1 || { cat tsmuxer.log >&2; exit 1; }
+    end=$(now)
+    theirs=$(python3 -c "print($end-$start)")
+    python3 -c "print('subtitles count=$count oltaric_seconds=%.2f sub_bytes=$sub tsmuxer_seconds=%.2f tsmuxer_rss_kb=$(cat tsmuxer.rss) ratio=%.3f' % ($ours, $theirs, $ours/$theirs))"
+  else
+    python3 -c "print('subtitles count=$count oltaric_seconds=%.2f sub_bytes=$sub tsmuxer=missing (set TSMUXER to a tsMuxeR program to compare)' % ($ours))"
+  fi
+  rm -rf pgout tsmuxer.m2ts
+fi
+[ "$part" = all ] || [ "$part" = stills ] || exit 0
 
 pictures=20
 if [ "$(ls photos/*.jpg 2>/dev/null | wc -l)" != "$pictures" ]; then
@@ -38,7 +90,6 @@ cat > stills.xml <<XML
 </Authoring>
 XML
 
-now() { date +%s.%N; }
 rm -rf out
 mkdir out
 start=$(now)

@@ -1,12 +1,13 @@
-// The registered bitmap-subtitle step.
+// The registered bitmap-subtitle step: the presentation-graphics builder unless a test puts another.
 #include "PgStreamStep.h"
 
 #include "BDFolderTree.h"
+#include "PgStreamBuilder.h"
 
 namespace oltaric {
 
 PgStreamStep& ThePgStreamStep() {
-    static PgStreamStep step = nullptr;
+    static PgStreamStep step = &RunPgStreamBuilder;
     return step;
 }
 

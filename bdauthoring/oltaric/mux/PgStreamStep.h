@@ -1,7 +1,7 @@
 // The bitmap-subtitle step a video builder runs when its title has a subtitle script: it writes
 // "<BDFolder>/SUB.MPG" (PID 0x1200 packets with their arrival times, in either intermediate
-// layout IntermediatePacketReader accepts). The subtitle builder registers itself here; while
-// none is registered a title's subtitle script is reported as not presented (1761).
+// layout IntermediatePacketReader accepts). CPGStreamBuilder is registered here; while none is
+// registered (nullptr) a title's subtitle script is reported as not presented (1761).
 #pragma once
 
 #include "AuthoringJob.h"

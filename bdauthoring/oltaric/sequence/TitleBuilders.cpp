@@ -7,6 +7,7 @@
 #include "Mpeg2StreamBuilder.h"
 #include "PsDemuxer.h"
 #include "SlideShowBuilder.h"
+#include "TextStBuilder.h"
 #include "TsDemuxer.h"
 #include "TitleClassifier.h"
 #include "Vc1StreamBuilder.h"
@@ -88,6 +89,8 @@ int RunTitleBuilder(const CWorker& worker, int kind, int t, const AuthoringJob& 
         return BuildFromMultiplex<CAvcStreamBuilder>(worker, kind, t, job, info, ep);
     case kInputPictureFolder:
         return Make<CSlideShowBuilder>(worker, ep)->Build(t, job, info);
+    case kInputTextSubtitle:
+        return Make<CTextSTBuilder>(worker, ep)->Build(t, job, info);
     case kInputM2ts:
         return Make<CM2tsImporter>(worker, ep)->Import(t, job, info, firstPts);
     default:

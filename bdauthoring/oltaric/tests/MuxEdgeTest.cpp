@@ -201,9 +201,10 @@ TEST(VideoClipInputs, SubtitlePacketsAreMergedAndListed) {
     muxtest::SetPath(job->Title[0].Subtitle_File[0], muxtest::Fixture("avc-short.264", kAvc)); // any readable file
     job->Title[0].Option_Video_Aspect_Ratio = 3;
     job->Title[0].PG_Language_Code[0] = 0x00737061;
+    PgStreamStep registered = ThePgStreamStep();
     ThePgStreamStep() = &FakePgStep;
     Result r = RunBuild<CAvcStreamBuilder>(dir, *job);
-    ThePgStreamStep() = nullptr;
+    ThePgStreamStep() = registered;
     ASSERT_EQ(r.code, 0) << r.log;
     std::string clip = testutil::ReadFile(muxtest::ClipOf(dir.Path()));
     int pg = 0;

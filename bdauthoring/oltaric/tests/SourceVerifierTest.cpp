@@ -161,6 +161,8 @@ TEST(SourceVerifier, PictureFolderAndMenusPassWithoutAudio) {
     muxtest::SetPath(job->Title[0].Video_File, dir / "pics");
     muxtest::SetPath(job->Title[1].Video_File, "popup menu");
     muxtest::SetPath(job->Title[2].Video_File, "Subtitles");
+    testutil::WriteFile(dir / "a.srt", "1\n00:00:01,000 --> 00:00:02,000\nA\n"); // a text-subtitle title needs its SRT
+    muxtest::SetPath(job->Title[2].Subtitle_File[0], dir / "a.srt");
     auto r = Verify(*job, 1u << 30);
     EXPECT_EQ(r.problems, 0) << r.log;
     EXPECT_NE(r.log.find("\t\t\t2 valid image files are found\r\n"), std::string::npos);

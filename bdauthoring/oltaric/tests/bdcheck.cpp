@@ -8,6 +8,8 @@
 //   bdcheck sound DIR         the sound effects of the disc
 //   bdcheck play DIR [N] [KEY...]  starts playback (first play), logs up to N events and every
 //                             overlay callback, and sends the keys (up, down, left, right, enter)
+//   bdcheck subtitles DIR LANG [READS]  plays title 0 with libbluray's PG and text subtitle
+//                             decoders on, the subtitle stream of LANG chosen, and logs the overlays
 #include <libbluray/bluray.h>
 #include <libbluray/clpi_data.h>
 #include <libbluray/keys.h>
@@ -116,9 +118,9 @@ int Mobj(const char* file) {
 
 void PrintStreams(const char* kind, const BLURAY_STREAM_INFO* s, int count) {
     for (int i = 0; i < count; ++i)
-        std::printf("  %s[%d] pid=0x%04x coding_type=0x%02x format=%u rate=%u aspect=%u char_code=%u lang=%s\n", kind,
-                    i, s[i].pid, s[i].coding_type, s[i].format, s[i].rate, s[i].aspect, s[i].char_code,
-                    reinterpret_cast<const char*>(s[i].lang));
+        std::printf("  %s[%d] pid=0x%04x coding_type=0x%02x format=%u rate=%u aspect=%u char_code=%u lang=%s subpath=%d\n",
+                    kind, i, s[i].pid, s[i].coding_type, s[i].format, s[i].rate, s[i].aspect, s[i].char_code,
+                    reinterpret_cast<const char*>(s[i].lang), int(s[i].subpath_id));
 }
 
 int Titles(const char* dir) {
@@ -228,11 +230,35 @@ int Play(const char* dir, int events, char** keys, int keyCount) {
     return 0;
 }
 
+// Plays title 0's first playlist with libbluray's own subtitle decoders on, the PG/text
+// subtitle stream chosen by language, and prints the overlays they draw.
+int Subtitles(const char* dir, const char* lang, int reads) {
+    BLURAY* bd = bd_open(dir, nullptr);
+    if (!bd) {
+        std::printf("open=failed\n");
+        return 1;
+    }
+    bd_get_titles(bd, TITLES_ALL, 0);
+    bd_set_player_setting(bd, BLURAY_PLAYER_SETTING_DECODE_PG, 1);
+    bd_set_player_setting_str(bd, BLURAY_PLAYER_SETTING_PG_LANG, lang);
+    bd_register_overlay_proc(bd, nullptr, &OnOverlay);
+    std::printf("select=%d\n", bd_select_title(bd, 0));
+    unsigned char buf[6144];
+    for (int i = 0; i < reads; ++i) {
+        BD_EVENT ev{};
+        if (bd_read_ext(bd, buf, sizeof buf, &ev) < 0)
+            break;
+    }
+    bd_close(bd);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bdcheck info|clpi|mobj|titles|sound|play PATH [N] [KEY...]\n");
+        std::fprintf(stderr, "usage: bdcheck info|clpi|mobj|titles|sound|play PATH [N] [KEY...]\n"
+                             "       bdcheck subtitles PATH LANG [READS]\n");
         return 2;
     }
     if (!std::strcmp(argv[1], "info"))
@@ -245,6 +271,8 @@ int main(int argc, char** argv) {
         return Titles(argv[2]);
     if (!std::strcmp(argv[1], "sound"))
         return Sound(argv[2]);
+    if (!std::strcmp(argv[1], "subtitles") && argc > 3)
+        return Subtitles(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 4000);
     if (!std::strcmp(argv[1], "play"))
         return Play(argv[2], argc > 3 ? std::atoi(argv[3]) : 20, argv + 4, argc > 4 ? argc - 4 : 0);
     return 2;

@@ -454,8 +454,20 @@ int CSourceVerifier::Verify(const AuthoringJob& job) {
             else if (menu == 87)
                 text += "\t\t\tIt is a Pop-Up Menu\r\n";
             usableVideo = MenuNameKind(video) > 0;
-            // A named video that is not there is never replaced by an audio-only title.
-            if (!usableVideo && !video.empty()) {
+            // a text-subtitle title names no video file; its SRT file must open
+            if (MenuNameKind(video) == kInputTextSubtitle) {
+                const std::string srt = Field(title.Subtitle_File[0]);
+                bool srtOpened = false;
+                if (IsRegularFile(srt))
+                    ReadPrefix(srt, 1, srtOpened);
+                if (srtOpened) {
+                    text += Format("\t\t\tText subtitles %s\r\n", srt);
+                } else {
+                    text += Format("\t\t\t[ERROR] Cannot open subtitle file %s\r\n", srt);
+                    ++problems;
+                }
+            } else if (!usableVideo && !video.empty()) {
+                // A named video that is not there is never replaced by an audio-only title.
                 text += "\t\t\t[ERROR] Video stream " + video + " cannot be opened: " + OpenProblem(video) + "\r\n";
                 ++problems;
             }

@@ -263,7 +263,11 @@ TEST(OltaricAuthorSafety, SigtermCancelsTheJobAndLeavesNothingBehind) {
     };
     std::string script = Tool() + " '" + (dir / "job.xml") + "' > '" + log + "' 2>&1 & pid=$!\n" +
                          until("ls '" + out + "'/.oltaric-work-*/AUD.MPG >/dev/null 2>&1") + "kill -TERM $pid\n" +
-                         until("grep -q 'cancel requested' '" + log + "'") + ": > '" + fifo + "'\nwait $pid\necho rc=$?\n";
+                         until("grep -q 'cancel requested' '" + log + "'") +
+                         // Every open of the FIFO after the cancel gets an empty input, however often
+                         // the job's steps open it, until the tool has ended.
+                         "( while kill -0 $pid 2>/dev/null; do timeout 1 sh -c \": > '" + fifo +
+                         "'\"; done ) &\nwait $pid\necho rc=$?\n";
     testutil::WriteFile(dir / "run.sh", script);
     auto run = testutil::Run("bash '" + (dir / "run.sh") + "' 2>&1");
     std::string text = testutil::ReadFile(log);

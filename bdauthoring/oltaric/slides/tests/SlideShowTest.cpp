@@ -6,7 +6,7 @@
 #include "SlideShowBuilder.h"
 #include "StatusCodes.h"
 
-#include "CommandAssembler.h"
+#include "AuthorSupport.h"
 #include "PictureSupport.h"
 #include "messages/Messages.h"
 
@@ -76,20 +76,8 @@ std::unique_ptr<AuthoringJob> SlideJob(const std::string& disc, const std::strin
     title.Option_Video_Format = 6; // stills are 1080i whatever the option says
     title.Option_Video_Frame_Rate = 1;
     title.Option_Video_Aspect_Ratio = 3;
-    title.Entry_MovieObj_No = 1;
-    job->MovieObj_Count = 2;
-    for (int m = 0; m < 2; ++m) {
-        AuthoringMovieObject& o = job->MovieObj[m];
-        o.Command_Count = 1;
-        AssembleCommand(m == 0 ? "VM_Branch_JumpTitle,TitleID=1" : "VM_Branch_Play_List,ListID=0", o.Command[0]);
-    }
-    job->Volume_Type = 1;
-    job->PlayList_Count = 1;
+    authortest::PlayFirstTitle(*job);
     AuthoringPlayList& pl = job->PlayList[0];
-    pl.PlayList_Playback_Type = 1;
-    pl.PlayItem_Count = 1;
-    pl.PlayItem[0].PlayItem_Link_Title_No = 0;
-    pl.PlayItem[0].Connection_Condition = 1;
     pl.Chapter_Mark_Count = 1;
     pl.Mark[0] = firstMark;
     return job;
@@ -116,14 +104,6 @@ JobRun Author(const AuthoringJob& job, std::int32_t abortValue = 0) {
         if (m->message == WM_BD_STATUS)
             run.statuses.insert(m->wParam);
     return run;
-}
-
-std::string Value(const std::string& text, const std::string& key) {
-    auto at = text.find(key + "=");
-    if (at == std::string::npos)
-        return {};
-    at += key.size() + 1;
-    return text.substr(at, text.find('\n', at) - at);
 }
 
 TEST(SlideShow, FolderOfPicturesBecomesOneStillPerChapter) {
@@ -167,10 +147,10 @@ TEST(SlideShow, FolderOfPicturesBecomesOneStillPerChapter) {
     }
 
     std::string clpi = testutil::Run(testutil::BinDir() + "/bdcheck clpi '" + disc + "/BDMV/CLIPINF/00000.clpi'").text;
-    EXPECT_EQ(Value(clpi, "application_type"), "2") << clpi;
-    EXPECT_EQ(Value(clpi, "num_ep_fine"), "4") << clpi;
-    EXPECT_EQ(Value(clpi, "start_time"), "524280") << clpi; // 45 kHz
-    EXPECT_EQ(Value(clpi, "end_time"), "884280") << clpi;   // the last slide ends D later
+    EXPECT_EQ(authortest::Value(clpi, "application_type"), "2") << clpi;
+    EXPECT_EQ(authortest::Value(clpi, "num_ep_fine"), "4") << clpi;
+    EXPECT_EQ(authortest::Value(clpi, "start_time"), "524280") << clpi; // 45 kHz
+    EXPECT_EQ(authortest::Value(clpi, "end_time"), "884280") << clpi;   // the last slide ends D later
     EXPECT_NE(clpi.find("stream[0] pid=0x1011 coding_type=0x02 format=4 rate=3 aspect=3"), std::string::npos) << clpi;
     // libbluray rebuilds entry times to 512 ticks
     EXPECT_NE(clpi.find("ep[3] pts=" + std::to_string((1048560 + 3 * 180000) & ~511)), std::string::npos) << clpi;
