@@ -13,6 +13,7 @@
 #include "devices/SonyPSPSrcDev.h"
 #include "devices/SonyPSPTgtDev.h"
 #include "devices/VideoDVDSrcDev.h"
+#include "devices/YouTubeSrcDev.h"
 
 #include "engine/DeviceIds.h"
 
@@ -25,7 +26,7 @@ void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
     };
     devices.push_back(std::make_unique<CComputerSrcDev>(&doc));
     devices.push_back(std::make_unique<CVideoDVDSrcDev>(&doc));
-    source(243, DEVICEID_ONLINE_SOURCE, 356);
+    devices.push_back(std::make_unique<CYouTubeSrcDev>(&doc));
     source(289, DEVICEID_SLIDESHOW_SOURCE, 387);
     devices.push_back(std::make_unique<CAudioCDSrcDev>(&doc));
     devices.push_back(std::make_unique<CSonyPSPSrcDev>(&doc));

@@ -1,0 +1,28 @@
+// The online video source's requests over the update check's libcurl fetcher.
+#include "devices/OnlineHttp.h"
+
+#include "devices/OnlineVideoFeed.h"
+
+#include "update/HttpFetch.h"
+
+namespace onlinevideo {
+
+bool HttpGet(const std::string& url, std::uint64_t cap, const char* agent, std::string& body) {
+    body.clear();
+    if (!IsWebAddress(url))
+        return false;
+    update::FetchLimits limits;
+    limits.connectTimeoutSeconds = 15;
+    limits.totalTimeoutSeconds = 120;
+    limits.stallTimeoutSeconds = 15;
+    limits.maxBytes = cap;
+    limits.plainHttpAnyHost = true;
+    limits.agent = agent;
+    if (!update::FetchToString(url, limits, &body).ok) {
+        body.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace onlinevideo
