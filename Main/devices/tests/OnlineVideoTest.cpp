@@ -6,6 +6,7 @@
 #include "devices/OnlineVideoFeed.h"
 #include "devices/YouTubeSrcDev.h"
 
+#include "OnlineServerFixture.h"
 #include "TransferFixtures.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,7 @@ using transfer_test::Run;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using onlinetest::ReadText;
 
 const char* const kFeed = R"(<?xml version="1.0" encoding="UTF-8"?>
 <feed xmlns="http://www.w3.org/2005/Atom" xmlns:openSearch="http://a9.com/-/spec/opensearchrss/1.0/"
@@ -206,19 +202,11 @@ protected:
         std::ofstream(dir_ / "www/watch-2.html", std::ios::binary)
             << R"(<html><script>var swfArgs = {"t":"t&2=x", "video_id": "dos"};</script></html>)";
         fs::copy_file(Clip(), dir_ / "www/video.mp4");
-        const fs::path port = dir_ / "port";
-        std::system(("python3 " + Quote(ONLINE_SERVER_SCRIPT) + " " + Quote((dir_ / "www").string()) + " " +
-                     Quote(port.string()) + " & echo $! > " + Quote((dir_ / "pid").string()))
-                        .c_str());
-        for (int i = 0; i < 250 && !fs::exists(port); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(fs::exists(port));
-        base_ = "http://127.0.0.1:" + ReadText(port);
+        base_ = onlinetest::StartOnlineServer(dir_);
+        ASSERT_FALSE(base_.empty());
     }
     void TearDown() override {
-        const int pid = std::atoi(ReadText(dir_ / "pid").c_str());
-        if (pid > 0)
-            ::kill(pid, SIGTERM);
+        onlinetest::StopOnlineServer(dir_);
         fs::remove_all(dir_);
     }
     void Fault(const std::string& text) { std::ofstream(dir_ / "www/fault") << text; }
