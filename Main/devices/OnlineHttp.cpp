@@ -1,4 +1,5 @@
-// The online video source's requests over the update check's libcurl fetcher.
+// The online video source's requests over the update check's libcurl fetcher, and the watch
+// page fetched for a result's video address.
 #include "devices/OnlineHttp.h"
 
 #include "devices/OnlineVideoFeed.h"
@@ -26,3 +27,12 @@ bool HttpGet(const std::string& url, std::uint64_t cap, const char* agent, std::
 }
 
 } // namespace onlinevideo
+
+std::string CYouTubeResult::GetVideoURL() {
+    if (m_strVideoBase.empty())
+        return {};
+    std::string page;
+    if (!onlinevideo::HttpGet(m_strPage, onlinevideo::kPageCap, "WinApplication", page))
+        return {};
+    return onlinevideo::MakeVideoAddress(m_strVideoBase, page);
+}

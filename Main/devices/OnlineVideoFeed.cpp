@@ -1,6 +1,8 @@
 // Reading the online video service's feed and watch pages.
 #include "devices/OnlineVideoFeed.h"
 
+#include "core/Text.h"
+
 #include <tinyxml.h>
 
 #include <cerrno>
@@ -70,8 +72,11 @@ std::string MakeFeedAddress(const std::string& feedBase, const std::string& text
 }
 
 int ReadVideoFeed(const std::string& xml, const std::string& videoBase, VideoResultList& results) {
+    // TinyXML's UTF-8 reading trusts the byte sequences: text that is not UTF-8 is taken as
+    // Windows-1252 and converted first.
+    const std::string text = core::IsValidUtf8(xml) ? xml : core::Cp1252ToUtf8(xml);
     TiXmlDocument doc;
-    doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     const TiXmlElement* root = doc.RootElement();
     if (!root || doc.Error())
         return -1;

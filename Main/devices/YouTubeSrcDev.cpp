@@ -23,15 +23,6 @@ std::string TrimmedBase(std::string base) {
 
 } // namespace
 
-std::string CYouTubeResult::GetVideoURL() {
-    if (m_strVideoBase.empty())
-        return {};
-    std::string page;
-    if (!onlinevideo::HttpGet(m_strPage, onlinevideo::kPageCap, "WinApplication", page))
-        return {};
-    return onlinevideo::MakeVideoAddress(m_strVideoBase, page);
-}
-
 CYouTubeSrcDev::CYouTubeSrcDev(CQuenlixDoc* doc) : CSourceDevice(doc) {
     m_strName = LoadStringText(243);
     m_nIcon = 356;
