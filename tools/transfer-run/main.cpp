@@ -6,11 +6,13 @@
 // transfers the titles at the given positions of the drive's title list, with the streams and
 // positions set on them as the title properties dialog would. With --source online the endpoints
 // are set, the search is made as the online page makes it (ten results from --start-index) and
-// the results at the given 1-based positions are transferred. Exits 0 only when every file,
+// the results at the given 1-based positions are transferred. With --source slideshow the slide
+// show source reads the given slide-show file instead of the user's, and writes it at the end. Exits 0 only when every file,
 // track or title was transferred.
 #include "devices/AudioCDSrcDev.h"
 #include "devices/ComponentSetup.h"
 #include "devices/ComputerTgtDev.h"
+#include "devices/SlideShowSrcDev.h"
 #include "devices/StandardDevices.h"
 #include "devices/VideoDVDSrcDev.h"
 #include "devices/YouTubeSrcDev.h"
@@ -54,6 +56,7 @@ int Usage() {
                  "                    [--start SECONDS] [--stop SECONDS] --target NAME [--format N] ...\n"
                  "       transfer-run --source online --feed-base URL --video-base URL --search TEXT\n"
                  "                    [--start-index N] --results N[,N...] --target NAME [--format N] ...\n"
+                 "       transfer-run --source slideshow --slideshow FILE.xml --target NAME [--format N] ...\n"
                  "  ID: a DVD folder, an image or a drive; N: 1-based title positions; I, J: 0-based\n"
                  "  stream positions of the title set (J = -1: no subtitles)\n"
                  "  NAME: a target device's display name (\"Mi PC\" for the computer)\n"
@@ -158,6 +161,7 @@ int main(int argc, char** argv) {
     std::vector<int> tracks;
     DvdOptions dvd;
     OnlineOptions online;
+    std::string slideShowFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -197,6 +201,8 @@ int main(int argc, char** argv) {
             if (!ParseNumber(v, dvd.stop))
                 return Usage();
         }
+        else if (arg == "--slideshow" && (v = value()))
+            slideShowFile = v;
         else if (arg == "--feed-base" && (v = value()))
             online.feedBase = v;
         else if (arg == "--video-base" && (v = value()))
@@ -221,14 +227,17 @@ int main(int argc, char** argv) {
     dvd.used = sourceKind == "dvd";
     dvd.drive = drive;
     const bool fromOnline = sourceKind == "online";
-    if (!sourceKind.empty() && !fromCd && !dvd.used && !fromOnline)
+    const bool fromSlides = sourceKind == "slideshow";
+    if (!sourceKind.empty() && !fromCd && !dvd.used && !fromOnline && !fromSlides)
+        return Usage();
+    if (fromSlides && (slideShowFile.empty() || !files.empty() || target.empty()))
         return Usage();
     if (fromOnline && (online.feedBase.empty() || online.videoBase.empty() || !online.searchGiven ||
                        online.results.empty() || !files.empty() || target.empty()))
         return Usage();
     if (target.empty() || (fromCd    ? (drive.empty() || tracks.empty() || !files.empty())
                            : dvd.used ? (drive.empty() || dvd.titles.empty() || !files.empty())
-                           : fromOnline ? false
+                           : fromOnline || fromSlides ? false
                                       : files.empty()))
         return Usage();
     if (fromCd && drive.rfind("cue:", 0) == 0 && drive.size() > 4 && drive[4] != '/')
@@ -287,6 +296,19 @@ int main(int argc, char** argv) {
                 doc->AddTasks(source, nullptr, to);
                 UI().RunTaskList(*doc, true);
                 if (counter.finished != int(dvd.titles.size()) || ui->ErrorCount() > 0)
+                    result = 1;
+            }
+        } else if (fromSlides) {
+            auto* source = dynamic_cast<CSlideShowSrcDev*>(doc->FindDeviceByGuid(DEVICEID_SLIDESHOW_SOURCE));
+            auto* to = dynamic_cast<CTargetDevice*>(doc->FindDeviceByName(target, DEVICE_TARGET));
+            if (!source || !to || !to->IsAvailable()) {
+                std::fprintf(stderr, "%s\n", FormatText(LoadStringText(280), {target}).c_str());
+                result = 1;
+            } else {
+                source->UseFile(std::filesystem::absolute(slideShowFile).string());
+                doc->AddTasks(source, nullptr, to);
+                UI().RunTaskList(*doc, true);
+                if (counter.finished != 1 || ui->ErrorCount() > 0)
                     result = 1;
             }
         } else if (fromOnline) {
