@@ -58,7 +58,7 @@ CYouTubeSrcPage::CYouTubeSrcPage(CQuenlixDoc* doc, CYouTubeSrcDev* device) : CDe
     m_pNext->setGeometry(40, 416, 28, 24);
     m_pNext->setIcon(QPixmap::fromImage(RenderSkinBitmap(332)));
     m_pStatus = new QLabel(AppText("Sin resultados"), this);
-    m_pStatus->setGeometry(76, 418, 244, 20);
+    m_pStatus->setGeometry(76, 410, 244, 36);
     m_pStatus->setWordWrap(true);
     AddAnchor(m_pLabel, ANCHOR_LEFT | ANCHOR_TOP);
     AddAnchor(m_pText, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT);
