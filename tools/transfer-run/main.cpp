@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,20 @@ int main(int argc, char** argv) {
         }
         FinishedCounter counter;
         doc->AddView(&counter);
+        // Sets the source up, queues its tasks to the target and serves them: 0 when `expected`
+        // tasks finished and nothing failed.
+        auto runFrom = [&](CSourceDevice* source, const std::function<bool()>& setUp, int expected) {
+            auto* to = dynamic_cast<CTargetDevice*>(doc->FindDeviceByName(target, DEVICE_TARGET));
+            if (!source || !to || !to->IsAvailable()) {
+                std::fprintf(stderr, "%s\n", FormatText(LoadStringText(280), {target}).c_str());
+                return 1;
+            }
+            if (!setUp())
+                return 1;
+            doc->AddTasks(source, nullptr, to);
+            UI().RunTaskList(*doc, true);
+            return counter.finished != expected || ui->ErrorCount() > 0 ? 1 : 0;
+        };
         if (fromCd) {
             auto* cd = dynamic_cast<CAudioCDSrcDev*>(doc->FindDeviceByGuid(DEVICEID_AUDIOCD_SOURCE));
             auto* to = dynamic_cast<CTargetDevice*>(doc->FindDeviceByName(target, 1));
@@ -286,46 +301,18 @@ int main(int argc, char** argv) {
             }
         } else if (dvd.used) {
             auto* source = dynamic_cast<CVideoDVDSrcDev*>(doc->FindDeviceByGuid(DEVICEID_VIDEODVD_SOURCE));
-            auto* to = dynamic_cast<CTargetDevice*>(doc->FindDeviceByName(target, DEVICE_TARGET));
-            if (!source || !to || !to->IsAvailable()) {
-                std::fprintf(stderr, "%s\n", FormatText(LoadStringText(280), {target}).c_str());
-                result = 1;
-            } else if (!SetUpDvdSource(*source, dvd)) {
-                result = 1;
-            } else {
-                doc->AddTasks(source, nullptr, to);
-                UI().RunTaskList(*doc, true);
-                if (counter.finished != int(dvd.titles.size()) || ui->ErrorCount() > 0)
-                    result = 1;
-            }
+            result = runFrom(source, [&] { return SetUpDvdSource(*source, dvd); }, int(dvd.titles.size()));
         } else if (fromSlides) {
             auto* source = dynamic_cast<CSlideShowSrcDev*>(doc->FindDeviceByGuid(DEVICEID_SLIDESHOW_SOURCE));
-            auto* to = dynamic_cast<CTargetDevice*>(doc->FindDeviceByName(target, DEVICE_TARGET));
-            if (!source || !to || !to->IsAvailable()) {
-                std::fprintf(stderr, "%s\n", FormatText(LoadStringText(280), {target}).c_str());
-                result = 1;
-            } else {
+            result = runFrom(source, [&] {
                 source->UseFile(std::filesystem::absolute(slideShowFile).string());
-                doc->AddTasks(source, nullptr, to);
-                UI().RunTaskList(*doc, true);
-                if (counter.finished != 1 || ui->ErrorCount() > 0)
-                    result = 1;
-            }
+                return true;
+            }, 1);
         } else if (fromOnline) {
             auto* source = dynamic_cast<CYouTubeSrcDev*>(doc->FindDeviceByGuid(DEVICEID_ONLINE_SOURCE));
-            auto* to = dynamic_cast<CTargetDevice*>(doc->FindDeviceByName(target, DEVICE_TARGET));
             VideoResultList results; // outlive the tasks' creation
-            if (!source || !to || !to->IsAvailable()) {
-                std::fprintf(stderr, "%s\n", FormatText(LoadStringText(280), {target}).c_str());
-                result = 1;
-            } else if (!SetUpOnlineSource(*source, online, results)) {
-                result = 1;
-            } else {
-                doc->AddTasks(source, nullptr, to);
-                UI().RunTaskList(*doc, true);
-                if (counter.finished != int(online.results.size()) || ui->ErrorCount() > 0)
-                    result = 1;
-            }
+            result = runFrom(source, [&] { return SetUpOnlineSource(*source, online, results); },
+                             int(online.results.size()));
         } else if (!doc->SendTo(target, files)) {
             std::fprintf(stderr, "%s\n", FormatText(LoadStringText(280), {target}).c_str());
             result = 1;
