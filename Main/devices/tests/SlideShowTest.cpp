@@ -192,4 +192,23 @@ TEST_F(SlideShowSource, ASaveThatCannotBeWrittenKeepsTheEarlierFile) {
     fs::remove_all(temporary);
 }
 
+// transfer-run with a given file: an empty show transfers nothing and fails; whatever the
+// transfer gives, the file is written back in UTF-8 with two decimals, under a Spanish locale too.
+TEST_F(SlideShowSource, TheHeadlessDriverReadsAndWritesTheGivenFile) {
+    const char* dir = std::getenv("SUITE_BIN_DIR");
+    const fs::path bin = dir && *dir ? fs::path(dir) : fs::read_symlink("/proc/self/exe").parent_path();
+    const std::string run = Quote((bin / "transfer-run").string()) + " --source slideshow --target 'Mi PC' --format 1 --out " +
+                            Quote(dir_.string()) + " --slideshow ";
+    Write("empty.xml", "<slideshow><slide source=\"" + Path("gone.png") + "\"/></slideshow>");
+    EXPECT_NE(std::system((run + Quote(Path("empty.xml")) + " >/dev/null 2>&1").c_str()), 0);
+    const std::string picture = Picture("montaña.png");
+    Write("show.xml", "<slideshow><slide source=\"" + picture + "\" duration=\"7.5\"/><audio source=\"\"/></slideshow>");
+    std::system(("LC_ALL=es_ES.UTF-8 " + run + Quote(Path("show.xml")) + " >/dev/null 2>&1").c_str());
+    EXPECT_EQ(std::system(("xmllint --noout " + Quote(Path("show.xml"))).c_str()), 0);
+    std::ifstream in(Path("show.xml"));
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("encoding=\"UTF-8\""), std::string::npos) << text;
+    EXPECT_NE(text.find("source=\"" + picture + "\" duration=\"7.50\""), std::string::npos) << text;
+}
+
 } // namespace

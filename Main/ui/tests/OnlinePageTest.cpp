@@ -29,11 +29,13 @@ QApplication& App() {
     return *app;
 }
 
-// Three entries: a served PNG thumbnail, a thumbnail that is no picture, none at all.
+// Four entries: a served PNG thumbnail, a thumbnail that is no picture, none at all, and a
+// picture too large to decode.
 const char* const kFeed = R"(<feed><openSearch:totalResults>25</openSearch:totalResults>
  <entry><title>Uno</title><content>rojo</content><media:group><media:thumbnail url="@BASE@/thumb/1"/></media:group></entry>
  <entry><title>Dos</title><content>roto</content><media:group><media:thumbnail url="@BASE@/thumb/2"/></media:group></entry>
  <entry><title>Tres</title><content>sin miniatura</content></entry>
+ <entry><title>Cuatro</title><content>enorme</content><media:group><media:thumbnail url="@BASE@/thumb/4"/></media:group></entry>
 </feed>)";
 
 class OnlinePage : public ::testing::Test {
@@ -49,6 +51,9 @@ protected:
         red.fill(Qt::red);
         ASSERT_TRUE(red.save(QString::fromStdString((dir_ / "www/thumb-1.png").string())));
         std::ofstream(dir_ / "www/thumb-2.jpg") << "no picture";
+        QImage huge(5000, 4, QImage::Format_RGB32);
+        huge.fill(Qt::red);
+        ASSERT_TRUE(huge.save(QString::fromStdString((dir_ / "www/thumb-4.png").string())));
         base_ = onlinetest::StartOnlineServer(dir_);
         ASSERT_FALSE(base_.empty());
         device_ = std::make_unique<CYouTubeSrcDev>(nullptr);
@@ -91,7 +96,7 @@ TEST_F(OnlinePage, ResultsInFeedOrderWithTheirThumbnails) {
     page_->Search();
     Wait();
     const auto& rows = page_->List()->Model().Rows();
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].caption, "Uno\nrojo");
     EXPECT_EQ(rows[2].caption, "Tres\nsin miniatura");
     ASSERT_TRUE(rows[0].picture);
@@ -101,8 +106,9 @@ TEST_F(OnlinePage, ResultsInFeedOrderWithTheirThumbnails) {
     EXPECT_EQ(rows[0].picture->bgra[2], 255);
     EXPECT_EQ(rows[0].picture->bgra[0], 0);
     // Not a picture, and no address: the generic title picture.
-    ASSERT_TRUE(rows[1].picture && rows[2].picture);
+    ASSERT_TRUE(rows[1].picture && rows[2].picture && rows[3].picture);
     EXPECT_EQ(rows[1].picture->bgra, rows[2].picture->bgra);
+    EXPECT_EQ(rows[3].picture->bgra, rows[2].picture->bgra); // over 4,096 pixels wide: refused
     EXPECT_NE(rows[1].picture->width, 64);
     EXPECT_EQ(page_->Status()->text().toStdString(),
               "Mostrando los resultados números 1 a 10 de 25 resultados totales de la consulta");
