@@ -27,9 +27,11 @@ CSlideShowSrcDev::CSlideShowSrcDev(CQuenlixDoc* doc, std::string filePath)
 }
 
 CSlideShowSrcDev::~CSlideShowSrcDev() {
-    // An empty show is written only over a file that was there.
+    // An empty show is written only over a file that was there and was read: a damaged file is
+    // kept for its owner rather than replaced by nothing.
     std::error_code ec;
-    if (!m_slides.empty() || !m_strAudioPath.empty() || std::filesystem::exists(m_strFilePath, ec))
+    const bool empty = m_slides.empty() && m_strAudioPath.empty();
+    if (!empty || (std::filesystem::exists(m_strFilePath, ec) && !m_bUnreadFile))
         SaveSlideShow(m_strFilePath);
 }
 
@@ -48,11 +50,19 @@ void CSlideShowSrcDev::UseFile(const std::string& path) {
 
 bool CSlideShowSrcDev::LoadSlideShow(const std::string& path) {
     SlideShowContent content;
-    if (!slideshow::ReadSlideShowFile(path, content))
+    std::string error;
+    std::error_code ec;
+    if (!slideshow::ReadSlideShowFile(path, content, &error)) {
+        if (path == m_strFilePath)
+            m_bUnreadFile = std::filesystem::exists(path, ec);
+        if (std::filesystem::exists(path, ec))
+            UI().ShowError("No se pudo leer la presentación " + path + ": " + error, false);
         return false;
+    }
+    if (path == m_strFilePath)
+        m_bUnreadFile = false;
     m_slides.clear();
     for (CSlideInfo& slide : content.slides) {
-        std::error_code ec;
         if (!slide.path.empty() && std::filesystem::is_regular_file(slide.path, ec))
             m_slides.push_back(std::move(slide));
     }

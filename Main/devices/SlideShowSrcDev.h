@@ -32,7 +32,8 @@ public:
     void UseFile(const std::string& path);
 
     // True when the file was read; slides whose picture no longer exists are dropped. A file
-    // that cannot be read leaves the list as it was.
+    // that exists but cannot be read is reported with its reason and leaves the list as it was;
+    // the device's own file is then not overwritten unless the show has something in it.
     bool LoadSlideShow(const std::string& path);
     // False with a message naming the file when it cannot be written (its folder is created).
     bool SaveSlideShow(const std::string& path);
@@ -63,4 +64,5 @@ private:
     std::string m_strFilePath;
     std::vector<CSlideInfo> m_slides;
     std::string m_strAudioPath;
+    bool m_bUnreadFile = false; // the file exists but could not be read
 };

@@ -179,6 +179,13 @@ TEST_F(SlideShowSource, UnreadableOrForeignFilesLeaveTheListAlone) {
     device.GetSlides().clear();
 }
 
+TEST_F(SlideShowSource, ADamagedFileIsNotReplacedByAnEmptyShow) {
+    Write("show.xml", "<slideshow><slide source=");
+    { CSlideShowSrcDev device(nullptr, Path("show.xml")); }
+    std::ifstream in(Path("show.xml"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<slideshow><slide source=");
+}
+
 TEST_F(SlideShowSource, ASaveThatCannotBeWrittenKeepsTheEarlierFile) {
     const std::string file = Path("show.xml");
     Write("show.xml", "<slideshow/>");
