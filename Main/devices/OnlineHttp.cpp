@@ -8,7 +8,8 @@
 
 namespace onlinevideo {
 
-bool HttpGet(const std::string& url, std::uint64_t cap, const char* agent, std::string& body) {
+bool HttpGet(const std::string& url, std::uint64_t cap, const char* agent, std::string& body,
+             const std::atomic<bool>* cancel) {
     body.clear();
     if (!IsWebAddress(url))
         return false;
@@ -19,7 +20,11 @@ bool HttpGet(const std::string& url, std::uint64_t cap, const char* agent, std::
     limits.maxBytes = cap;
     limits.plainHttpAnyHost = true;
     limits.agent = agent;
-    if (!update::FetchToString(url, limits, &body).ok) {
+    const auto sink = [&](const char* data, std::size_t n) {
+        body.append(data, n);
+        return true;
+    };
+    if (!update::Fetch(url, limits, false, {}, sink, cancel).ok) {
         body.clear();
         return false;
     }

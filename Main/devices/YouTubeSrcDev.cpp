@@ -44,14 +44,14 @@ void CYouTubeSrcDev::SetEndpoints(std::string feedBase, std::string videoBase) {
 }
 
 int CYouTubeSrcDev::SearchVideoFeed(VideoResultList& results, const std::string& text, int startIndex,
-                                    int perPage) const {
+                                    int perPage, const std::atomic<bool>* cancel) const {
     const std::string feedBase = GetFeedBase();
     const std::string videoBase = GetVideoBase();
     if (!onlinevideo::IsWebAddress(feedBase) || !onlinevideo::IsWebAddress(videoBase))
         return -1;
     std::string feed;
     if (!onlinevideo::HttpGet(onlinevideo::MakeFeedAddress(feedBase, text, startIndex, perPage),
-                              onlinevideo::kPageCap, "Sarvodan", feed))
+                              onlinevideo::kPageCap, "Sarvodan", feed, cancel))
         return -1;
     return onlinevideo::ReadVideoFeed(feed, videoBase, results);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/SourceDevice.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ public:
 
     // Appends one result per feed entry and gives the feed's total; -1 when the feed could not
     // be fetched or read, or an endpoint is not set (then no request is made).
-    int SearchVideoFeed(VideoResultList& results, const std::string& text, int startIndex, int perPage) const;
+    int SearchVideoFeed(VideoResultList& results, const std::string& text, int startIndex, int perPage,
+                        const std::atomic<bool>* cancel = nullptr) const;
 
     // Results checked when no page keeps them (the headless driver); they stay owned by the caller.
     void SetCheckedResults(std::vector<CVideoSearchResult*> results) { m_checked = std::move(results); }

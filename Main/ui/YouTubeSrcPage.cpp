@@ -29,9 +29,9 @@ std::shared_ptr<const medialist::Picture> GenericPicture() {
 }
 
 // The thumbnail at `url`, or the generic picture when it cannot be fetched or decoded.
-std::shared_ptr<const medialist::Picture> FetchThumbnail(const std::string& url) {
+std::shared_ptr<const medialist::Picture> FetchThumbnail(const std::string& url, const std::atomic<bool>* cancel) {
     std::string data;
-    if (url.empty() || !onlinevideo::HttpGet(url, onlinevideo::kThumbnailCap, "Sarvodan", data))
+    if (url.empty() || !onlinevideo::HttpGet(url, onlinevideo::kThumbnailCap, "Sarvodan", data, cancel))
         return GenericPicture();
     auto picture = DecodeThumbnail(QByteArray(data.data(), qsizetype(data.size())), kThumbWidth, kThumbHeight);
     return picture ? picture : GenericPicture();
@@ -75,7 +75,8 @@ CYouTubeSrcPage::CYouTubeSrcPage(CQuenlixDoc* doc, CYouTubeSrcDev* device) : CDe
 }
 
 CYouTubeSrcPage::~CYouTubeSrcPage() {
-    // Every request is bounded by its timeouts; answers posted meanwhile die with the page.
+    // Transfers under way end at once; answers posted meanwhile die with the page.
+    m_closing.store(true);
     for (auto& worker : m_workers)
         worker.join();
 }
@@ -117,7 +118,7 @@ void CYouTubeSrcPage::DoSearch() {
     CYouTubeSrcDev* device = m_pDevice;
     m_workers.emplace_back([this, device, generation, text, start, perPage] {
         auto results = std::make_shared<VideoResultList>();
-        const int total = device->SearchVideoFeed(*results, text, start, perPage);
+        const int total = device->SearchVideoFeed(*results, text, start, perPage, &m_closing);
         std::vector<std::string> thumbnails;
         for (const auto& r : *results)
             thumbnails.push_back(r->GetThumbnailURL());
@@ -126,7 +127,7 @@ void CYouTubeSrcPage::DoSearch() {
         // All thumbnails at once, handed over in feed order.
         std::vector<std::future<std::shared_ptr<const medialist::Picture>>> pictures;
         for (const auto& url : thumbnails)
-            pictures.push_back(std::async(std::launch::async, FetchThumbnail, url));
+            pictures.push_back(std::async(std::launch::async, FetchThumbnail, url, &m_closing));
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             auto picture = pictures[i].get();
             QMetaObject::invokeMethod(this, [this, generation, i, picture] { OnThumbnail(generation, i, picture); },

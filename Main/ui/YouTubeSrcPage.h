@@ -2,7 +2,8 @@
 // (a 64 x 48 thumbnail and title and description each), the previous and next page buttons and
 // the status line. The feed and the thumbnails are fetched on a worker thread (the thumbnails at
 // the same time) and posted to the page in feed order, so a slow server never holds up the
-// window; a later search makes the answers of an earlier one stale. A double click opens the
+// window; a later search makes the answers of an earlier one stale, and closing the page ends
+// the transfers still under way. A double click opens the
 // result's watch page in the browser.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 #include "medialist/Picture.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -66,4 +68,5 @@ private:
     std::uint64_t m_nGeneration = 0;
     int m_nPending = 0;
     std::vector<std::thread> m_workers;
+    std::atomic<bool> m_closing{false}; // ends the workers' transfers when the page goes
 };
