@@ -25,6 +25,8 @@ struct CHTTPStream::Transfer {
     long status = 0;
     LONGLONG contentLength = -1;
     LONGLONG rangeStart = -1, rangeTotal = -1;
+    std::string etag, lastModified;
+    bool refused = false; // an error status or another version of the file: not retried
 };
 
 namespace {
@@ -39,6 +41,15 @@ bool StartsWithNoCase(const char* s, std::size_t n, const char* prefix) {
     return n >= p && strncasecmp(s, prefix, p) == 0;
 }
 
+// A header's value without the blanks around it.
+std::string HeaderValue(const std::string& line, std::size_t nameLength) {
+    const std::size_t begin = line.find_first_not_of(" \t", nameLength);
+    if (begin == std::string::npos)
+        return {};
+    const std::size_t end = line.find_last_not_of(" \t\r\n");
+    return end < begin ? std::string() : line.substr(begin, end - begin + 1);
+}
+
 } // namespace
 
 CHTTPStream::CHTTPStream() {
@@ -48,6 +59,7 @@ CHTTPStream::CHTTPStream() {
 CHTTPStream::~CHTTPStream() {
     if (curl_)
         curl_easy_cleanup(static_cast<CURL*>(curl_));
+    curl_slist_free_all(static_cast<curl_slist*>(ifRange_));
 }
 
 bool CHTTPStream::IsWebAddress(const std::string& url) {
@@ -63,6 +75,8 @@ std::size_t CHTTPStream::OnHeader(char* data, std::size_t size, std::size_t coun
     case HttpHeaderLine::Status: // a new response (after a redirect): start over
         t->contentLength = t->rangeStart = t->rangeTotal = -1;
         t->offsetKnown = false;
+        t->etag.clear();
+        t->lastModified.clear();
         break;
     case HttpHeaderLine::ContentLength:
         t->contentLength = fields.contentLength;
@@ -72,6 +86,11 @@ std::size_t CHTTPStream::OnHeader(char* data, std::size_t size, std::size_t coun
         t->rangeTotal = fields.rangeTotal;
         break;
     case HttpHeaderLine::Other:
+        // The validators a resumed download must match.
+        if (StartsWithNoCase(data, n, "etag:"))
+            t->etag = HeaderValue(std::string(data, n), 5);
+        else if (StartsWithNoCase(data, n, "last-modified:"))
+            t->lastModified = HeaderValue(std::string(data, n), 14);
         break;
     }
     return n;
@@ -84,8 +103,18 @@ std::size_t CHTTPStream::OnData(char* data, std::size_t size, std::size_t count,
         long status = 0;
         curl_easy_getinfo(static_cast<CURL*>(t->stream->curl_), CURLINFO_RESPONSE_CODE, &status);
         t->status = status;
-        if (status != 200 && status != 206)
+        if (status != 200 && status != 206) {
+            t->refused = true;
             return 0; // an error page is not the file
+        }
+        CHTTPStream* s = t->stream;
+        const bool changed = !s->etag_.empty()          ? t->etag != s->etag_
+                             : !s->lastModified_.empty() ? t->lastModified != s->lastModified_
+                                                         : false;
+        if ((s->ranged_ && status == 200) || changed) {
+            t->refused = true;
+            return 0; // another version of the file, or the whole of it where a range was asked for
+        }
         t->offset = status == 206 && t->rangeStart >= 0 ? t->rangeStart : 0;
         t->offsetKnown = true;
     }
@@ -179,6 +208,12 @@ HRESULT CHTTPStream::Open(const std::string& url) {
     url_ = url;
     whole_ = false;
     body_.clear();
+    ranged_ = false;
+    etag_.clear();
+    lastModified_.clear();
+    curl_slist_free_all(static_cast<curl_slist*>(ifRange_));
+    ifRange_ = nullptr;
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
 
     // Ask for the first byte: the response tells the length (Content-Range total, or the
     // Content-Length of a server that ignores ranges).
@@ -190,6 +225,15 @@ HRESULT CHTTPStream::Open(const std::string& url) {
         return hr == E_ABORT ? hr : E_FAIL;
     if (probe.status == 206 && probe.rangeTotal >= 0) {
         length_ = probe.rangeTotal;
+        // Every later request names the version it continues.
+        ranged_ = true;
+        etag_ = probe.etag;
+        lastModified_ = etag_.empty() ? probe.lastModified : std::string();
+        const std::string& validator = etag_.empty() ? lastModified_ : etag_;
+        if (!validator.empty()) {
+            ifRange_ = curl_slist_append(nullptr, ("If-Range: " + validator).c_str());
+            curl_easy_setopt(c, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(ifRange_));
+        }
     } else if (probe.status == 200 && probe.contentLength >= 0) {
         length_ = probe.contentLength;
     } else if (probe.status == 200 || probe.status == 206) {
@@ -223,15 +267,23 @@ HRESULT CHTTPStream::Read(LONGLONG position, LONG length, BYTE* buffer, LONG* re
             *read = LONG(n);
         return n == length ? S_OK : S_FALSE;
     }
-    Transfer t;
-    t.buffer = buffer;
-    HRESULT hr = Fetch(position, n, t);
-    if (FAILED(hr))
-        return hr;
-    if (read)
-        *read = LONG(t.got);
-    if (t.got < n)
-        return E_FAIL; // the connection ended before the bytes the length promised
+    LONGLONG got = 0;
+    for (int resumes = 0;; ++resumes) {
+        Transfer t;
+        t.buffer = buffer + got;
+        const HRESULT hr = Fetch(position + got, n - got, t);
+        got += t.got;
+        if (read)
+            *read = LONG(got);
+        if (hr == E_ABORT)
+            return hr;
+        if (got >= n)
+            break;
+        // The connection ended before the bytes the length promised: go on from there, unless
+        // the server refused or has another version of the file.
+        if (t.refused || resumes == kMaxResumes)
+            return E_FAIL;
+    }
     return n == length ? S_OK : S_FALSE;
 }
 

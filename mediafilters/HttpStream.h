@@ -6,7 +6,11 @@
 // SyncRead caller (the reader serialises them); Abort on the control thread (Stop) at any time.
 // Locks: none of its own beyond the reader's serialisation; the abort flag is atomic, and a
 // transfer in progress polls it, so Abort makes a stalled read fail at once.
-// A transfer that receives nothing for the stall timeout fails as well.
+// A transfer that receives nothing for the stall timeout fails as well. A read that breaks off is
+// asked for again from the byte reached, up to kMaxResumes times; every request after the first
+// carries If-Range with the first answer's ETag (or Last-Modified), and an answer with another
+// validator, or a whole 200 answer where a range was served before, fails the read, so bytes of
+// a file that changed on the server are never spliced together.
 #pragma once
 
 #include "mediagraph/AsyncStream.h"
@@ -39,6 +43,7 @@ public:
     void SetCertificateAuthority(const std::string& pemFile) { caFile_ = pemFile; }
 
     static constexpr LONGLONG kMaxUnsizedBytes = 64LL << 20;
+    static constexpr int kMaxResumes = 3;
     // True for an address whose scheme is http or https.
     static bool IsWebAddress(const std::string& url);
 
@@ -54,6 +59,10 @@ private:
     LONGLONG length_ = 0;
     bool whole_ = false; // the body is held in memory (server without a length)
     std::vector<BYTE> body_;
+    bool ranged_ = false;     // the server answered the first range request with 206
+    std::string etag_;        // the first answer's validators
+    std::string lastModified_;
+    void* ifRange_ = nullptr; // curl_slist with the If-Range header
     long stallSeconds_ = 20;
     std::string caFile_;
     std::atomic<bool> abort_{false};

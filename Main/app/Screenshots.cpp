@@ -1,6 +1,7 @@
 // Screenshots of the main window and its target pages, one after another on timers; with a DVD
 // named by SARVODAN_SCREENSHOT_DVD, then the video DVD source page with that disc and the title
-// properties dialog showing a picture of its first title.
+// properties dialog showing a picture of its first title; then the slide show page and the
+// online page with the search SARVODAN_SCREENSHOT_SEARCH answered.
 #include "Screenshots.h"
 
 #include "BurnProgressDlg.h"
@@ -9,6 +10,7 @@
 #include "QuenlixView.h"
 #include "TitlePropertiesDlg.h"
 #include "VideoDVDSrcPage.h"
+#include "YouTubeSrcPage.h"
 
 #include "devices/VideoDVDSrcDev.h"
 #include "engine/DeviceIds.h"
@@ -18,6 +20,7 @@
 #include "engine/TargetDevice.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSlider>
 #include <QString>
 #include <QTimer>
@@ -71,6 +74,46 @@ void ShootExtras(CQuenlixDoc& doc, const QString& base) {
     progress.grab().save(dialogs + QStringLiteral("-burn-progress.png"));
 }
 
+// Waits for the online page's search to be answered (at most ten seconds), saves, ends.
+void ShootOnlineWhenDone(QWidget& window, CYouTubeSrcPage* page, QString base, int tries) {
+    if (page->Busy() && tries > 0) {
+        QTimer::singleShot(200, &window, [&window, page, base, tries] { ShootOnlineWhenDone(window, page, base, tries - 1); });
+        return;
+    }
+    QTimer::singleShot(300, &window, [&window, base] {
+        window.grab().save(base + QStringLiteral("-online.png"));
+        QApplication::quit();
+    });
+}
+
+// The slide show source's page, then the online source's page with the search answered.
+void ShootSources(QWidget& window, CQuenlixDoc& doc, QString base) {
+    auto* view = window.findChild<CQuenlixView*>();
+    if (!view) {
+        QApplication::quit();
+        return;
+    }
+    view->SourceStrip().SelectById(DEVICEID_SLIDESHOW_SOURCE);
+    view->LayoutPages();
+    view->update();
+    QTimer::singleShot(1500, &window, [&window, &doc, view, base] {
+        window.grab().save(base + QStringLiteral("-slideshow.png"));
+        CBaseDevice* online = doc.FindDeviceByGuid(DEVICEID_ONLINE_SOURCE);
+        auto* page = online ? dynamic_cast<CYouTubeSrcPage*>(online->GetPage()) : nullptr;
+        const char* search = std::getenv("SARVODAN_SCREENSHOT_SEARCH");
+        if (!page || !search || !*search) {
+            QApplication::quit();
+            return;
+        }
+        view->SourceStrip().SelectById(DEVICEID_ONLINE_SOURCE);
+        view->LayoutPages();
+        view->update();
+        page->SearchBox()->setText(QString::fromUtf8(search));
+        page->Search();
+        ShootOnlineWhenDone(window, page, base, 50);
+    });
+}
+
 // The DVD source page with the disc, then the dialog of its first title at 2.5 s with its first
 // subtitle stream; then the end.
 void ShootDvd(QWidget& window, CQuenlixDoc& doc, QString base) {
@@ -78,19 +121,19 @@ void ShootDvd(QWidget& window, CQuenlixDoc& doc, QString base) {
     auto* dvd = dynamic_cast<CVideoDVDSrcDev*>(doc.FindDeviceByGuid(DEVICEID_VIDEODVD_SOURCE));
     auto* view = window.findChild<CQuenlixView*>();
     if (!disc || !*disc || !dvd || !view) {
-        QApplication::quit();
+        ShootSources(window, doc, base);
         return;
     }
     dvd->SelectDriveById(disc);
     view->SourceStrip().SelectById(DEVICEID_VIDEODVD_SOURCE);
     view->LayoutPages();
     view->update();
-    QTimer::singleShot(1500, &window, [&window, dvd, base] {
+    QTimer::singleShot(1500, &window, [&window, &doc, dvd, base] {
         if (auto* page = dynamic_cast<CVideoDVDSrcPage*>(dvd->GetPage())) {
             page->RefreshDrives();
             page->OnDriveChosen(dvd->GetSelectedDrive());
         }
-        QTimer::singleShot(500, &window, [&window, dvd, base] {
+        QTimer::singleShot(500, &window, [&window, &doc, dvd, base] {
             window.grab().save(base + QStringLiteral("-dvd-source.png"));
             dvd::CTitleInfo* title = dvd->GetTitle(0);
             if (!title) {
@@ -107,11 +150,11 @@ void ShootDvd(QWidget& window, CQuenlixDoc& doc, QString base) {
             dlg->Trackbar()->setValue(208);
             dlg->SeekToTrackbar();
             dlg->MarkStart();
-            QTimer::singleShot(1000, &window, [dlg, base] {
+            QTimer::singleShot(1000, &window, [&window, &doc, dlg, base] {
                 QString folder = base.left(base.lastIndexOf(QLatin1Char('/')) + 1);
                 dlg->grab().save(folder + QStringLiteral("sarvodan-dvd-title-properties.png"));
                 dlg->reject();
-                QApplication::quit();
+                ShootSources(window, doc, base);
             });
         });
     });

@@ -9,24 +9,23 @@
 #include "devices/IPhoneTgtDev.h"
 #include "devices/IPodTgtDev.h"
 #include "devices/PendingDevice.h"
+#include "devices/SlideShowSrcDev.h"
 #include "devices/SonyPS3TgtDev.h"
 #include "devices/SonyPSPSrcDev.h"
 #include "devices/SonyPSPTgtDev.h"
 #include "devices/VideoDVDSrcDev.h"
+#include "devices/YouTubeSrcDev.h"
 
 #include "engine/DeviceIds.h"
 
 void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
-    auto source = [&](UINT name, const GUID& id, int icon) {
-        devices.push_back(std::make_unique<CPendingSourceDevice>(&doc, name, id, icon));
-    };
     auto target = [&](UINT name, const GUID& id, int icon) {
         devices.push_back(std::make_unique<CPendingTargetDevice>(&doc, name, id, icon));
     };
     devices.push_back(std::make_unique<CComputerSrcDev>(&doc));
     devices.push_back(std::make_unique<CVideoDVDSrcDev>(&doc));
-    source(243, DEVICEID_ONLINE_SOURCE, 356);
-    source(289, DEVICEID_SLIDESHOW_SOURCE, 387);
+    devices.push_back(std::make_unique<CYouTubeSrcDev>(&doc));
+    devices.push_back(std::make_unique<CSlideShowSrcDev>(&doc));
     devices.push_back(std::make_unique<CAudioCDSrcDev>(&doc));
     devices.push_back(std::make_unique<CSonyPSPSrcDev>(&doc));
     devices.push_back(std::make_unique<CComputerTgtDev>(&doc));

@@ -10,6 +10,8 @@
 #include "FolderListPage.h"
 #include "SonyPS3TgtPage.h"
 #include "VideoDVDSrcPage.h"
+#include "SlideShowSrcPage.h"
+#include "YouTubeSrcPage.h"
 
 #include "devices/AudioCDSrcDev.h"
 #include "devices/AudioCDTgtDev.h"
@@ -63,6 +65,10 @@ void AttachDevicePages(CQuenlixDoc& doc) {
             d->SetPage(std::make_unique<CComputerSrcPage>(&doc));
         } else if (auto* dvdSource = dynamic_cast<CVideoDVDSrcDev*>(d)) {
             d->SetPage(std::make_unique<CVideoDVDSrcPage>(&doc, dvdSource));
+        } else if (auto* slides = dynamic_cast<CSlideShowSrcDev*>(d)) {
+            d->SetPage(std::make_unique<CSlideShowSrcPage>(&doc, slides));
+        } else if (auto* online = dynamic_cast<CYouTubeSrcDev*>(d)) {
+            d->SetPage(std::make_unique<CYouTubeSrcPage>(&doc, online));
         } else if (auto* tgt = dynamic_cast<CComputerTgtDev*>(d)) {
             d->SetPage(std::make_unique<CComputerTgtPage>(&doc, tgt));
         } else if (auto* phone = dynamic_cast<CCellPhoneTgtDev*>(d)) {

@@ -3,6 +3,7 @@
 
 #include "MediaListCtrl.h"
 #include "ThemeIcons.h"
+#include "ThumbnailPicture.h"
 #include "TitlePropertiesDlg.h"
 #include "UiStrings.h"
 
@@ -23,17 +24,8 @@ std::shared_ptr<const medialist::Picture> TitlePicture() {
         QImage image = ThemePicture("media-optical", 48);
         if (image.isNull())
             image = ThemePicture("video-x-generic", 48);
-        auto p = std::make_shared<medialist::Picture>();
-        if (!image.isNull()) {
-            image = image.convertToFormat(QImage::Format_ARGB32);
-            p->width = image.width();
-            p->height = image.height();
-            p->bgra.resize(std::size_t(p->width) * std::size_t(p->height) * 4);
-            for (int y = 0; y < p->height; ++y)
-                std::memcpy(p->bgra.data() + std::size_t(y) * std::size_t(p->width) * 4, image.constScanLine(y),
-                            std::size_t(p->width) * 4);
-        }
-        return p;
+        auto p = PictureFromImage(image);
+        return p ? p : std::make_shared<const medialist::Picture>();
     }();
     return picture;
 }

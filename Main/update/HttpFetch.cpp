@@ -164,7 +164,8 @@ FetchResult Fetch(const std::string& firstUrl, const FetchLimits& limits, bool r
     std::string url = firstUrl;
     constexpr int kMaxRedirects = 5;
     for (int hop = 0;; ++hop) {
-        if (!IsTrustedTransport(url)) {
+        const bool web = StartsWithScheme(url, "https://") || StartsWithScheme(url, "http://");
+        if (limits.plainHttpAnyHost ? !web || HostOf(url).empty() : !IsTrustedTransport(url)) {
             result.error = hop == 0 ? "not an https address: " + url : "redirected to an address that is not https: " + url;
             return result;
         }
@@ -181,13 +182,17 @@ FetchResult Fetch(const std::string& firstUrl, const FetchLimits& limits, bool r
         t.cancel = cancel;
         t.curl = curl;
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, "Sarvodan");
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, limits.agent);
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         // Redirects are followed here, one checked hop at a time.
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalTimeoutSeconds);
+        if (limits.stallTimeoutSeconds > 0) {
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallTimeoutSeconds);
+        }
         if (!limits.caFile.empty())
             curl_easy_setopt(curl, CURLOPT_CAINFO, limits.caFile.c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);

@@ -15,6 +15,9 @@ struct FetchLimits {
     long totalTimeoutSeconds = 30;
     std::uint64_t maxBytes = 1 << 20;
     std::string caFile; // a certificate authority to trust besides the system's (tests' servers)
+    bool plainHttpAnyHost = false; // http to any host too (sources whose server is a setting)
+    long stallTimeoutSeconds = 0;  // fail after this long without a received byte (0: none)
+    const char* agent = "Sarvodan";
 };
 
 struct FetchResult {

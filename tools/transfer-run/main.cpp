@@ -4,14 +4,19 @@
 // and the folder. With --source cd the tracks (1-based numbers) of the audio CD in the drive (a
 // device path or cue:IMAGE.cue) are transferred instead. With --source dvd the video DVD source
 // transfers the titles at the given positions of the drive's title list, with the streams and
-// positions set on them as the title properties dialog would. Exits 0 only when every file,
-// track or title was transferred; SIGINT and SIGTERM cancel the running transfer (its partial
-// files are deleted) and end with status 130 or 143.
+// positions set on them as the title properties dialog would. With --source online the endpoints
+// are set, the search is made as the online page makes it (ten results from --start-index) and
+// the results at the given 1-based positions are transferred. With --source slideshow the slide
+// show source reads the given slide-show file instead of the user's, and writes it at the end.
+// Exits 0 only when every file, track or title was transferred; SIGINT and SIGTERM cancel the
+// running transfer (its partial files are deleted) and end with status 130 or 143.
 #include "devices/AudioCDSrcDev.h"
 #include "devices/ComponentSetup.h"
 #include "devices/ComputerTgtDev.h"
+#include "devices/SlideShowSrcDev.h"
 #include "devices/StandardDevices.h"
 #include "devices/VideoDVDSrcDev.h"
+#include "devices/YouTubeSrcDev.h"
 
 #include "engine/CancelSignals.h"
 #include "engine/ConsoleUserInterface.h"
@@ -28,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +60,9 @@ int Usage() {
                  "       transfer-run --target NAME --source cd --drive ID --tracks N[,N...]\n"
                  "       transfer-run --source dvd --drive ID --titles N[,N...] [--audio I] [--subtitles J]\n"
                  "                    [--start SECONDS] [--stop SECONDS] --target NAME [--format N] ...\n"
+                 "       transfer-run --source online --feed-base URL --video-base URL --search TEXT\n"
+                 "                    [--start-index N] --results N[,N...] --target NAME [--format N] ...\n"
+                 "       transfer-run --source slideshow --slideshow FILE.xml --target NAME [--format N] ...\n"
                  "  ID: a DVD folder, an image or a drive; N: 1-based title positions; I, J: 0-based\n"
                  "  stream positions of the title set (J = -1: no subtitles)\n"
                  "  NAME: a target device's display name (\"Mi PC\" for the computer)\n"
@@ -115,6 +124,36 @@ bool SetUpDvdSource(CVideoDVDSrcDev& dvd, const DvdOptions& o) {
     return true;
 }
 
+struct OnlineOptions {
+    std::string feedBase;
+    std::string videoBase;
+    std::string search;
+    bool searchGiven = false;
+    int startIndex = 1;
+    std::vector<int> results;
+};
+
+// Searches as the page does and checks the results asked for; false with a message when the
+// search failed or a position is not on the page.
+bool SetUpOnlineSource(CYouTubeSrcDev& online, const OnlineOptions& o, VideoResultList& results) {
+    online.SetEndpoints(o.feedBase, o.videoBase);
+    const int total = online.SearchVideoFeed(results, o.search, o.startIndex, 10);
+    if (total < 0) {
+        std::fprintf(stderr, "transfer-run: the search at %s failed\n", o.feedBase.c_str());
+        return false;
+    }
+    std::vector<CVideoSearchResult*> checked;
+    for (int n : o.results) {
+        if (std::size_t(n) > results.size()) {
+            std::fprintf(stderr, "transfer-run: the search gave no result %d (%zu results)\n", n, results.size());
+            return false;
+        }
+        checked.push_back(results[std::size_t(n - 1)].get());
+    }
+    online.SetCheckedResults(std::move(checked));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +166,8 @@ int main(int argc, char** argv) {
     std::string drive;
     std::vector<int> tracks;
     DvdOptions dvd;
+    OnlineOptions online;
+    std::string slideShowFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -166,6 +207,23 @@ int main(int argc, char** argv) {
             if (!ParseNumber(v, dvd.stop))
                 return Usage();
         }
+        else if (arg == "--slideshow" && (v = value()))
+            slideShowFile = v;
+        else if (arg == "--feed-base" && (v = value()))
+            online.feedBase = v;
+        else if (arg == "--video-base" && (v = value()))
+            online.videoBase = v;
+        else if (arg == "--search" && (v = value())) {
+            online.search = v;
+            online.searchGiven = true;
+        } else if (arg == "--start-index" && (v = value())) {
+            online.startIndex = std::atoi(v);
+            if (online.startIndex < 1)
+                return Usage();
+        } else if (arg == "--results" && (v = value())) {
+            if (!ParseTitles(v, online.results))
+                return Usage();
+        }
         else if (arg.rfind("--", 0) == 0)
             return Usage();
         else
@@ -174,10 +232,18 @@ int main(int argc, char** argv) {
     const bool fromCd = sourceKind == "cd";
     dvd.used = sourceKind == "dvd";
     dvd.drive = drive;
-    if (!sourceKind.empty() && !fromCd && !dvd.used)
+    const bool fromOnline = sourceKind == "online";
+    const bool fromSlides = sourceKind == "slideshow";
+    if (!sourceKind.empty() && !fromCd && !dvd.used && !fromOnline && !fromSlides)
+        return Usage();
+    if (fromSlides && (slideShowFile.empty() || !files.empty() || target.empty()))
+        return Usage();
+    if (fromOnline && (online.feedBase.empty() || online.videoBase.empty() || !online.searchGiven ||
+                       online.results.empty() || !files.empty() || target.empty()))
         return Usage();
     if (target.empty() || (fromCd    ? (drive.empty() || tracks.empty() || !files.empty())
                            : dvd.used ? (drive.empty() || dvd.titles.empty() || !files.empty())
+                           : fromOnline || fromSlides ? false
                                       : files.empty()))
         return Usage();
     if (fromCd && drive.rfind("cue:", 0) == 0 && drive.size() > 4 && drive[4] != '/')
@@ -210,6 +276,20 @@ int main(int argc, char** argv) {
         }
         FinishedCounter counter;
         doc->AddView(&counter);
+        // Sets the source up, queues its tasks to the target and serves them: 0 when `expected`
+        // tasks finished and nothing failed.
+        auto runFrom = [&](CSourceDevice* source, const std::function<bool()>& setUp, int expected) {
+            auto* to = dynamic_cast<CTargetDevice*>(doc->FindDeviceByName(target, DEVICE_TARGET));
+            if (!source || !to || !to->IsAvailable()) {
+                std::fprintf(stderr, "%s\n", FormatText(LoadStringText(280), {target}).c_str());
+                return 1;
+            }
+            if (!setUp())
+                return 1;
+            doc->AddTasks(source, nullptr, to);
+            UI().RunTaskList(*doc, true);
+            return counter.finished != expected || ui->ErrorCount() > 0 ? 1 : 0;
+        };
         if (fromCd) {
             auto* cd = dynamic_cast<CAudioCDSrcDev*>(doc->FindDeviceByGuid(DEVICEID_AUDIOCD_SOURCE));
             auto* to = dynamic_cast<CTargetDevice*>(doc->FindDeviceByName(target, 1));
@@ -227,18 +307,18 @@ int main(int argc, char** argv) {
             }
         } else if (dvd.used) {
             auto* source = dynamic_cast<CVideoDVDSrcDev*>(doc->FindDeviceByGuid(DEVICEID_VIDEODVD_SOURCE));
-            auto* to = dynamic_cast<CTargetDevice*>(doc->FindDeviceByName(target, DEVICE_TARGET));
-            if (!source || !to || !to->IsAvailable()) {
-                std::fprintf(stderr, "%s\n", FormatText(LoadStringText(280), {target}).c_str());
-                result = 1;
-            } else if (!SetUpDvdSource(*source, dvd)) {
-                result = 1;
-            } else {
-                doc->AddTasks(source, nullptr, to);
-                UI().RunTaskList(*doc, true);
-                if (counter.finished != int(dvd.titles.size()) || ui->ErrorCount() > 0)
-                    result = 1;
-            }
+            result = runFrom(source, [&] { return SetUpDvdSource(*source, dvd); }, int(dvd.titles.size()));
+        } else if (fromSlides) {
+            auto* source = dynamic_cast<CSlideShowSrcDev*>(doc->FindDeviceByGuid(DEVICEID_SLIDESHOW_SOURCE));
+            result = runFrom(source, [&] {
+                source->UseFile(std::filesystem::absolute(slideShowFile).string());
+                return true;
+            }, 1);
+        } else if (fromOnline) {
+            auto* source = dynamic_cast<CYouTubeSrcDev*>(doc->FindDeviceByGuid(DEVICEID_ONLINE_SOURCE));
+            VideoResultList results; // outlive the tasks' creation
+            result = runFrom(source, [&] { return SetUpOnlineSource(*source, online, results); },
+                             int(online.results.size()));
         } else if (!doc->SendTo(target, files)) {
             std::fprintf(stderr, "%s\n", FormatText(LoadStringText(280), {target}).c_str());
             result = 1;

@@ -28,8 +28,8 @@ TEST(StandardDevices, FifteenDevicesInTheirOrder) {
     } rows[] = {
         {"Mi PC", DEVICEID_COMPUTER_SOURCE, 0, true},
         {"DVD de vídeo", DEVICEID_VIDEODVD_SOURCE, 0, true},
-        {"YouTube", DEVICEID_ONLINE_SOURCE, 0, false},
-        {"Presentación de diapositivas", DEVICEID_SLIDESHOW_SOURCE, 0, false},
+        {"YouTube", DEVICEID_ONLINE_SOURCE, 0, true},
+        {"Presentación de diapositivas", DEVICEID_SLIDESHOW_SOURCE, 0, true},
         {"CD de audio", DEVICEID_AUDIOCD_SOURCE, 0, true},
         {"Quibbin", DEVICEID_HANDHELD_SOURCE, 0, false},
         {"Mi PC", DEVICEID_COMPUTER_TARGET, 1, true},
