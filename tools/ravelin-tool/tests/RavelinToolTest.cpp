@@ -89,7 +89,7 @@ TEST_F(ToolTest, ClassesThroughTheRegistry) {
     EXPECT_EQ(r.out, "Ravelin.TimelineTrack.1 {FA32DDD5-5C9D-4C6F-BA49-C56B2C65C26D} ok\n"
                      "Ravelin.Timeline.1 {E3BD650E-EA2D-4CC9-8117-6CDA9B98F487} ok\n"
                      "Ravelin.AudioSource.1 {E2C3C39C-72DC-47C3-947F-3A3EEE485432} ok\n"
-                     "Ravelin.DESMapper.1 {5F4DD981-823F-4805-9271-8DDA29F02360} failed 0x80040111\n"
+                     "Ravelin.DESMapper.1 {5F4DD981-823F-4805-9271-8DDA29F02360} ok\n"
                      "Ravelin.DESVideoSource.1 {2A9C16FA-0D10-4C45-A8FF-7CC84BF88A62} ok\n");
     ASSERT_EQ(std::system((Bin() + "/regsvr -u -s " + Bin() + "/libRavelin.so").c_str()), 0);
     Result gone = Shell(Tool() + " classes");
