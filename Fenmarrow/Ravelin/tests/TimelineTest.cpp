@@ -290,7 +290,7 @@ TEST_F(TimelineTest, CopyToItselfIsRefused) {
 
 namespace {
 
-TEST(RavelinServer, ClassesRefuseAggregationAndTheMapperIsNotBuiltYet) {
+TEST(RavelinServer, ClassesRefuseAggregation) {
     ravelin::test::RegisterServer();
     auto outer = core::MakeCom<ravelin::test::RecordingSink>();
     for (const CLSID& clsid :
