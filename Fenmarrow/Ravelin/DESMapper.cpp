@@ -287,7 +287,8 @@ void CDESMapper::AddTrackEffects(IAMTimelineObj* composite, ITimelineTrack* trac
             break;
         LARGE_INTEGER zero{};
         ULARGE_INTEGER now{};
-        if (FAILED(stream->Seek(zero, STREAM_SEEK_CUR, &now)) || now.QuadPart > total || now.QuadPart <= position)
+        if (FAILED(stream->Seek(zero, STREAM_SEEK_CUR, &now)) || now.QuadPart > total ||
+            now.QuadPart <= position)
             break;
         position = now.QuadPart;
         const long genId = addEffect(CLSID_TransformWrapper);
@@ -298,7 +299,8 @@ void CDESMapper::AddTrackEffects(IAMTimelineObj* composite, ITimelineTrack* trac
 }
 
 void CDESMapper::MapAudioClips(IAMTimelineObj* composite, ITimelineTrack* track) {
-    ComPtr<IAMTimelineObj> tracks[2] = {NewNode(TIMELINE_MAJOR_TYPE_TRACK), NewNode(TIMELINE_MAJOR_TYPE_TRACK)};
+    ComPtr<IAMTimelineObj> tracks[2] = {NewNode(TIMELINE_MAJOR_TYPE_TRACK),
+                                        NewNode(TIMELINE_MAJOR_TYPE_TRACK)};
     AppendLayer(composite, tracks[0], -1);
     AppendLayer(composite, tracks[1], -1);
     int which = 0;
@@ -399,7 +401,8 @@ void CDESMapper::AddTransition(IAMTimelineObj* videoTrack, ITimelineSource* earl
             node->SetPropertySetter(setter);
         }
     }
-    if (auto transable = As<IAMTimelineTransable>(videoTrack); transable && SUCCEEDED(transable->TransAdd(node)))
+    if (auto transable = As<IAMTimelineTransable>(videoTrack);
+        transable && SUCCEEDED(transable->TransAdd(node)))
         if (auto trans = As<IAMTimelineTrans>(node))
             trans->SetSwapInputs(TRUE);
 }
@@ -413,8 +416,8 @@ HRESULT CDESMapper::CreateEngine(LONGLONG begin, LONGLONG end) {
     HRESULT hr = com::CreateInstance(CLSID_RenderEngine, engine);
     if (FAILED(hr))
         return hr;
-    if (FAILED(hr = engine->SetTimelineObject(desTimeline_)) || FAILED(hr = engine->SetRenderRange(begin, end)) ||
-        FAILED(hr = engine->ConnectFrontEnd()))
+    if (FAILED(hr = engine->SetTimelineObject(desTimeline_)) ||
+        FAILED(hr = engine->SetRenderRange(begin, end)) || FAILED(hr = engine->ConnectFrontEnd()))
         return hr;
     engine_ = engine;
     return S_OK;
@@ -427,7 +430,8 @@ void CDESMapper::BindFilters() {
         if (ReadKey(track, DATAKEY_TRACK_FILTER_ID, &id)) {
             ComPtr<IBaseFilter> found;
             std::u16string name = EffectFilterName(id);
-            if (SUCCEEDED(graph_->FindFilterByName(reinterpret_cast<LPCWSTR>(name.c_str()), found.GetAddressOf())) &&
+            if (SUCCEEDED(graph_->FindFilterByName(reinterpret_cast<LPCWSTR>(name.c_str()),
+                                                   found.GetAddressOf())) &&
                 found)
                 filter = As<ITrackFilter>(found);
         }
@@ -443,7 +447,8 @@ void CDESMapper::BindFilters() {
     for (PendingEffect& p : pending_) {
         ComPtr<IBaseFilter> found;
         std::u16string name = EffectFilterName(p.genId);
-        if (SUCCEEDED(graph_->FindFilterByName(reinterpret_cast<LPCWSTR>(name.c_str()), found.GetAddressOf())) &&
+        if (SUCCEEDED(
+                graph_->FindFilterByName(reinterpret_cast<LPCWSTR>(name.c_str()), found.GetAddressOf())) &&
             found)
             if (auto wrapper = As<IAudioTransformWrapper>(found))
                 wrapper->SetTransform(p.effect);

@@ -26,9 +26,9 @@ public:
     RAVELIN_DISPATCH_HANDLER
     RAVELIN_SHARED_DISPATCH(DispatchImpl)
 
-    STDMETHODIMP BuildTimeline(ITimeline* pTimeline, short nVideoWidth, short nVideoHeight, short nFramesPerSec,
-                               long nSamplesPerSec, short nChannelCount, short nBitsPerSample,
-                               VARIANT_BOOL vbPreview) override;
+    STDMETHODIMP BuildTimeline(ITimeline* pTimeline, short nVideoWidth, short nVideoHeight,
+                               short nFramesPerSec, long nSamplesPerSec, short nChannelCount,
+                               short nBitsPerSample, VARIANT_BOOL vbPreview) override;
     // lptrOwner names a registered video surface (a pointer-sized handle).
     STDMETHODIMP Play(LONG_PTR lptrOwner, LONGLONG nBegin, LONGLONG nEnd, RECT rcWindow) override;
     STDMETHODIMP Stop() override;

@@ -24,7 +24,8 @@ const com::ServerClass kClasses[] = {
      com::CreateObject<CTimeline>},
     {CLSID_AudioSource, u"CAudioSource Object", u"Ravelin.AudioSource.1", u"Ravelin.AudioSource",
      com::CreateObject<CAudioSource>},
-    {CLSID_DESMapper, u"CDESMapper Object", u"Ravelin.DESMapper.1", u"Ravelin.DESMapper", com::CreateObject<CDESMapper>},
+    {CLSID_DESMapper, u"CDESMapper Object", u"Ravelin.DESMapper.1", u"Ravelin.DESMapper",
+     com::CreateObject<CDESMapper>},
     {CLSID_DESVideoSource, u"CDESVideoSource Object", u"Ravelin.DESVideoSource.1", u"Ravelin.DESVideoSource",
      com::CreateObject<CDESVideoSource>},
 };

@@ -87,8 +87,8 @@ private:
 };
 
 class CTimelineNode final
-    : public core::ComObject<IAMTimelineObj, IAMTimelineGroup, IAMTimelineComp, IAMTimelineTrack, IAMTimelineSrc,
-                             IAMTimelineEffectable, IAMTimelineTransable, IAMTimelineTrans> {
+    : public core::ComObject<IAMTimelineObj, IAMTimelineGroup, IAMTimelineComp, IAMTimelineTrack,
+                             IAMTimelineSrc, IAMTimelineEffectable, IAMTimelineTransable, IAMTimelineTrans> {
 public:
     CTimelineNode(TIMELINE_MAJOR_TYPE type, long genId, std::shared_ptr<GenCounter> owner)
         : type_(type), genId_(genId), owner_(std::move(owner)) {}
@@ -206,7 +206,9 @@ public:
         return S_OK;
     }
     STDMETHODIMP VTrackGetCount(long* count) override { return Count(layers_, count); }
-    STDMETHODIMP GetVTrack(long priority, IAMTimelineObj** track) override { return At(layers_, priority, track); }
+    STDMETHODIMP GetVTrack(long priority, IAMTimelineObj** track) override {
+        return At(layers_, priority, track);
+    }
 
     // ---- IAMTimelineTrack ----
     STDMETHODIMP SrcAdd(IAMTimelineObj* source) override {
@@ -217,7 +219,9 @@ public:
         return S_OK;
     }
     STDMETHODIMP GetSourcesCount(long* count) override { return Count(sources_, count); }
-    STDMETHODIMP GetSource(long index, IAMTimelineObj** source) override { return At(sources_, index, source); }
+    STDMETHODIMP GetSource(long index, IAMTimelineObj** source) override {
+        return At(sources_, index, source);
+    }
 
     // ---- IAMTimelineSrc ----
     STDMETHODIMP GetMediaTimes(LONGLONG* start, LONGLONG* stop) override {
@@ -266,7 +270,9 @@ public:
         return S_OK;
     }
     STDMETHODIMP EffectGetCount(long* count) override { return Count(effects_, count); }
-    STDMETHODIMP GetEffect(IAMTimelineObj** effect, long priority) override { return At(effects_, priority, effect); }
+    STDMETHODIMP GetEffect(IAMTimelineObj** effect, long priority) override {
+        return At(effects_, priority, effect);
+    }
 
     // ---- IAMTimelineTransable ----
     STDMETHODIMP TransAdd(IAMTimelineObj* transition) override {
@@ -339,7 +345,8 @@ private:
         if (!obj)
             return nullptr;
         auto* node = dynamic_cast<CTimelineNode*>(obj);
-        if (!node || node == this || node->owner_ != owner_ || node->InTree() || !(node->type_ & allowedTypes))
+        if (!node || node == this || node->owner_ != owner_ || node->InTree() ||
+            !(node->type_ & allowedTypes))
             return nullptr;
         node->parent_ = this;
         return node;
@@ -412,8 +419,8 @@ public:
     STDMETHODIMP AddGroup(IAMTimelineObj* group) override {
         auto* node = dynamic_cast<CTimelineNode*>(group);
         TIMELINE_MAJOR_TYPE type{};
-        if (!node || node->Owner() != counter_.get() || node->InTree() || FAILED(node->GetTimelineType(&type)) ||
-            type != TIMELINE_MAJOR_TYPE_GROUP)
+        if (!node || node->Owner() != counter_.get() || node->InTree() ||
+            FAILED(node->GetTimelineType(&type)) || type != TIMELINE_MAJOR_TYPE_GROUP)
             return E_INVALIDARG;
         node->SetInTimeline();
         groups_.emplace_back(group);

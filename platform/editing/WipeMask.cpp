@@ -121,7 +121,8 @@ std::function<double(double, double)> GrowPolygon(std::vector<Point> poly) {
 }
 
 std::function<double(double, double)> GrowEllipse(double a, double b) {
-    return Grow([a, b](double dx, double dy) { return 1 / std::sqrt((dx / a) * (dx / a) + (dy / b) * (dy / b)); });
+    return Grow(
+        [a, b](double dx, double dy) { return 1 / std::sqrt((dx / a) * (dx / a) + (dy / b) * (dy / b)); });
 }
 
 std::function<double(double, double)> GrowRounded(double a, double b) {
@@ -164,10 +165,14 @@ double Zig(double t) {
 double Vee(int code, double u, double v) {
     const double x = std::fabs(2 * u - 1), y = std::fabs(2 * v - 1);
     switch (code) {
-    case 61: return (v + x / 2) / 1.5;
-    case 62: return ((1 - u) + y / 2) / 1.5;
-    case 63: return ((1 - v) + x / 2) / 1.5;
-    default: return (u + y / 2) / 1.5;
+    case 61:
+        return (v + x / 2) / 1.5;
+    case 62:
+        return ((1 - u) + y / 2) / 1.5;
+    case 63:
+        return ((1 - v) + x / 2) / 1.5;
+    default:
+        return (u + y / 2) / 1.5;
     }
 }
 
@@ -177,118 +182,229 @@ std::function<double(double, double)> Build(int code) {
     using F = std::function<double(double, double)>;
     auto ax = [](double u) { return std::fabs(2 * u - 1); };
     switch (code) {
-    case 1: return [](double u, double) { return u; };
-    case 2: return [](double, double v) { return v; };
-    case 3: return [](double u, double v) { return std::max(u, v); };
-    case 4: return [](double u, double v) { return std::max(1 - u, v); };
-    case 5: return [](double u, double v) { return std::max(1 - u, 1 - v); };
-    case 6: return [](double u, double v) { return std::max(u, 1 - v); };
-    case 7: return [ax](double u, double v) { return std::max(1 - ax(u), 1 - ax(v)); };
-    case 8: return [ax](double u, double v) { return std::max(ax(u), ax(v)); };
-    case 21: return [ax](double u, double) { return ax(u); };
-    case 22: return [ax](double, double v) { return ax(v); };
-    case 23: return [ax](double u, double v) { return std::max(ax(u), v); };
-    case 24: return [ax](double u, double v) { return std::max(1 - u, ax(v)); };
-    case 25: return [ax](double u, double v) { return std::max(ax(u), 1 - v); };
-    case 26: return [ax](double u, double v) { return std::max(u, ax(v)); };
-    case 41: return [](double u, double v) { return (u + v) / 2; };
-    case 42: return [](double u, double v) { return (1 - u + v) / 2; };
-    case 43: return [ax](double u, double v) { return (ax(u) + 1 - ax(v)) / 2; };
-    case 44: return [ax](double u, double v) { return (ax(v) + 1 - ax(u)) / 2; };
-    case 45: return [](double u, double v) { return std::fabs(u - v); };
-    case 46: return [](double u, double v) { return std::fabs(u + v - 1); };
-    case 47: return [ax](double u, double v) { return std::min(ax(u), ax(v)); };
-    case 48: return [ax](double u, double v) { return std::fabs(ax(u) - ax(v)); };
-    case 61: case 62: case 63: case 64:
+    case 1:
+        return [](double u, double) { return u; };
+    case 2:
+        return [](double, double v) { return v; };
+    case 3:
+        return [](double u, double v) { return std::max(u, v); };
+    case 4:
+        return [](double u, double v) { return std::max(1 - u, v); };
+    case 5:
+        return [](double u, double v) { return std::max(1 - u, 1 - v); };
+    case 6:
+        return [](double u, double v) { return std::max(u, 1 - v); };
+    case 7:
+        return [ax](double u, double v) { return std::max(1 - ax(u), 1 - ax(v)); };
+    case 8:
+        return [ax](double u, double v) { return std::max(ax(u), ax(v)); };
+    case 21:
+        return [ax](double u, double) { return ax(u); };
+    case 22:
+        return [ax](double, double v) { return ax(v); };
+    case 23:
+        return [ax](double u, double v) { return std::max(ax(u), v); };
+    case 24:
+        return [ax](double u, double v) { return std::max(1 - u, ax(v)); };
+    case 25:
+        return [ax](double u, double v) { return std::max(ax(u), 1 - v); };
+    case 26:
+        return [ax](double u, double v) { return std::max(u, ax(v)); };
+    case 41:
+        return [](double u, double v) { return (u + v) / 2; };
+    case 42:
+        return [](double u, double v) { return (1 - u + v) / 2; };
+    case 43:
+        return [ax](double u, double v) { return (ax(u) + 1 - ax(v)) / 2; };
+    case 44:
+        return [ax](double u, double v) { return (ax(v) + 1 - ax(u)) / 2; };
+    case 45:
+        return [](double u, double v) { return std::fabs(u - v); };
+    case 46:
+        return [](double u, double v) { return std::fabs(u + v - 1); };
+    case 47:
+        return [ax](double u, double v) { return std::min(ax(u), ax(v)); };
+    case 48:
+        return [ax](double u, double v) { return std::fabs(ax(u) - ax(v)); };
+    case 61:
+    case 62:
+    case 63:
+    case 64:
         return [code](double u, double v) { return Vee(code, u, v); };
-    case 65: case 66: case 67: case 68:
+    case 65:
+    case 66:
+    case 67:
+    case 68:
         return [code](double u, double v) { return std::fabs(2 * Vee(code - 4, u, v) - 1); };
-    case 71: return [](double u, double v) { return (u + 0.1 * Zig(v)) / 1.1; };
-    case 72: return [](double u, double v) { return (v + 0.1 * Zig(u)) / 1.1; };
-    case 73: return [ax](double u, double v) { return (ax(u) + 0.1 * Zig(v)) / 1.1; };
-    case 74: return [ax](double u, double v) { return (ax(v) + 0.1 * Zig(u)) / 1.1; };
-    case 101: return [ax](double u, double v) { return std::max(ax(u), ax(v)); };
-    case 102: return [ax](double u, double v) { return (ax(u) + ax(v)) / 2; };
-    case 103: return GrowPolygon({{0, -1}, {1, 0.8}, {-1, 0.8}});
-    case 104: return GrowPolygon({{1, 0}, {-0.8, 1}, {-0.8, -1}});
-    case 105: return GrowPolygon({{0, 1}, {-1, -0.8}, {1, -0.8}});
-    case 107: return GrowPolygon({{0, -1}, {1, 1}, {0, 0.4}, {-1, 1}});
-    case 108: return GrowPolygon({{1, 0}, {-1, 1}, {-0.4, 0}, {-1, -1}});
-    case 109: return GrowPolygon({{0, 1}, {-1, -1}, {0, -0.4}, {1, -1}});
-    case 110: return GrowPolygon({{-1, 0}, {1, -1}, {0.4, 0}, {1, 1}});
-    case 111: return GrowPolygon(Regular(5, kUp));
-    case 112: return GrowPolygon(Regular(5, kDown));
-    case 113: return GrowPolygon(Regular(6, 0));
-    case 114: return GrowPolygon(Regular(6, kUp));
+    case 71:
+        return [](double u, double v) { return (u + 0.1 * Zig(v)) / 1.1; };
+    case 72:
+        return [](double u, double v) { return (v + 0.1 * Zig(u)) / 1.1; };
+    case 73:
+        return [ax](double u, double v) { return (ax(u) + 0.1 * Zig(v)) / 1.1; };
+    case 74:
+        return [ax](double u, double v) { return (ax(v) + 0.1 * Zig(u)) / 1.1; };
+    case 101:
+        return [ax](double u, double v) { return std::max(ax(u), ax(v)); };
+    case 102:
+        return [ax](double u, double v) { return (ax(u) + ax(v)) / 2; };
+    case 103:
+        return GrowPolygon({{0, -1}, {1, 0.8}, {-1, 0.8}});
+    case 104:
+        return GrowPolygon({{1, 0}, {-0.8, 1}, {-0.8, -1}});
+    case 105:
+        return GrowPolygon({{0, 1}, {-1, -0.8}, {1, -0.8}});
+    case 107:
+        return GrowPolygon({{0, -1}, {1, 1}, {0, 0.4}, {-1, 1}});
+    case 108:
+        return GrowPolygon({{1, 0}, {-1, 1}, {-0.4, 0}, {-1, -1}});
+    case 109:
+        return GrowPolygon({{0, 1}, {-1, -1}, {0, -0.4}, {1, -1}});
+    case 110:
+        return GrowPolygon({{-1, 0}, {1, -1}, {0.4, 0}, {1, 1}});
+    case 111:
+        return GrowPolygon(Regular(5, kUp));
+    case 112:
+        return GrowPolygon(Regular(5, kDown));
+    case 113:
+        return GrowPolygon(Regular(6, 0));
+    case 114:
+        return GrowPolygon(Regular(6, kUp));
     case 119:
-    case 160: return [](double u, double v) { return std::hypot(2 * u - 1, 2 * v - 1) / std::sqrt(2.0); };
-    case 120: return GrowEllipse(1, 0.6);
-    case 121: return GrowEllipse(0.6, 1);
-    case 122: return GrowPolygon(Eye(false));
-    case 123: return GrowPolygon(Eye(true));
-    case 124: return GrowRounded(1, 0.6);
-    case 125: return GrowRounded(0.6, 1);
-    case 127: return GrowPolygon(Star(4, 0.4));
-    case 128: return GrowPolygon(Star(5, 0.45));
-    case 129: return GrowPolygon(Star(6, 0.5));
-    case 130: return GrowPolygon(Heart());
-    case 131: return GrowPolygon(Keyhole());
-    case 201: case 202: case 203: case 204: {
+    case 160:
+        return [](double u, double v) { return std::hypot(2 * u - 1, 2 * v - 1) / std::sqrt(2.0); };
+    case 120:
+        return GrowEllipse(1, 0.6);
+    case 121:
+        return GrowEllipse(0.6, 1);
+    case 122:
+        return GrowPolygon(Eye(false));
+    case 123:
+        return GrowPolygon(Eye(true));
+    case 124:
+        return GrowRounded(1, 0.6);
+    case 125:
+        return GrowRounded(0.6, 1);
+    case 127:
+        return GrowPolygon(Star(4, 0.4));
+    case 128:
+        return GrowPolygon(Star(5, 0.45));
+    case 129:
+        return GrowPolygon(Star(6, 0.5));
+    case 130:
+        return GrowPolygon(Heart());
+    case 131:
+        return GrowPolygon(Keyhole());
+    case 201:
+    case 202:
+    case 203:
+    case 204: {
         const double start = kUp + (code - 201) * kPi / 2;
         return [start](double u, double v) { return Angle(u, v, 0.5, 0.5, start, 1) / (2 * kPi); };
     }
-    case 205: return [](double u, double v) { return std::fmod(Angle(u, v, 0.5, 0.5, kUp, 1), kPi) / kPi; };
-    case 206: return [](double u, double v) { return std::fmod(Angle(u, v, 0.5, 0.5, kRight, 1), kPi) / kPi; };
+    case 205:
+        return [](double u, double v) { return std::fmod(Angle(u, v, 0.5, 0.5, kUp, 1), kPi) / kPi; };
+    case 206:
+        return [](double u, double v) { return std::fmod(Angle(u, v, 0.5, 0.5, kRight, 1), kPi) / kPi; };
     case 207:
-        return [](double u, double v) { return std::fmod(Angle(u, v, 0.5, 0.5, kUp, 1), kPi / 2) / (kPi / 2); };
-    case 211: return [](double u, double v) { return Fan(u, v, 0.5, 0.5, kUp, kPi); };
-    case 212: return [](double u, double v) { return Fan(u, v, 0.5, 0.5, kRight, kPi); };
-    case 213: return [](double u, double v) { return Fan(u, v, 0.5, 0, kDown, kPi / 2); };
-    case 214: return [](double u, double v) { return Fan(u, v, 1, 0.5, kLeft, kPi / 2); };
-    case 221: return [](double u, double v) { return Sweep(u, v, 0.5, 0, kRight, 1, kPi); };
-    case 222: return [](double u, double v) { return Sweep(u, v, 1, 0.5, kDown, 1, kPi); };
-    case 223: return [](double u, double v) { return Sweep(u, v, 0.5, 1, kLeft, 1, kPi); };
-    case 224: return [](double u, double v) { return Sweep(u, v, 0, 0.5, kUp, 1, kPi); };
-    case 225: return [](double u, double v) { return Sweep(u, v, 0, 0, kRight, 1, kPi / 2); };
-    case 226: return [](double u, double v) { return Sweep(u, v, 0, 1, kRight, -1, kPi / 2); };
-    case 227: return [](double u, double v) { return Sweep(u, v, 1, 1, kLeft, 1, kPi / 2); };
-    case 228: return [](double u, double v) { return Sweep(u, v, 1, 0, kLeft, -1, kPi / 2); };
-    case 231: return [](double u, double v) { return Fan(u, v, 0.5, 0.5, v < 0.5 ? kUp : kDown, kPi / 2); };
-    case 232: return [](double u, double v) { return Fan(u, v, 0.5, 0.5, u < 0.5 ? kLeft : kRight, kPi / 2); };
+        return
+            [](double u, double v) { return std::fmod(Angle(u, v, 0.5, 0.5, kUp, 1), kPi / 2) / (kPi / 2); };
+    case 211:
+        return [](double u, double v) { return Fan(u, v, 0.5, 0.5, kUp, kPi); };
+    case 212:
+        return [](double u, double v) { return Fan(u, v, 0.5, 0.5, kRight, kPi); };
+    case 213:
+        return [](double u, double v) { return Fan(u, v, 0.5, 0, kDown, kPi / 2); };
+    case 214:
+        return [](double u, double v) { return Fan(u, v, 1, 0.5, kLeft, kPi / 2); };
+    case 221:
+        return [](double u, double v) { return Sweep(u, v, 0.5, 0, kRight, 1, kPi); };
+    case 222:
+        return [](double u, double v) { return Sweep(u, v, 1, 0.5, kDown, 1, kPi); };
+    case 223:
+        return [](double u, double v) { return Sweep(u, v, 0.5, 1, kLeft, 1, kPi); };
+    case 224:
+        return [](double u, double v) { return Sweep(u, v, 0, 0.5, kUp, 1, kPi); };
+    case 225:
+        return [](double u, double v) { return Sweep(u, v, 0, 0, kRight, 1, kPi / 2); };
+    case 226:
+        return [](double u, double v) { return Sweep(u, v, 0, 1, kRight, -1, kPi / 2); };
+    case 227:
+        return [](double u, double v) { return Sweep(u, v, 1, 1, kLeft, 1, kPi / 2); };
+    case 228:
+        return [](double u, double v) { return Sweep(u, v, 1, 0, kLeft, -1, kPi / 2); };
+    case 231:
+        return [](double u, double v) { return Fan(u, v, 0.5, 0.5, v < 0.5 ? kUp : kDown, kPi / 2); };
+    case 232:
+        return [](double u, double v) { return Fan(u, v, 0.5, 0.5, u < 0.5 ? kLeft : kRight, kPi / 2); };
     case 233:
-        return [](double u, double v) { return v < 0.5 ? Fan(u, v, 0.5, 0, kDown, kPi / 2) : Fan(u, v, 0.5, 1, kUp, kPi / 2); };
+        return [](double u, double v) {
+            return v < 0.5 ? Fan(u, v, 0.5, 0, kDown, kPi / 2) : Fan(u, v, 0.5, 1, kUp, kPi / 2);
+        };
     case 234:
-        return [](double u, double v) { return u < 0.5 ? Fan(u, v, 0, 0.5, kRight, kPi / 2) : Fan(u, v, 1, 0.5, kLeft, kPi / 2); };
-    case 235: { F f = Build(233); return [f](double u, double v) { return 1 - f(u, v); }; }
-    case 236: { F f = Build(234); return [f](double u, double v) { return 1 - f(u, v); }; }
+        return [](double u, double v) {
+            return u < 0.5 ? Fan(u, v, 0, 0.5, kRight, kPi / 2) : Fan(u, v, 1, 0.5, kLeft, kPi / 2);
+        };
+    case 235: {
+        F f = Build(233);
+        return [f](double u, double v) { return 1 - f(u, v); };
+    }
+    case 236: {
+        F f = Build(234);
+        return [f](double u, double v) { return 1 - f(u, v); };
+    }
     case 241:
-        return [](double u, double v) { return v < 0.5 ? Sweep(u, v, 0.5, 0, kRight, 1, kPi) : Sweep(u, v, 0.5, 1, kLeft, 1, kPi); };
+        return [](double u, double v) {
+            return v < 0.5 ? Sweep(u, v, 0.5, 0, kRight, 1, kPi) : Sweep(u, v, 0.5, 1, kLeft, 1, kPi);
+        };
     case 242:
-        return [](double u, double v) { return u + v < 1 ? Sweep(u, v, 0, 0, kRight, 1, kPi / 2) : Sweep(u, v, 1, 1, kLeft, 1, kPi / 2); };
+        return [](double u, double v) {
+            return u + v < 1 ? Sweep(u, v, 0, 0, kRight, 1, kPi / 2) : Sweep(u, v, 1, 1, kLeft, 1, kPi / 2);
+        };
     case 243:
-        return [](double u, double v) { return v < 0.5 ? Sweep(u, v, 0.5, 0, kRight, 1, kPi) : Sweep(u, v, 0.5, 1, kRight, -1, kPi); };
+        return [](double u, double v) {
+            return v < 0.5 ? Sweep(u, v, 0.5, 0, kRight, 1, kPi) : Sweep(u, v, 0.5, 1, kRight, -1, kPi);
+        };
     case 244:
-        return [](double u, double v) { return u < 0.5 ? Sweep(u, v, 0, 0.5, kUp, 1, kPi) : Sweep(u, v, 1, 0.5, kUp, -1, kPi); };
+        return [](double u, double v) {
+            return u < 0.5 ? Sweep(u, v, 0, 0.5, kUp, 1, kPi) : Sweep(u, v, 1, 0.5, kUp, -1, kPi);
+        };
     case 245:
-        return [](double u, double v) { return u > v ? Sweep(u, v, 1, 0, kLeft, -1, kPi / 2) : Sweep(u, v, 0, 1, kRight, -1, kPi / 2); };
+        return [](double u, double v) {
+            return u > v ? Sweep(u, v, 1, 0, kLeft, -1, kPi / 2) : Sweep(u, v, 0, 1, kRight, -1, kPi / 2);
+        };
     case 246:
-        return [](double u, double v) { return u + v < 1 ? Sweep(u, v, 0, 0, kRight, 1, kPi / 2) : Sweep(u, v, 1, 1, kRight, -1, kPi / 2); };
+        return [](double u, double v) {
+            return u + v < 1 ? Sweep(u, v, 0, 0, kRight, 1, kPi / 2) : Sweep(u, v, 1, 1, kRight, -1, kPi / 2);
+        };
     case 251:
-        return [](double u, double v) { return u < 0.5 ? Sweep(u, v, 0, 0, kRight, 1, kPi / 2) : Sweep(u, v, 1, 0, kLeft, -1, kPi / 2); };
+        return [](double u, double v) {
+            return u < 0.5 ? Sweep(u, v, 0, 0, kRight, 1, kPi / 2) : Sweep(u, v, 1, 0, kLeft, -1, kPi / 2);
+        };
     case 252:
-        return [](double u, double v) { return v < 0.5 ? Sweep(u, v, 0, 0, kDown, -1, kPi / 2) : Sweep(u, v, 0, 1, kUp, 1, kPi / 2); };
+        return [](double u, double v) {
+            return v < 0.5 ? Sweep(u, v, 0, 0, kDown, -1, kPi / 2) : Sweep(u, v, 0, 1, kUp, 1, kPi / 2);
+        };
     case 253:
-        return [](double u, double v) { return u < 0.5 ? Sweep(u, v, 0, 1, kRight, -1, kPi / 2) : Sweep(u, v, 1, 1, kLeft, 1, kPi / 2); };
+        return [](double u, double v) {
+            return u < 0.5 ? Sweep(u, v, 0, 1, kRight, -1, kPi / 2) : Sweep(u, v, 1, 1, kLeft, 1, kPi / 2);
+        };
     case 254:
-        return [](double u, double v) { return v < 0.5 ? Sweep(u, v, 1, 0, kDown, 1, kPi / 2) : Sweep(u, v, 1, 1, kUp, -1, kPi / 2); };
+        return [](double u, double v) {
+            return v < 0.5 ? Sweep(u, v, 1, 0, kDown, 1, kPi / 2) : Sweep(u, v, 1, 1, kUp, -1, kPi / 2);
+        };
     case 261:
         return [](double u, double v) { return Sweep(u, v, u < 0.5 ? 0.25 : 0.75, 1, kLeft, 1, kPi); };
     case 262:
         return [](double u, double v) { return Sweep(u, v, 0, v < 0.5 ? 0.25 : 0.75, kUp, 1, kPi); };
     case 263:
-        return [](double u, double v) { return v < 0.5 ? Sweep(u, v, 0.5, 0, kLeft, -1, kPi) : Sweep(u, v, 0.5, 1, kRight, -1, kPi); };
+        return [](double u, double v) {
+            return v < 0.5 ? Sweep(u, v, 0.5, 0, kLeft, -1, kPi) : Sweep(u, v, 0.5, 1, kRight, -1, kPi);
+        };
     case 264:
-        return [](double u, double v) { return u < 0.5 ? Sweep(u, v, 0, 0.5, kDown, -1, kPi) : Sweep(u, v, 1, 0.5, kUp, -1, kPi); };
+        return [](double u, double v) {
+            return u < 0.5 ? Sweep(u, v, 0, 0.5, kDown, -1, kPi) : Sweep(u, v, 1, 0.5, kUp, -1, kPi);
+        };
     default:
         return nullptr;
     }
@@ -332,11 +448,16 @@ bool IsWipeCode(int code) {
 
 const char* WipeXfadeName(int code) {
     switch (code) {
-    case 1: return "wiperight";
-    case 2: return "wipedown";
-    case 21: return "vertopen";
-    case 22: return "horzopen";
-    default: return IsWipeCode(code) ? nullptr : "fade";
+    case 1:
+        return "wiperight";
+    case 2:
+        return "wipedown";
+    case 21:
+        return "vertopen";
+    case 22:
+        return "horzopen";
+    default:
+        return IsWipeCode(code) ? nullptr : "fade";
     }
 }
 

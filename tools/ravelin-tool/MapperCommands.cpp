@@ -71,15 +71,16 @@ struct Mapped {
 
 int BuildMapped(const BuildArgs& a, long rate, Mapped* m) {
     ravelin::script::ScriptError error;
-    HRESULT hr = ravelin::script::BuildTimelineFromFile(a.script, CreateDecodedAudioClip, m->timeline.GetAddressOf(),
-                                                        &error);
+    HRESULT hr = ravelin::script::BuildTimelineFromFile(a.script, CreateDecodedAudioClip,
+                                                        m->timeline.GetAddressOf(), &error);
     if (FAILED(hr)) {
         std::string where = error.line > 0 ? a.script + ":" + std::to_string(error.line) : a.script;
         return Failed("script", hr, where + ": " + error.message);
     }
     if (FAILED(hr = com::CreateInstance(CLSID_DESMapper, m->mapper)))
         return Failed("CoCreateInstance(DESMapper)", hr);
-    if (FAILED(hr = m->mapper->BuildTimeline(m->timeline, a.width, a.height, a.fps, rate, 2, 16, VARIANT_FALSE)))
+    if (FAILED(
+            hr = m->mapper->BuildTimeline(m->timeline, a.width, a.height, a.fps, rate, 2, 16, VARIANT_FALSE)))
         return Failed("IDESMapper::BuildTimeline", hr);
     return 0;
 }
@@ -153,8 +154,8 @@ void DumpGroup(IAMTimelineObj* node, const std::string& pad) {
         else
             std::printf("%sgroup video\n", pad.c_str());
     } else if (auto wfx = mt.ReadFormat<WAVEFORMATEX>(); wfx && mt.majortype == MEDIATYPE_Audio) {
-        std::printf("%sgroup audio %u %u %u\n", pad.c_str(), unsigned(wfx->nSamplesPerSec), unsigned(wfx->nChannels),
-                    unsigned(wfx->wBitsPerSample));
+        std::printf("%sgroup audio %u %u %u\n", pad.c_str(), unsigned(wfx->nSamplesPerSec),
+                    unsigned(wfx->nChannels), unsigned(wfx->wBitsPerSample));
     } else {
         std::printf("%sgroup\n", pad.c_str());
     }
@@ -210,8 +211,8 @@ void DumpNode(IAMTimelineObj* node, int depth, long priority) {
             if (setter->GetValue(key.Get(), &v) == S_OK && v.vt == VT_BSTR)
                 extra = " MaskNum=" + core::BstrToUtf8(v.bstrVal);
         }
-        std::printf("%stransition start=%lld stop=%lld subobject=%s swap=%d%s\n", pad.c_str(), Ll(start), Ll(stop),
-                    core::GuidToString(sub).c_str(), swap ? 1 : 0, extra.c_str());
+        std::printf("%stransition start=%lld stop=%lld subobject=%s swap=%d%s\n", pad.c_str(), Ll(start),
+                    Ll(stop), core::GuidToString(sub).c_str(), swap ? 1 : 0, extra.c_str());
         break;
     }
     }
@@ -416,7 +417,8 @@ int Play(int argc, char** argv, volatile std::sig_atomic_t* cancelled) {
     m.timeline->GetTrackCount(&tracks);
     for (;;) {
         const LONGLONG elapsed =
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count() *
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+                .count() *
             10;
         for (GainChange& g : gains)
             if (!g.done && elapsed >= g.at) {
@@ -437,7 +439,8 @@ int Play(int argc, char** argv, volatile std::sig_atomic_t* cancelled) {
             ComPtr<ITimelineTrack> track;
             std::uintptr_t level = 0;
             if (FAILED(m.timeline->GetTrack(i, track.GetAddressOf())) || !track ||
-                FAILED(track->GetData(DATAKEY_TRACK_LEVEL_SOURCE, reinterpret_cast<BYTE*>(&level), sizeof level)) ||
+                FAILED(track->GetData(DATAKEY_TRACK_LEVEL_SOURCE, reinterpret_cast<BYTE*>(&level),
+                                      sizeof level)) ||
                 level == 0)
                 continue;
             float value = 0;

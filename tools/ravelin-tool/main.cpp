@@ -41,10 +41,12 @@ void OnSignal(int) {
 
 int Usage() {
     std::fprintf(
-        stderr, "uso: ravelin-tool classes | detect ARCHIVO | strip ARCHIVO SALIDA.png --from S --to S "
-                "--size AxH [--selected] [--overlap N] | waveform ARCHIVO SALIDA.png ... | script ARCHIVO | formats | "
-                "dump GUION [--size AxH] [--fps N] [--rate HZ] | export GUION SALIDA --format N --profile M "
-                "[--size AxH] [--fps N] | play GUION [--from S] [--to S] [--seconds S] [--gain PISTA=G@S]...\n");
+        stderr,
+        "uso: ravelin-tool classes | detect ARCHIVO | strip ARCHIVO SALIDA.png --from S --to S "
+        "--size AxH [--selected] [--overlap N] | waveform ARCHIVO SALIDA.png ... | script ARCHIVO | "
+        "formats | dump GUION [--size AxH] [--fps N] [--rate HZ] | export GUION SALIDA --format N --profile "
+        "M "
+        "[--size AxH] [--fps N] | play GUION [--from S] [--to S] [--seconds S] [--gain PISTA=G@S]...\n");
     return 2;
 }
 

@@ -8,6 +8,7 @@
 #include "mediagraph/MediaType.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -72,6 +73,19 @@ ComPtr<FakeVideo> Video(LONGLONG seconds, ULONG streams = RAVELIN_STREAM_VIDEO |
     v->streams = streams;
     v->name = std::move(name);
     return v;
+}
+
+std::string CommandOutput(const std::string& command) {
+    std::string out;
+    FILE* f = ::popen(command.c_str(), "r");
+    if (!f)
+        return out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, n);
+    ::pclose(f);
+    return out;
 }
 
 template <typename I> ComPtr<I> As(IUnknown* p) {
@@ -156,7 +170,8 @@ protected:
         return h;
     }
     ComPtr<IAMTimeline> Build(short width = 320, short height = 240) {
-        EXPECT_EQ(mapper->BuildTimeline(timeline.Get(), width, height, 25, 44100, 2, 16, VARIANT_FALSE), S_OK);
+        EXPECT_EQ(mapper->BuildTimeline(timeline.Get(), width, height, 25, 44100, 2, 16, VARIANT_FALSE),
+                  S_OK);
         ComPtr<IUnknown> unknown;
         EXPECT_EQ(As<IDESMapperTimeline>(mapper)->GetEditingTimeline(unknown.GetAddressOf()), S_OK);
         return As<IAMTimeline>(unknown);
@@ -209,7 +224,19 @@ TEST_F(MapperBuildTest, GroupFormatsAndTheBaseSource) {
     EXPECT_EQ(base.stop, 0x7FFFFFFFFFFFFFFE);
     EXPECT_EQ(base.mstop, 0x7FFFFFFFFFFFFFFE);
     EXPECT_EQ(std::filesystem::path(base.name).filename(), "init.wmv");
-    EXPECT_EQ(std::filesystem::path(base.name).parent_path(), std::filesystem::path(std::getenv("SUITE_BIN_DIR")));
+    EXPECT_EQ(std::filesystem::path(base.name).parent_path(),
+              std::filesystem::path(std::getenv("SUITE_BIN_DIR")));
+    // The base source itself: one second of 64x48 black, WMV2 in ASF.
+    EXPECT_EQ(
+        CommandOutput(
+            "ffprobe -v error -count_frames -show_entries stream=codec_name,width,height,nb_read_frames:"
+            "format=format_name -of compact=p=0:nk=1 '" +
+            base.name + "'"),
+        "wmv2|64|48|25\nasf\n");
+    const std::string pixels = CommandOutput("ffmpeg -nostdin -v error -xerror -i '" + base.name +
+                                             "' -frames:v 1 -f rawvideo -pix_fmt gray -");
+    ASSERT_EQ(pixels.size(), 64u * 48u);
+    EXPECT_EQ(pixels.find_first_not_of('\0'), std::string::npos);
 
     // Width 0: the major type alone, no rate.
     des = Build(0, 0);
@@ -453,8 +480,8 @@ TEST_F(MapperBuildTest, CallsWithoutAGraph) {
 
     auto track = AddTrack(TRACKTYPE_AUDIO);
     Build();
-    const std::filesystem::path out = std::filesystem::temp_directory_path() /
-                                      ("mapper-export-" + std::to_string(::getpid()) + ".mp4");
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("mapper-export-" + std::to_string(::getpid()) + ".mp4");
     core::Bstr path = core::Bstr::FromUtf8(out.string());
     EXPECT_EQ(mapper->StartExport(path, 9, 0), E_FAIL);
     EXPECT_FALSE(std::filesystem::exists(out));
@@ -477,7 +504,8 @@ TEST_F(MapperBuildTest, CallsWithoutAGraph) {
     EXPECT_EQ(As<ICoreNotifySink>(mapper)->FireCoreNotification(CORENOTIFY_GAIN_CHANGED, track.Get()), S_OK);
     EXPECT_EQ(timeline->SendCoreNotification(CORENOTIFY_GAIN_CHANGED, track.Get()), S_OK);
     std::uintptr_t level = 1;
-    EXPECT_NE(track->GetData(DATAKEY_TRACK_LEVEL_SOURCE, reinterpret_cast<BYTE*>(&level), sizeof level), S_OK);
+    EXPECT_NE(track->GetData(DATAKEY_TRACK_LEVEL_SOURCE, reinterpret_cast<BYTE*>(&level), sizeof level),
+              S_OK);
 }
 
 } // namespace

@@ -120,10 +120,8 @@ TEST(AMTimeline, PropertySetterHoldsOneValueAtTimeZero) {
         HRESULT want;
     };
     const Case cases[] = {
-        {1, 0, DEXTERF_JUMP, VT_BSTR, S_OK},
-        {2, 0, DEXTERF_JUMP, VT_BSTR, E_INVALIDARG},
-        {1, 5, DEXTERF_JUMP, VT_BSTR, E_INVALIDARG},
-        {1, 0, DEXTERF_INTERPOLATE, VT_BSTR, E_INVALIDARG},
+        {1, 0, DEXTERF_JUMP, VT_BSTR, S_OK},         {2, 0, DEXTERF_JUMP, VT_BSTR, E_INVALIDARG},
+        {1, 5, DEXTERF_JUMP, VT_BSTR, E_INVALIDARG}, {1, 0, DEXTERF_INTERPOLATE, VT_BSTR, E_INVALIDARG},
         {1, 0, DEXTERF_JUMP, VT_I4, E_INVALIDARG},
     };
     for (const Case& c : cases) {

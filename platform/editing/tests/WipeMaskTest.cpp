@@ -1,7 +1,7 @@
 // The wipe masks: every offered code at p = 0.25, 0.5 and 0.75 against the formulas that define
 // them, growth with p for all, and the codes played by xfade against ffmpeg's own rendering.
-#include "EditingFixtures.h"
 #include "editing/WipeMask.h"
+#include "EditingFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,9 @@ TEST(WipeMask, OfferedCodes) {
     EXPECT_TRUE(editing::IsWipeCode(160));
     for (int code : {0, -1, 9, 106, 126, 132, 999})
         EXPECT_FALSE(editing::IsWipeCode(code)) << code;
-    const std::map<int, std::string> xfade = {{0, "fade"}, {1, "wiperight"}, {2, "wipedown"}, {21, "vertopen"},
-                                              {22, "horzopen"}, {999, "fade"}, {-3, "fade"}};
+    const std::map<int, std::string> xfade = {{0, "fade"},      {1, "wiperight"}, {2, "wipedown"},
+                                              {21, "vertopen"}, {22, "horzopen"}, {999, "fade"},
+                                              {-3, "fade"}};
     for (const auto& [code, name] : xfade)
         EXPECT_EQ(editing::WipeXfadeName(code), name) << code;
     EXPECT_EQ(editing::WipeXfadeName(3), nullptr);
@@ -100,10 +101,12 @@ TEST(WipeMask, XfadeCodesMatchFfmpeg) {
     };
     for (const auto& [code, args] : transitions) {
         SCOPED_TRACE(code);
-        const std::string cmd =
-            "ffmpeg -nostdin -v error -f lavfi -i color=red:s=64x48:r=10:d=2 -f lavfi -i color=blue:s=64x48:r=10:d=2 "
-            "-filter_complex \"[0][1]xfade=" + args + ":duration=1:offset=0,select='eq(n\\,5)'\" -frames:v 1 "
-            "-f rawvideo -pix_fmt rgb24 -";
+        const std::string cmd = "ffmpeg -nostdin -v error -f lavfi -i color=red:s=64x48:r=10:d=2 -f lavfi -i "
+                                "color=blue:s=64x48:r=10:d=2 "
+                                "-filter_complex \"[0][1]xfade=" +
+                                args +
+                                ":duration=1:offset=0,select='eq(n\\,5)'\" -frames:v 1 "
+                                "-f rawvideo -pix_fmt rgb24 -";
         FILE* f = ::popen(cmd.c_str(), "r");
         ASSERT_TRUE(f);
         std::vector<unsigned char> rgb(std::size_t(W * H * 3));

@@ -247,8 +247,8 @@ TEST_F(ToolTest, FormatsListsTheNineExportFormats) {
         formats.push_back(line.substr(line.rfind(' ') + 1));
         EXPECT_EQ(line.substr(0, line.find(' ')), std::to_string(formats.size() - 1)) << line;
     }
-    EXPECT_EQ(formats, (std::vector<std::string>{".mpeg", ".mp4", ".flv", ".3gp", ".mov", ".avi", ".wmv", ".wav",
-                                                 ".m4a"}));
+    EXPECT_EQ(formats, (std::vector<std::string>{".mpeg", ".mp4", ".flv", ".3gp", ".mov", ".avi", ".wmv",
+                                                 ".wav", ".m4a"}));
     EXPECT_NE(r.out.find("MPEG-2 .mpeg\n  0 "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n8 MPEG-4 Audio"), std::string::npos) << r.out;
     EXPECT_GE(profiles, 9);
@@ -264,11 +264,16 @@ TEST_F(ToolTest, DumpShowsTheEditingTimeline) {
     const std::string rgb = editing::test::Fixture("rgb.mp4");
     const std::string tone = editing::test::Fixture("tone.wav");
     std::string script = WriteScript("dump.txt", "track video\n"
-                                                 "clip start=0 transition=3 " + rgb + "\n"
-                                                 "clip start=2 " + rgb + "\n"
-                                                 "track audio\n"
-                                                 "effect gain=0.25\n"
-                                                 "clip start=1 " + tone + "\n");
+                                                 "clip start=0 transition=3 " +
+                                                     rgb +
+                                                     "\n"
+                                                     "clip start=2 " +
+                                                     rgb +
+                                                     "\n"
+                                                     "track audio\n"
+                                                     "effect gain=0.25\n"
+                                                     "clip start=1 " +
+                                                     tone + "\n");
     Result r = Shell(Tool() + " dump " + Q(script) + " --size 160x120 --fps 30 --rate 48000");
     ASSERT_EQ(r.status, 0);
     const std::string base = Bin() + "/init.wmv";
@@ -277,13 +282,19 @@ TEST_F(ToolTest, DumpShowsTheEditingTimeline) {
         "  composite priority=0\n"
         "    track priority=0\n"
         "      source start=0 stop=9223372036854775806 mstart=0 mstop=9223372036854775806 stretch=0 name=" +
-        base + "\n"
+        base +
+        "\n"
         "  composite priority=1\n"
         "    track priority=0\n"
-        "      source start=20000000 stop=50000000 mstart=0 mstop=30000000 stretch=2 name=" + rgb + "\n"
+        "      source start=20000000 stop=50000000 mstart=0 mstop=30000000 stretch=2 name=" +
+        rgb +
+        "\n"
         "    track priority=1\n"
-        "      source start=0 stop=30000000 mstart=0 mstop=30000000 stretch=2 name=" + rgb + "\n"
-        "      transition start=20000000 stop=30000000 subobject={DE75D012-7A65-11D2-8CEA-00A0C9441E20} swap=1 "
+        "      source start=0 stop=30000000 mstart=0 mstop=30000000 stretch=2 name=" +
+        rgb +
+        "\n"
+        "      transition start=20000000 stop=30000000 subobject={DE75D012-7A65-11D2-8CEA-00A0C9441E20} "
+        "swap=1 "
         "MaskNum=3\n"
         "group audio 48000 2 16\n"
         "  composite priority=0\n"
@@ -294,17 +305,20 @@ TEST_F(ToolTest, DumpShowsTheEditingTimeline) {
         "    effect genid=17 subobject={1E56834C-A5EA-4E22-83F9-FD60B5EE36EB}\n"
         "    effect genid=18 subobject={47B93EFA-B77A-4386-9170-EDD2DAA7DD90}\n"
         "    track priority=0\n"
-        "      source start=10000000 stop=30000000 mstart=0 mstop=20000000 stretch=0 name=" + tone + "\n"
+        "      source start=10000000 stop=30000000 mstart=0 mstop=20000000 stretch=0 name=" +
+        tone +
+        "\n"
         "    track priority=1\n";
     EXPECT_EQ(r.out, want);
 }
 
 TEST_F(ToolTest, ExportOfAnUnknownFormatFailsAndWritesNothing) {
-    std::string script = WriteScript("export.txt", "track video\nclip start=0 " +
-                                                       editing::test::Fixture("rgb.mp4") + "\n");
+    std::string script =
+        WriteScript("export.txt", "track video\nclip start=0 " + editing::test::Fixture("rgb.mp4") + "\n");
     for (const char* format : {"9", "12"}) {
         std::string out = editing::test::ScratchPath(std::string("format") + format + ".mp4");
-        Result r = Shell(Tool() + " export " + Q(script) + " " + Q(out) + " --format " + format + " --profile 0");
+        Result r =
+            Shell(Tool() + " export " + Q(script) + " " + Q(out) + " --format " + format + " --profile 0");
         EXPECT_EQ(r.status, 1) << format;
         EXPECT_FALSE(fs::exists(out)) << format;
     }
