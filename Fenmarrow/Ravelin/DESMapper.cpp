@@ -1,9 +1,9 @@
 // CDESMapper: building the editing-services timeline, then preview, export and the format list.
 #include "DESMapper.h"
+#include "EffectChain.h"
 
 #include "com/Com.h"
 #include "core/Guid.h"
-#include "core/MemoryStream.h"
 #include "core/Text.h"
 #include "mediafilters/Wexbridge.h"
 #include "mediagraph/Errors.h"
@@ -259,38 +259,15 @@ void CDESMapper::AddTrackEffects(IAMTimelineObj* composite, ITimelineTrack* trac
     std::uint32_t total = 0;
     if (!ReadKey(track, DATAKEY_TRACK_EFFECTS, &total) || total <= 4)
         return;
-    auto buffer = std::make_shared<core::CMemoryStream::Buffer>();
-    buffer->bytes.resize(total);
-    if (FAILED(track->GetData(DATAKEY_TRACK_EFFECTS, buffer->bytes.data(), long(total))))
+    std::vector<BYTE> block(total);
+    if (FAILED(track->GetData(DATAKEY_TRACK_EFFECTS, block.data(), long(total))))
         return; // the entry is shorter than its size field says
-    ComPtr<IStream> stream = core::MakeCom<core::CMemoryStream>(buffer, 4);
-    if (!stream)
-        return;
-    ULONGLONG position = 4;
-    // Each entry: CLSID and index, then the effect's settings; a bad entry ends the chain.
-    while (position < total) {
-        if (total - position < 20)
-            break;
-        CLSID clsid{};
-        std::int32_t index = 0;
-        ULONG read = 0;
-        if (FAILED(stream->Read(&clsid, 16, &read)) || read != 16 || FAILED(stream->Read(&index, 4, &read)) ||
-            read != 4)
-            break;
-        ComPtr<IAudioEffect> effect;
-        if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, uuidof<IAudioEffect>(),
-                                    effect.GetVoidAddress())) ||
-            !effect)
-            break;
-        effect->SetFormat(kBuildRate, kBuildChannels);
-        if (FAILED(effect->Load(stream)))
-            break;
-        LARGE_INTEGER zero{};
-        ULARGE_INTEGER now{};
-        if (FAILED(stream->Seek(zero, STREAM_SEEK_CUR, &now)) || now.QuadPart > total ||
-            now.QuadPart <= position)
-            break;
-        position = now.QuadPart;
+    auto create = [](const CLSID& clsid, IAudioEffect** effect) {
+        return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, uuidof<IAudioEffect>(),
+                                reinterpret_cast<void**>(effect));
+    };
+    for (ComPtr<IAudioEffect>& effect :
+         ravelin::ReadEffectChain(block.data(), block.size(), create, kBuildRate, kBuildChannels)) {
         const long genId = addEffect(CLSID_TransformWrapper);
         if (genId < 0)
             break;
