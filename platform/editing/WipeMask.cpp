@@ -79,20 +79,20 @@ std::vector<Point> Heart() {
         const double t = 2 * kPi * i / n;
         const double x = 16 * std::pow(std::sin(t), 3);
         const double y = -(13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t));
-        p.push_back({x / 17.0, (y + 2.0) / 17.0});
+        p.push_back({x / 17.0, (y - 6.0) / 17.0}); // about the middle of its height
     }
     return p;
 }
 
 std::vector<Point> Keyhole() {
     std::vector<Point> p;
-    const double cy = -0.35, r = 0.5;
+    const double cy = -0.3, r = 0.6;
     for (int i = 0; i <= 40; ++i) {
         const double a = (120.0 + 300.0 * i / 40) * kPi / 180; // around the top, y down
         p.push_back({r * std::cos(a), cy + r * std::sin(a)});
     }
-    p.push_back({0.45, 1});
-    p.push_back({-0.45, 1});
+    p.push_back({0.7, 1});
+    p.push_back({-0.7, 1});
     return p;
 }
 
