@@ -125,20 +125,13 @@ ComPtr<IAMTimelineObj> CDESMapper::NewNode(TIMELINE_MAJOR_TYPE type) {
 
 namespace {
 
-template <typename I> ComPtr<I> As(IUnknown* p) {
-    ComPtr<I> out;
-    if (p)
-        p->QueryInterface(uuidof<I>(), out.GetVoidAddress());
-    return out;
-}
-
 void AppendLayer(IAMTimelineObj* parent, IAMTimelineObj* child, long priority) {
-    if (auto comp = As<IAMTimelineComp>(parent); comp && child)
+    if (auto comp = ComPtr<IUnknown>(parent).As<IAMTimelineComp>(); comp && child)
         comp->VTrackInsBefore(child, priority);
 }
 
 void AddSource(IAMTimelineObj* track, IAMTimelineObj* source) {
-    if (auto t = As<IAMTimelineTrack>(track); t && source)
+    if (auto t = ComPtr<IUnknown>(track).As<IAMTimelineTrack>(); t && source)
         t->SrcAdd(source);
 }
 
@@ -155,7 +148,7 @@ STDMETHODIMP CDESMapper::BuildTimeline(ITimeline* pTimeline, short nVideoWidth, 
 
     // Video group.
     ComPtr<IAMTimelineObj> videoGroup = NewNode(TIMELINE_MAJOR_TYPE_GROUP);
-    if (auto group = As<IAMTimelineGroup>(videoGroup)) {
+    if (auto group = ComPtr<IUnknown>(videoGroup).As<IAMTimelineGroup>()) {
         mg::CMediaType mt(MEDIATYPE_Video);
         if (nVideoWidth > 0) {
             mt.SetSubtype(MEDIASUBTYPE_RGB32);
@@ -182,7 +175,7 @@ STDMETHODIMP CDESMapper::BuildTimeline(ITimeline* pTimeline, short nVideoWidth, 
 
     // Audio group.
     ComPtr<IAMTimelineObj> audioGroup = NewNode(TIMELINE_MAJOR_TYPE_GROUP);
-    if (auto group = As<IAMTimelineGroup>(audioGroup)) {
+    if (auto group = ComPtr<IUnknown>(audioGroup).As<IAMTimelineGroup>()) {
         mg::CMediaType mt(MEDIATYPE_Audio, MEDIASUBTYPE_PCM);
         mt.SetFormatType(FORMAT_WaveFormatEx);
         WAVEFORMATEX wfx{};
@@ -204,7 +197,7 @@ STDMETHODIMP CDESMapper::BuildTimeline(ITimeline* pTimeline, short nVideoWidth, 
         ComPtr<IAMTimelineObj> track = NewNode(TIMELINE_MAJOR_TYPE_TRACK);
         AppendLayer(base, track, 0);
         ComPtr<IAMTimelineObj> source = NewNode(TIMELINE_MAJOR_TYPE_SOURCE);
-        if (auto src = As<IAMTimelineSrc>(source)) {
+        if (auto src = ComPtr<IUnknown>(source).As<IAMTimelineSrc>()) {
             src->SetMediaTimes(0, kForever);
             source->SetStartStop(0, kForever);
             core::Bstr name = core::Bstr::FromUtf8(BaseSourcePath());
@@ -234,7 +227,7 @@ STDMETHODIMP CDESMapper::BuildTimeline(ITimeline* pTimeline, short nVideoWidth, 
 }
 
 void CDESMapper::AddTrackEffects(IAMTimelineObj* composite, ITimelineTrack* track) {
-    auto effectable = As<IAMTimelineEffectable>(composite);
+    auto effectable = ComPtr<IUnknown>(composite).As<IAMTimelineEffectable>();
     if (!effectable)
         return;
     auto addEffect = [&](const CLSID& subObject) -> long {
@@ -290,7 +283,7 @@ void CDESMapper::MapAudioClips(IAMTimelineObj* composite, ITimelineTrack* track)
         if (SUCCEEDED(track->GetClipSource(handle, source.GetAddressOf())) && source)
             source->GetSourceFilename(&name);
         ComPtr<IAMTimelineObj> node = NewNode(TIMELINE_MAJOR_TYPE_SOURCE);
-        if (auto src = As<IAMTimelineSrc>(node)) {
+        if (auto src = ComPtr<IUnknown>(node).As<IAMTimelineSrc>()) {
             src->SetMediaTimes(cb, ce);
             node->SetStartStop(b, e);
             src->SetMediaName(name);
@@ -320,12 +313,12 @@ void CDESMapper::MapVideoClips(IAMTimelineObj* video, IAMTimelineObj* audio, ITi
         ULONG streams = 0;
         if (SUCCEEDED(track->GetClipSource(handle, source.GetAddressOf())) && source) {
             source->GetSourceFilename(&name);
-            if (auto vs = As<IDESVideoSource>(source))
+            if (auto vs = ComPtr<IUnknown>(source).As<IDESVideoSource>())
                 vs->GetStreamTypes(&streams);
         }
         auto makeSource = [&](bool stretch) {
             ComPtr<IAMTimelineObj> node = NewNode(TIMELINE_MAJOR_TYPE_SOURCE);
-            if (auto src = As<IAMTimelineSrc>(node)) {
+            if (auto src = ComPtr<IUnknown>(node).As<IAMTimelineSrc>()) {
                 src->SetMediaTimes(cb, ce);
                 node->SetStartStop(b, e);
                 src->SetMediaName(name);
@@ -378,25 +371,35 @@ void CDESMapper::AddTransition(IAMTimelineObj* videoTrack, ITimelineSource* earl
             node->SetPropertySetter(setter);
         }
     }
-    if (auto transable = As<IAMTimelineTransable>(videoTrack);
+    if (auto transable = ComPtr<IUnknown>(videoTrack).As<IAMTimelineTransable>();
         transable && SUCCEEDED(transable->TransAdd(node)))
-        if (auto trans = As<IAMTimelineTrans>(node))
+        if (auto trans = ComPtr<IUnknown>(node).As<IAMTimelineTrans>())
             trans->SetSwapInputs(TRUE);
 }
 
 // ---- Playing and exporting ------------------------------------------------------------------
 
-HRESULT CDESMapper::CreateEngine(LONGLONG begin, LONGLONG end) {
+HRESULT CDESMapper::CreateEngine(LONGLONG begin, LONGLONG end, bool renderOutputs) {
     if (!desTimeline_)
         return E_UNEXPECTED;
-    ComPtr<IRenderEngine> engine;
-    HRESULT hr = com::CreateInstance(CLSID_RenderEngine, engine);
-    if (FAILED(hr))
+    HRESULT hr = com::CreateInstance(CLSID_RenderEngine, engine_);
+    if (SUCCEEDED(hr))
+        hr = engine_->SetTimelineObject(desTimeline_);
+    if (SUCCEEDED(hr))
+        hr = engine_->SetRenderRange(begin, end);
+    if (SUCCEEDED(hr))
+        hr = engine_->ConnectFrontEnd();
+    if (SUCCEEDED(hr) && renderOutputs)
+        hr = engine_->RenderOutputPins();
+    if (SUCCEEDED(hr))
+        hr = engine_->GetFilterGraph(graph_.GetAddressOf());
+    if (SUCCEEDED(hr) && !graph_)
+        hr = E_FAIL;
+    if (FAILED(hr)) {
+        ReleaseGraph();
         return hr;
-    if (FAILED(hr = engine->SetTimelineObject(desTimeline_)) ||
-        FAILED(hr = engine->SetRenderRange(begin, end)) || FAILED(hr = engine->ConnectFrontEnd()))
-        return hr;
-    engine_ = engine;
+    }
+    BindFilters();
     return S_OK;
 }
 
@@ -410,7 +413,7 @@ void CDESMapper::BindFilters() {
             if (SUCCEEDED(graph_->FindFilterByName(reinterpret_cast<LPCWSTR>(name.c_str()),
                                                    found.GetAddressOf())) &&
                 found)
-                filter = As<ITrackFilter>(found);
+                filter = ComPtr<IUnknown>(found).As<ITrackFilter>();
         }
         if (filter) {
             float gain = 1.0f;
@@ -427,13 +430,13 @@ void CDESMapper::BindFilters() {
         if (SUCCEEDED(
                 graph_->FindFilterByName(reinterpret_cast<LPCWSTR>(name.c_str()), found.GetAddressOf())) &&
             found)
-            if (auto wrapper = As<IAudioTransformWrapper>(found))
+            if (auto wrapper = ComPtr<IUnknown>(found).As<IAudioTransformWrapper>())
                 wrapper->SetTransform(p.effect);
     }
     pending_.clear();
 }
 
-void CDESMapper::ReleaseGraph() {
+void CDESMapper::ReleaseGraph(bool discardOutput) {
     ForEachTrack(timeline_, [](ITimelineTrack* track) {
         // Only tracks that hold a level source get the null value.
         std::uintptr_t value = 0;
@@ -445,6 +448,12 @@ void CDESMapper::ReleaseGraph() {
         engine_->ScrapIt();
     graph_ = nullptr;
     engine_ = nullptr;
+    // The writers have let go of their files now.
+    if (discardOutput && exporting_ && selected_)
+        for (const std::string& file : selected_->GetOutputFiles(exportPath_)) {
+            std::error_code ec;
+            std::filesystem::remove(file, ec);
+        }
     exporting_ = false;
     selected_ = nullptr;
 }
@@ -453,27 +462,20 @@ STDMETHODIMP CDESMapper::Play(LONG_PTR lptrOwner, LONGLONG nBegin, LONGLONG nEnd
     if (exporting_)
         return VFW_E_WRONG_STATE;
     if (graph_) {
-        auto control = As<IMediaControl>(graph_);
+        auto control = ComPtr<IUnknown>(graph_).As<IMediaControl>();
         return control ? control->Run() : E_FAIL;
     }
     playStart_ = nBegin;
-    HRESULT hr = CreateEngine(nBegin, nEnd);
-    if (SUCCEEDED(hr))
-        hr = engine_->RenderOutputPins();
-    if (SUCCEEDED(hr))
-        hr = engine_->GetFilterGraph(graph_.GetAddressOf());
-    if (FAILED(hr)) {
-        ReleaseGraph();
+    HRESULT hr = CreateEngine(nBegin, nEnd, true);
+    if (FAILED(hr))
         return hr;
-    }
-    BindFilters();
-    if (auto window = As<IVideoWindow>(graph_)) {
+    if (auto window = ComPtr<IUnknown>(graph_).As<IVideoWindow>()) {
         window->put_Owner(OAHWND(lptrOwner));
         window->put_WindowStyle(WS_CHILD_STYLE);
         window->SetWindowPosition(rcWindow.left, rcWindow.top, rcWindow.right - rcWindow.left,
                                   rcWindow.bottom - rcWindow.top);
     }
-    auto control = As<IMediaControl>(graph_);
+    auto control = ComPtr<IUnknown>(graph_).As<IMediaControl>();
     hr = control ? control->Run() : E_FAIL;
     if (FAILED(hr)) {
         if (control)
@@ -486,7 +488,7 @@ STDMETHODIMP CDESMapper::Play(LONG_PTR lptrOwner, LONGLONG nBegin, LONGLONG nEnd
 STDMETHODIMP CDESMapper::Stop() {
     if (!graph_)
         return S_OK;
-    if (auto control = As<IMediaControl>(graph_))
+    if (auto control = ComPtr<IUnknown>(graph_).As<IMediaControl>())
         control->Stop();
     ReleaseGraph();
     if (timeline_)
@@ -497,7 +499,7 @@ STDMETHODIMP CDESMapper::Stop() {
 
 STDMETHODIMP CDESMapper::Pause() {
     if (graph_)
-        if (auto control = As<IMediaControl>(graph_))
+        if (auto control = ComPtr<IUnknown>(graph_).As<IMediaControl>())
             control->Pause();
     return S_OK;
 }
@@ -514,7 +516,7 @@ STDMETHODIMP CDESMapper::GetPlayPosition(VARIANT_BOOL vbFromZero, LONGLONG* pnPo
         return E_POINTER;
     if (!graph_)
         return E_FAIL;
-    auto seeking = As<IMediaSeeking>(graph_);
+    auto seeking = ComPtr<IUnknown>(graph_).As<IMediaSeeking>();
     if (!seeking)
         return E_FAIL;
     LONGLONG position = 0;
@@ -526,7 +528,7 @@ STDMETHODIMP CDESMapper::GetPlayPosition(VARIANT_BOOL vbFromZero, LONGLONG* pnPo
 STDMETHODIMP CDESMapper::MoveVideoWindow(RECT rcWindow) {
     if (!graph_)
         return S_FALSE;
-    auto window = As<IVideoWindow>(graph_);
+    auto window = ComPtr<IUnknown>(graph_).As<IVideoWindow>();
     if (!window)
         return S_FALSE;
     window->SetWindowPosition(rcWindow.left, rcWindow.top, rcWindow.right - rcWindow.left,
@@ -554,22 +556,17 @@ STDMETHODIMP CDESMapper::StartExport(BSTR bstrOutputFilename, long niTargetHandl
     CTargetHandler* handler = (*handlers_)[std::size_t(niTargetHandler)].get();
     handler->SelectProfile(int(niProfile));
     projectEnd_ = ProjectEnd();
-    HRESULT hr = CreateEngine(0, projectEnd_);
-    if (SUCCEEDED(hr))
-        hr = engine_->GetFilterGraph(graph_.GetAddressOf());
-    if (FAILED(hr)) {
-        ReleaseGraph();
+    HRESULT hr = CreateEngine(0, projectEnd_, false);
+    if (FAILED(hr))
         return hr;
-    }
-    BindFilters();
     exportPath_ = core::BstrToUtf8(bstrOutputFilename);
     selected_ = handler;
     exporting_ = true;
     ComPtr<IPin> videoIn, audioIn, videoOut, audioOut;
     auto fail = [&](HRESULT failure) {
-        if (auto control = As<IMediaControl>(graph_))
+        if (auto control = ComPtr<IUnknown>(graph_).As<IMediaControl>())
             control->Stop();
-        ReleaseGraph();
+        ReleaseGraph(true);
         return failure;
     };
     if (FAILED(hr = handler->Prepare(exportPath_, graph_, videoIn.GetAddressOf(), audioIn.GetAddressOf())))
@@ -586,7 +583,7 @@ STDMETHODIMP CDESMapper::StartExport(BSTR bstrOutputFilename, long niTargetHandl
         return fail(E_FAIL);
     if (FAILED(hr = handler->CompleteGraph()))
         return fail(hr);
-    auto control = As<IMediaControl>(graph_);
+    auto control = ComPtr<IUnknown>(graph_).As<IMediaControl>();
     if (!control)
         return fail(E_FAIL);
     if (FAILED(hr = control->Run()))
@@ -594,23 +591,14 @@ STDMETHODIMP CDESMapper::StartExport(BSTR bstrOutputFilename, long niTargetHandl
     return S_OK;
 }
 
-void CDESMapper::DeleteExportFiles() {
-    if (!selected_)
-        return;
-    for (const std::string& file : selected_->GetOutputFiles(exportPath_)) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-    }
-}
-
 STDMETHODIMP CDESMapper::GetExportProgress(float* pfProgress, VARIANT_BOOL* pvbFinished) {
     if (!pfProgress || !pvbFinished)
         return E_POINTER;
     if (!graph_ || !exporting_)
         return E_FAIL;
-    auto seeking = As<IMediaSeeking>(graph_);
-    auto events = As<IMediaEvent>(graph_);
-    auto control = As<IMediaControl>(graph_);
+    auto seeking = ComPtr<IUnknown>(graph_).As<IMediaSeeking>();
+    auto events = ComPtr<IUnknown>(graph_).As<IMediaEvent>();
+    auto control = ComPtr<IUnknown>(graph_).As<IMediaControl>();
     if (!seeking)
         return E_FAIL;
     LONGLONG position = 0;
@@ -659,11 +647,7 @@ STDMETHODIMP CDESMapper::GetExportProgress(float* pfProgress, VARIANT_BOOL* pvbF
     if (FAILED(failure)) {
         if (control)
             control->Stop();
-        CTargetHandler* handler = selected_;
-        ReleaseGraph();
-        selected_ = handler;
-        DeleteExportFiles();
-        selected_ = nullptr;
+        ReleaseGraph(true);
         *pvbFinished = VARIANT_TRUE;
         return failure;
     }
@@ -674,17 +658,10 @@ STDMETHODIMP CDESMapper::CancelExport() {
     if (!graph_)
         return E_FAIL;
     HRESULT hr = S_OK;
-    if (auto control = As<IMediaControl>(graph_))
+    if (auto control = ComPtr<IUnknown>(graph_).As<IMediaControl>())
         hr = control->Stop();
-    const bool wasExport = exporting_;
-    CTargetHandler* handler = selected_;
-    ReleaseGraph();
     // A cut-off movie must not look like a finished one.
-    if (wasExport) {
-        selected_ = handler;
-        DeleteExportFiles();
-        selected_ = nullptr;
-    }
+    ReleaseGraph(true);
     return FAILED(hr) ? hr : S_OK;
 }
 
@@ -729,7 +706,7 @@ STDMETHODIMP CDESMapper::FireCoreNotification(long nMessageId, IUnknown* punk) {
         return S_OK;
     if (nMessageId != CORENOTIFY_GAIN_CHANGED)
         return E_NOTIMPL;
-    if (auto track = As<IAbstractData>(punk)) {
+    if (auto track = ComPtr<IUnknown>(punk).As<IAbstractData>()) {
         float gain = 1.0f;
         std::uintptr_t level = 0;
         if (!ReadKey(track.Get(), DATAKEY_TRACK_GAIN, &gain))

@@ -68,11 +68,13 @@ private:
     ComPtr<IAMTimelineObj> NewNode(TIMELINE_MAJOR_TYPE type);
 
     // Playing and exporting.
-    HRESULT CreateEngine(LONGLONG begin, LONGLONG end);
+    // The render engine over the range, its graph (with the default renderers when asked) and the
+    // filters bound; on failure nothing is held.
+    HRESULT CreateEngine(LONGLONG begin, LONGLONG end, bool renderOutputs);
     void BindFilters();
-    // Releases graph and engine and clears the tracks' level sources.
-    void ReleaseGraph();
-    void DeleteExportFiles();
+    // Releases graph and engine and clears the tracks' level sources; with discardOutput the
+    // files a running export wrote are deleted.
+    void ReleaseGraph(bool discardOutput = false);
     LONGLONG ProjectEnd() const;
 
     ComPtr<ITimeline> timeline_;

@@ -85,13 +85,6 @@ int BuildMapped(const BuildArgs& a, long rate, Mapped* m) {
     return 0;
 }
 
-template <typename I> ComPtr<I> As(IUnknown* p) {
-    ComPtr<I> out;
-    if (p)
-        p->QueryInterface(uuidof<I>(), out.GetVoidAddress());
-    return out;
-}
-
 long long Ll(LONGLONG v) {
     return static_cast<long long>(v);
 }
@@ -99,7 +92,7 @@ long long Ll(LONGLONG v) {
 void DumpNode(IAMTimelineObj* node, int depth, long priority);
 
 void DumpChildren(IAMTimelineObj* node, int depth) {
-    if (auto effectable = As<IAMTimelineEffectable>(node)) {
+    if (auto effectable = ComPtr<IUnknown>(node).As<IAMTimelineEffectable>()) {
         long n = 0;
         effectable->EffectGetCount(&n);
         for (long i = 0; i < n; ++i) {
@@ -108,7 +101,7 @@ void DumpChildren(IAMTimelineObj* node, int depth) {
                 DumpNode(child, depth, i);
         }
     }
-    if (auto comp = As<IAMTimelineComp>(node)) {
+    if (auto comp = ComPtr<IUnknown>(node).As<IAMTimelineComp>()) {
         long n = 0;
         comp->VTrackGetCount(&n);
         for (long i = 0; i < n; ++i) {
@@ -117,7 +110,7 @@ void DumpChildren(IAMTimelineObj* node, int depth) {
                 DumpNode(child, depth, i);
         }
     }
-    if (auto track = As<IAMTimelineTrack>(node)) {
+    if (auto track = ComPtr<IUnknown>(node).As<IAMTimelineTrack>()) {
         long n = 0;
         track->GetSourcesCount(&n);
         for (long i = 0; i < n; ++i) {
@@ -126,7 +119,7 @@ void DumpChildren(IAMTimelineObj* node, int depth) {
                 DumpNode(child, depth, i);
         }
     }
-    if (auto transable = As<IAMTimelineTransable>(node)) {
+    if (auto transable = ComPtr<IUnknown>(node).As<IAMTimelineTransable>()) {
         long n = 0;
         transable->TransGetCount(&n);
         for (long i = 0; i < n; ++i) {
@@ -138,7 +131,7 @@ void DumpChildren(IAMTimelineObj* node, int depth) {
 }
 
 void DumpGroup(IAMTimelineObj* node, const std::string& pad) {
-    auto group = As<IAMTimelineGroup>(node);
+    auto group = ComPtr<IUnknown>(node).As<IAMTimelineGroup>();
     mg::CMediaType mt;
     if (!group || FAILED(group->GetMediaType(&mt))) {
         std::printf("%sgroup\n", pad.c_str());
@@ -180,7 +173,7 @@ void DumpNode(IAMTimelineObj* node, int depth, long priority) {
         std::printf("%strack priority=%ld\n", pad.c_str(), priority);
         break;
     case TIMELINE_MAJOR_TYPE_SOURCE: {
-        auto src = As<IAMTimelineSrc>(node);
+        auto src = ComPtr<IUnknown>(node).As<IAMTimelineSrc>();
         LONGLONG ms = 0, me = 0;
         long stretch = 0;
         core::Bstr name;
@@ -201,7 +194,7 @@ void DumpNode(IAMTimelineObj* node, int depth, long priority) {
     }
     case TIMELINE_MAJOR_TYPE_TRANSITION: {
         BOOL swap = FALSE;
-        if (auto trans = As<IAMTimelineTrans>(node))
+        if (auto trans = ComPtr<IUnknown>(node).As<IAMTimelineTrans>())
             trans->GetSwapInputs(&swap);
         std::string extra;
         ComPtr<IPropertySetter> setter;
@@ -278,10 +271,10 @@ int Dump(int argc, char** argv) {
     if (int status = BuildMapped(a, a.rate, &m))
         return status;
     ComPtr<IUnknown> unknown;
-    ComPtr<IDESMapperTimeline> inspect = As<IDESMapperTimeline>(m.mapper);
+    ComPtr<IDESMapperTimeline> inspect = ComPtr<IUnknown>(m.mapper).As<IDESMapperTimeline>();
     if (!inspect || inspect->GetEditingTimeline(unknown.GetAddressOf()) != S_OK)
         return Failed("IDESMapperTimeline::GetEditingTimeline", E_FAIL);
-    auto timeline = As<IAMTimeline>(unknown);
+    auto timeline = ComPtr<IUnknown>(unknown).As<IAMTimeline>();
     if (!timeline)
         return Failed("QueryInterface(IAMTimeline)", E_NOINTERFACE);
     long groups = 0;

@@ -88,17 +88,10 @@ std::string CommandOutput(const std::string& command) {
     return out;
 }
 
-template <typename I> ComPtr<I> As(IUnknown* p) {
-    ComPtr<I> out;
-    if (p)
-        p->QueryInterface(uuidof<I>(), out.GetVoidAddress());
-    return out;
-}
-
 // The node at a path of priorities below a group.
 ComPtr<IAMTimelineObj> Layer(IAMTimelineObj* parent, long priority) {
     ComPtr<IAMTimelineObj> child;
-    auto comp = As<IAMTimelineComp>(parent);
+    auto comp = ComPtr<IUnknown>(parent).As<IAMTimelineComp>();
     if (comp)
         comp->GetVTrack(priority, child.GetAddressOf());
     return child;
@@ -107,16 +100,16 @@ ComPtr<IAMTimelineObj> Layer(IAMTimelineObj* parent, long priority) {
 long Count(IAMTimelineObj* node, const char* what) {
     long n = -1;
     if (std::string(what) == "layers") {
-        if (auto c = As<IAMTimelineComp>(node))
+        if (auto c = ComPtr<IUnknown>(node).As<IAMTimelineComp>())
             c->VTrackGetCount(&n);
     } else if (std::string(what) == "sources") {
-        if (auto t = As<IAMTimelineTrack>(node))
+        if (auto t = ComPtr<IUnknown>(node).As<IAMTimelineTrack>())
             t->GetSourcesCount(&n);
     } else if (std::string(what) == "transitions") {
-        if (auto t = As<IAMTimelineTransable>(node))
+        if (auto t = ComPtr<IUnknown>(node).As<IAMTimelineTransable>())
             t->TransGetCount(&n);
     } else if (std::string(what) == "effects") {
-        if (auto e = As<IAMTimelineEffectable>(node))
+        if (auto e = ComPtr<IUnknown>(node).As<IAMTimelineEffectable>())
             e->EffectGetCount(&n);
     }
     return n;
@@ -131,9 +124,9 @@ struct SourceInfo {
 SourceInfo Source(IAMTimelineObj* track, long index) {
     SourceInfo info;
     ComPtr<IAMTimelineObj> node;
-    As<IAMTimelineTrack>(track)->GetSource(index, node.GetAddressOf());
+    ComPtr<IUnknown>(track).As<IAMTimelineTrack>()->GetSource(index, node.GetAddressOf());
     node->GetStartStop(&info.start, &info.stop);
-    auto src = As<IAMTimelineSrc>(node);
+    auto src = ComPtr<IUnknown>(node).As<IAMTimelineSrc>();
     src->GetMediaTimes(&info.mstart, &info.mstop);
     src->GetStretchMode(&info.stretch);
     core::Bstr name;
@@ -173,8 +166,10 @@ protected:
         EXPECT_EQ(mapper->BuildTimeline(timeline.Get(), width, height, 25, 44100, 2, 16, VARIANT_FALSE),
                   S_OK);
         ComPtr<IUnknown> unknown;
-        EXPECT_EQ(As<IDESMapperTimeline>(mapper)->GetEditingTimeline(unknown.GetAddressOf()), S_OK);
-        return As<IAMTimeline>(unknown);
+        EXPECT_EQ(
+            ComPtr<IUnknown>(mapper).As<IDESMapperTimeline>()->GetEditingTimeline(unknown.GetAddressOf()),
+            S_OK);
+        return ComPtr<IUnknown>(unknown).As<IAMTimeline>();
     }
     static ComPtr<IAMTimelineObj> Group(IAMTimeline* t, long i) {
         ComPtr<IAMTimelineObj> g;
@@ -191,7 +186,7 @@ TEST_F(MapperBuildTest, GroupFormatsAndTheBaseSource) {
     long groups = 0;
     des->GetGroupCount(&groups);
     ASSERT_EQ(groups, 2);
-    auto video = As<IAMTimelineGroup>(Group(des, 0));
+    auto video = ComPtr<IUnknown>(Group(des, 0)).As<IAMTimelineGroup>();
     mg::CMediaType vt;
     ASSERT_EQ(video->GetMediaType(&vt), S_OK);
     EXPECT_EQ(vt.majortype, MEDIATYPE_Video);
@@ -209,7 +204,7 @@ TEST_F(MapperBuildTest, GroupFormatsAndTheBaseSource) {
     EXPECT_EQ(fps, 25.0);
 
     mg::CMediaType at;
-    ASSERT_EQ(As<IAMTimelineGroup>(Group(des, 1))->GetMediaType(&at), S_OK);
+    ASSERT_EQ(ComPtr<IUnknown>(Group(des, 1)).As<IAMTimelineGroup>()->GetMediaType(&at), S_OK);
     EXPECT_EQ(at.subtype, MEDIASUBTYPE_PCM);
     ASSERT_EQ(at.cbFormat, 18u);
     auto wfx = at.ReadFormat<WAVEFORMATEX>();
@@ -241,11 +236,11 @@ TEST_F(MapperBuildTest, GroupFormatsAndTheBaseSource) {
     // Width 0: the major type alone, no rate.
     des = Build(0, 0);
     mg::CMediaType bare;
-    ASSERT_EQ(As<IAMTimelineGroup>(Group(des, 0))->GetMediaType(&bare), S_OK);
+    ASSERT_EQ(ComPtr<IUnknown>(Group(des, 0)).As<IAMTimelineGroup>()->GetMediaType(&bare), S_OK);
     EXPECT_EQ(bare.majortype, MEDIATYPE_Video);
     EXPECT_EQ(bare.subtype, GUID_NULL);
     EXPECT_EQ(bare.cbFormat, 0u);
-    As<IAMTimelineGroup>(Group(des, 0))->GetOutputFPS(&fps);
+    ComPtr<IUnknown>(Group(des, 0)).As<IAMTimelineGroup>()->GetOutputFPS(&fps);
     EXPECT_EQ(fps, 0.0);
 }
 
@@ -292,7 +287,7 @@ TEST_F(MapperBuildTest, VideoClipsTransitionsAndAudioAlternation) {
         ASSERT_EQ(Count(firstTrack, "transitions"), c.wantTransitions);
         if (c.wantTransitions) {
             ComPtr<IAMTimelineObj> t;
-            As<IAMTimelineTransable>(firstTrack)->GetTransition(0, t.GetAddressOf());
+            ComPtr<IUnknown>(firstTrack).As<IAMTimelineTransable>()->GetTransition(0, t.GetAddressOf());
             LONGLONG a = 0, b = 0;
             t->GetStartStop(&a, &b);
             EXPECT_EQ(a, 2 * kSecond);
@@ -301,7 +296,7 @@ TEST_F(MapperBuildTest, VideoClipsTransitionsAndAudioAlternation) {
             t->GetSubObjectGUID(&sub);
             EXPECT_EQ(sub, c.wantSub);
             BOOL swap = FALSE;
-            As<IAMTimelineTrans>(t)->GetSwapInputs(&swap);
+            ComPtr<IUnknown>(t).As<IAMTimelineTrans>()->GetSwapInputs(&swap);
             EXPECT_TRUE(swap);
             ComPtr<IPropertySetter> setter;
             HRESULT hr = t->GetPropertySetter(setter.GetAddressOf());
@@ -400,7 +395,7 @@ TEST_F(MapperBuildTest, EffectChains) {
         auto des = Build();
         auto composite = Layer(Group(des, 1), 0);
         ASSERT_EQ(Count(composite, "effects"), 1 + c.wantWrappers);
-        auto effectable = As<IAMTimelineEffectable>(composite);
+        auto effectable = ComPtr<IUnknown>(composite).As<IAMTimelineEffectable>();
         for (long i = 0; i <= c.wantWrappers; ++i) {
             ComPtr<IAMTimelineObj> e;
             effectable->GetEffect(e.GetAddressOf(), i);
@@ -439,13 +434,13 @@ TEST_F(MapperBuildTest, GenerationNumbersAreUnique) {
                 ComPtr<IAMTimelineObj> child;
                 std::string k = kind;
                 if (k == "layers")
-                    As<IAMTimelineComp>(node)->GetVTrack(i, child.GetAddressOf());
+                    ComPtr<IUnknown>(node).As<IAMTimelineComp>()->GetVTrack(i, child.GetAddressOf());
                 else if (k == "sources")
-                    As<IAMTimelineTrack>(node)->GetSource(i, child.GetAddressOf());
+                    ComPtr<IUnknown>(node).As<IAMTimelineTrack>()->GetSource(i, child.GetAddressOf());
                 else if (k == "transitions")
-                    As<IAMTimelineTransable>(node)->GetTransition(i, child.GetAddressOf());
+                    ComPtr<IUnknown>(node).As<IAMTimelineTransable>()->GetTransition(i, child.GetAddressOf());
                 else
-                    As<IAMTimelineEffectable>(node)->GetEffect(child.GetAddressOf(), i);
+                    ComPtr<IUnknown>(node).As<IAMTimelineEffectable>()->GetEffect(child.GetAddressOf(), i);
                 walk(child);
             }
         }
@@ -501,7 +496,9 @@ TEST_F(MapperBuildTest, CallsWithoutAGraph) {
     // The mapper is a sink of the timeline it mapped; a gain change without a graph changes nothing.
     float gain = 0.5f;
     track->SetData(DATAKEY_TRACK_GAIN, reinterpret_cast<BYTE*>(&gain), 4);
-    EXPECT_EQ(As<ICoreNotifySink>(mapper)->FireCoreNotification(CORENOTIFY_GAIN_CHANGED, track.Get()), S_OK);
+    EXPECT_EQ(ComPtr<IUnknown>(mapper).As<ICoreNotifySink>()->FireCoreNotification(CORENOTIFY_GAIN_CHANGED,
+                                                                                   track.Get()),
+              S_OK);
     EXPECT_EQ(timeline->SendCoreNotification(CORENOTIFY_GAIN_CHANGED, track.Get()), S_OK);
     std::uintptr_t level = 1;
     EXPECT_NE(track->GetData(DATAKEY_TRACK_LEVEL_SOURCE, reinterpret_cast<BYTE*>(&level), sizeof level),

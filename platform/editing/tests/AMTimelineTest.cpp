@@ -8,13 +8,6 @@
 
 namespace {
 
-template <typename I> ComPtr<I> As(IUnknown* p) {
-    ComPtr<I> out;
-    if (p)
-        p->QueryInterface(uuidof<I>(), out.GetVoidAddress());
-    return out;
-}
-
 ComPtr<IAMTimeline> NewTimeline() {
     editing::RegisterTimelineClasses();
     ComPtr<IAMTimeline> t;
@@ -45,13 +38,13 @@ TEST(AMTimeline, InterfacesByKind) {
     for (const Case& c : cases) {
         auto n = Node(t, c.type);
         SCOPED_TRACE(long(c.type));
-        EXPECT_EQ(bool(As<IAMTimelineGroup>(n)), c.group);
-        EXPECT_EQ(bool(As<IAMTimelineComp>(n)), c.comp);
-        EXPECT_EQ(bool(As<IAMTimelineTrack>(n)), c.track);
-        EXPECT_EQ(bool(As<IAMTimelineSrc>(n)), c.src);
-        EXPECT_EQ(bool(As<IAMTimelineEffectable>(n)), c.effectable);
-        EXPECT_EQ(bool(As<IAMTimelineTransable>(n)), c.transable);
-        EXPECT_EQ(bool(As<IAMTimelineTrans>(n)), c.trans);
+        EXPECT_EQ(bool(ComPtr<IUnknown>(n).As<IAMTimelineGroup>()), c.group);
+        EXPECT_EQ(bool(ComPtr<IUnknown>(n).As<IAMTimelineComp>()), c.comp);
+        EXPECT_EQ(bool(ComPtr<IUnknown>(n).As<IAMTimelineTrack>()), c.track);
+        EXPECT_EQ(bool(ComPtr<IUnknown>(n).As<IAMTimelineSrc>()), c.src);
+        EXPECT_EQ(bool(ComPtr<IUnknown>(n).As<IAMTimelineEffectable>()), c.effectable);
+        EXPECT_EQ(bool(ComPtr<IUnknown>(n).As<IAMTimelineTransable>()), c.transable);
+        EXPECT_EQ(bool(ComPtr<IUnknown>(n).As<IAMTimelineTrans>()), c.trans);
     }
     ComPtr<IAMTimelineObj> bad;
     EXPECT_EQ(t->CreateEmptyNode(bad.GetAddressOf(), TIMELINE_MAJOR_TYPE(3)), E_INVALIDARG);
@@ -60,7 +53,7 @@ TEST(AMTimeline, InterfacesByKind) {
 TEST(AMTimeline, PrioritiesAndGenerationNumbers) {
     auto t = NewTimeline();
     auto comp = Node(t, TIMELINE_MAJOR_TYPE_COMPOSITE);
-    auto c = As<IAMTimelineComp>(comp);
+    auto c = ComPtr<IUnknown>(comp).As<IAMTimelineComp>();
     std::vector<ComPtr<IAMTimelineObj>> tracks;
     for (int i = 0; i < 4; ++i)
         tracks.push_back(Node(t, TIMELINE_MAJOR_TYPE_TRACK));
@@ -92,7 +85,7 @@ TEST(AMTimeline, PrioritiesAndGenerationNumbers) {
 
 TEST(AMTimeline, TransitionsOnATrackDoNotOverlap) {
     auto t = NewTimeline();
-    auto track = As<IAMTimelineTransable>(Node(t, TIMELINE_MAJOR_TYPE_TRACK));
+    auto track = ComPtr<IUnknown>(Node(t, TIMELINE_MAJOR_TYPE_TRACK)).As<IAMTimelineTransable>();
     auto first = Node(t, TIMELINE_MAJOR_TYPE_TRANSITION), second = Node(t, TIMELINE_MAJOR_TYPE_TRANSITION),
          third = Node(t, TIMELINE_MAJOR_TYPE_TRANSITION);
     first->SetStartStop(0, 10);
