@@ -2,6 +2,7 @@
 // server helpers it registers, per class, "Programmable", its threading model, the AppID and the
 // type library, and the AppID keys of the server itself.
 #include "AudioSource.h"
+#include "DESMapper.h"
 #include "DESVideoSource.h"
 #include "ServerClasses.h"
 #include "Timeline.h"
@@ -16,14 +17,6 @@
 
 namespace {
 
-// The mapper is built by the second half of the engine; until then its class is listed and
-// registered but not available.
-HRESULT CreateMapper(REFIID, void** ppv) {
-    if (ppv)
-        *ppv = nullptr;
-    return CLASS_E_CLASSNOTAVAILABLE;
-}
-
 const com::ServerClass kClasses[] = {
     {CLSID_TimelineTrack, u"CTimelineTrack Object", u"Ravelin.TimelineTrack.1", u"Ravelin.TimelineTrack",
      com::CreateObject<CTimelineTrack>},
@@ -31,7 +24,8 @@ const com::ServerClass kClasses[] = {
      com::CreateObject<CTimeline>},
     {CLSID_AudioSource, u"CAudioSource Object", u"Ravelin.AudioSource.1", u"Ravelin.AudioSource",
      com::CreateObject<CAudioSource>},
-    {CLSID_DESMapper, u"CDESMapper Object", u"Ravelin.DESMapper.1", u"Ravelin.DESMapper", CreateMapper},
+    {CLSID_DESMapper, u"CDESMapper Object", u"Ravelin.DESMapper.1", u"Ravelin.DESMapper",
+     com::CreateObject<CDESMapper>},
     {CLSID_DESVideoSource, u"CDESVideoSource Object", u"Ravelin.DESVideoSource.1", u"Ravelin.DESVideoSource",
      com::CreateObject<CDESVideoSource>},
 };

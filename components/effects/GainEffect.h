@@ -41,6 +41,16 @@ public:
     long SampleRate() const { return rate_.load(); }
     long Channels() const { return channels_.load(); }
 
+protected:
+    // The editing program asks for IAudioEffect, which is IEffectPlugin under another name.
+    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override {
+        if (riid != IAudioEffect::kIID)
+            return E_NOINTERFACE;
+        *ppv = static_cast<IEffectPlugin*>(this);
+        AddRef();
+        return S_OK;
+    }
+
 private:
     std::atomic<float> gain_{0.5f};
     std::atomic<long> rate_{0};

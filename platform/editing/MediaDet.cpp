@@ -5,6 +5,7 @@
 #include "MediaDet.h"
 
 #include "FrameReader.h"
+#include "editing/AMTimeline.h"
 
 #include "ByteSource.h"
 #include "Demuxer.h"
@@ -240,6 +241,7 @@ namespace editing {
 void RegisterEditingClasses() {
     static const bool once = [] {
         com::RegisterLocalClass(CLSID_MediaDet, com::CreateObject<CMediaDet>);
+        RegisterTimelineClasses();
         return true;
     }();
     (void)once;

@@ -5,12 +5,18 @@
 //   ravelin-tool strip FILE OUT.png --from S --to S --size WxH [--selected] [--overlap N]
 //   ravelin-tool waveform FILE OUT.png --from S --to S --size WxH [--selected] [--overlap N]
 //   ravelin-tool script FILE
+//   ravelin-tool formats
+//   ravelin-tool dump SCRIPT [--size WxH] [--fps N] [--rate HZ]
+//   ravelin-tool export SCRIPT OUT --format N --profile M [--size WxH] [--fps N]
+//   ravelin-tool play SCRIPT [--from S] [--to S] [--seconds S] [--gain TRACK=G@S]...
 //
 // Every failure prints the failing call with its result and exits with status 1 (2 for a wrong
 // command line); a picture is written under a temporary name and renamed only when complete.
 // SIGINT and SIGTERM cancel: nothing is left behind.
 #include "DecodedAudioClip.h"
+#include "MapperCommands.h"
 #include "TimelineScript.h"
+#include "ToolOutput.h"
 
 #include "com/Com.h"
 #include "editing/MediaDet.h"
@@ -35,22 +41,17 @@ void OnSignal(int) {
 
 int Usage() {
     std::fprintf(
-        stderr, "uso: ravelin-tool classes | detect ARCHIVO | strip ARCHIVO SALIDA.png --from S --to S "
-                "--size AxH [--selected] [--overlap N] | waveform ARCHIVO SALIDA.png ... | script ARCHIVO\n");
+        stderr,
+        "uso: ravelin-tool classes | detect ARCHIVO | strip ARCHIVO SALIDA.png --from S --to S "
+        "--size AxH [--selected] [--overlap N] | waveform ARCHIVO SALIDA.png ... | script ARCHIVO | "
+        "formats | dump GUION [--size AxH] [--fps N] [--rate HZ] | export GUION SALIDA --format N --profile "
+        "M "
+        "[--size AxH] [--fps N] | play GUION [--from S] [--to S] [--seconds S] [--gain PISTA=G@S]...\n");
     return 2;
 }
 
-int Failed(const std::string& call, HRESULT hr, const std::string& detail = {}) {
-    std::fprintf(stderr, "ravelin-tool: %s falló (0x%08X)%s%s\n", call.c_str(), unsigned(hr),
-                 detail.empty() ? "" : ": ", detail.c_str());
-    return 1;
-}
-
-std::string Hex(HRESULT hr) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%08X", unsigned(hr));
-    return buf;
-}
+using ravelin::tool::Failed;
+using ravelin::tool::Hex;
 
 int Classes() {
     struct Entry {
@@ -319,6 +320,14 @@ int main(int argc, char** argv) {
         status = Waveform(argc, argv);
     else if (command == "script" && argc == 3)
         status = Script(argv[2]);
+    else if (command == "formats" && argc == 2)
+        status = ravelin::tool::Formats();
+    else if (command == "dump")
+        status = ravelin::tool::Dump(argc, argv);
+    else if (command == "export")
+        status = ravelin::tool::Export(argc, argv, &gCancelled);
+    else if (command == "play")
+        status = ravelin::tool::Play(argc, argv, &gCancelled);
     else
         status = Usage();
     CoUninitialize();

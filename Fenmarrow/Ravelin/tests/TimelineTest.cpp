@@ -290,11 +290,11 @@ TEST_F(TimelineTest, CopyToItselfIsRefused) {
 
 namespace {
 
-TEST(RavelinServer, ClassesRefuseAggregationAndTheMapperIsNotBuiltYet) {
+TEST(RavelinServer, ClassesRefuseAggregation) {
     ravelin::test::RegisterServer();
     auto outer = core::MakeCom<ravelin::test::RecordingSink>();
     for (const CLSID& clsid :
-         {CLSID_Timeline, CLSID_TimelineTrack, CLSID_AudioSource, CLSID_DESVideoSource}) {
+         {CLSID_Timeline, CLSID_TimelineTrack, CLSID_AudioSource, CLSID_DESVideoSource, CLSID_DESMapper}) {
         ComPtr<IUnknown> inner;
         EXPECT_EQ(
             CoCreateInstance(clsid, outer.Get(), CLSCTX_INPROC_SERVER, IID_IUnknown, inner.GetVoidAddress()),
@@ -303,7 +303,7 @@ TEST(RavelinServer, ClassesRefuseAggregationAndTheMapperIsNotBuiltYet) {
     ComPtr<IUnknown> mapper;
     EXPECT_EQ(CoCreateInstance(CLSID_DESMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                mapper.GetVoidAddress()),
-              CLASS_E_CLASSNOTAVAILABLE);
+              S_OK);
 }
 
 } // namespace

@@ -134,3 +134,10 @@ struct IEffectPlugin : IUnknown {
     STDMETHOD(GetSize)(ULONG* bytes) PURE;
 };
 SUITE_DEFINE_IID(IEffectPlugin);
+
+// The editing program's name for the same effect interface (its set-format and load operations
+// are those of IEffectPlugin): the suite's effects answer both identifiers with one interface.
+struct IAudioEffect : IEffectPlugin {
+    static constexpr IID kIID = MakeGuid("33D0CB85-FBD6-49AC-90F4-96E0AAD31EDC");
+};
+SUITE_DEFINE_IID(IAudioEffect);

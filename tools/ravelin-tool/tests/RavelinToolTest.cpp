@@ -53,6 +53,7 @@ class ToolTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(std::system((Bin() + "/regsvr -s " + Bin() + "/libRavelin.so").c_str()), 0);
+        ASSERT_EQ(std::system((Bin() + "/regsvr -s " + Bin() + "/libSuiteEffects.so").c_str()), 0);
     }
 };
 
@@ -89,7 +90,7 @@ TEST_F(ToolTest, ClassesThroughTheRegistry) {
     EXPECT_EQ(r.out, "Ravelin.TimelineTrack.1 {FA32DDD5-5C9D-4C6F-BA49-C56B2C65C26D} ok\n"
                      "Ravelin.Timeline.1 {E3BD650E-EA2D-4CC9-8117-6CDA9B98F487} ok\n"
                      "Ravelin.AudioSource.1 {E2C3C39C-72DC-47C3-947F-3A3EEE485432} ok\n"
-                     "Ravelin.DESMapper.1 {5F4DD981-823F-4805-9271-8DDA29F02360} failed 0x80040111\n"
+                     "Ravelin.DESMapper.1 {5F4DD981-823F-4805-9271-8DDA29F02360} ok\n"
                      "Ravelin.DESVideoSource.1 {2A9C16FA-0D10-4C45-A8FF-7CC84BF88A62} ok\n");
     ASSERT_EQ(std::system((Bin() + "/regsvr -u -s " + Bin() + "/libRavelin.so").c_str()), 0);
     Result gone = Shell(Tool() + " classes");
@@ -229,6 +230,99 @@ TEST_F(ToolTest, CommandLineMistakesAreRefused) {
     // A folder that does not exist: the write fails, nothing is left.
     EXPECT_EQ(
         Shell(Tool() + " strip " + Q(in) + " /no/such/folder/x.png --from 0 --to 1 --size 100x64").status, 1);
+}
+
+TEST_F(ToolTest, FormatsListsTheNineExportFormats) {
+    Result r = Shell(Tool() + " formats");
+    ASSERT_EQ(r.status, 0);
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<std::string> formats;
+    int profiles = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  ", 0) == 0) {
+            ++profiles;
+            continue;
+        }
+        formats.push_back(line.substr(line.rfind(' ') + 1));
+        EXPECT_EQ(line.substr(0, line.find(' ')), std::to_string(formats.size() - 1)) << line;
+    }
+    EXPECT_EQ(formats, (std::vector<std::string>{".mpeg", ".mp4", ".flv", ".3gp", ".mov", ".avi", ".wmv",
+                                                 ".wav", ".m4a"}));
+    EXPECT_NE(r.out.find("MPEG-2 .mpeg\n  0 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n8 MPEG-4 Audio"), std::string::npos) << r.out;
+    EXPECT_GE(profiles, 9);
+}
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+    std::string path = editing::test::ScratchPath(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST_F(ToolTest, DumpShowsTheEditingTimeline) {
+    const std::string rgb = editing::test::Fixture("rgb.mp4");
+    const std::string tone = editing::test::Fixture("tone.wav");
+    std::string script = WriteScript("dump.txt", "track video\n"
+                                                 "clip start=0 transition=3 " +
+                                                     rgb +
+                                                     "\n"
+                                                     "clip start=2 " +
+                                                     rgb +
+                                                     "\n"
+                                                     "track audio\n"
+                                                     "effect gain=0.25\n"
+                                                     "clip start=1 " +
+                                                     tone + "\n");
+    Result r = Shell(Tool() + " dump " + Q(script) + " --size 160x120 --fps 30 --rate 48000");
+    ASSERT_EQ(r.status, 0);
+    const std::string base = Bin() + "/init.wmv";
+    const std::string want =
+        "group video 160x120 fps=30\n"
+        "  composite priority=0\n"
+        "    track priority=0\n"
+        "      source start=0 stop=9223372036854775806 mstart=0 mstop=9223372036854775806 stretch=0 name=" +
+        base +
+        "\n"
+        "  composite priority=1\n"
+        "    track priority=0\n"
+        "      source start=20000000 stop=50000000 mstart=0 mstop=30000000 stretch=2 name=" +
+        rgb +
+        "\n"
+        "    track priority=1\n"
+        "      source start=0 stop=30000000 mstart=0 mstop=30000000 stretch=2 name=" +
+        rgb +
+        "\n"
+        "      transition start=20000000 stop=30000000 subobject={DE75D012-7A65-11D2-8CEA-00A0C9441E20} "
+        "swap=1 "
+        "MaskNum=3\n"
+        "group audio 48000 2 16\n"
+        "  composite priority=0\n"
+        "    effect genid=7 subobject={1E56834C-A5EA-4E22-83F9-FD60B5EE36EB}\n"
+        "    track priority=0\n"
+        "    track priority=1\n"
+        "  composite priority=1\n"
+        "    effect genid=17 subobject={1E56834C-A5EA-4E22-83F9-FD60B5EE36EB}\n"
+        "    effect genid=18 subobject={47B93EFA-B77A-4386-9170-EDD2DAA7DD90}\n"
+        "    track priority=0\n"
+        "      source start=10000000 stop=30000000 mstart=0 mstop=20000000 stretch=0 name=" +
+        tone +
+        "\n"
+        "    track priority=1\n";
+    EXPECT_EQ(r.out, want);
+}
+
+TEST_F(ToolTest, ExportOfAnUnknownFormatFailsAndWritesNothing) {
+    std::string script =
+        WriteScript("export.txt", "track video\nclip start=0 " + editing::test::Fixture("rgb.mp4") + "\n");
+    for (const char* format : {"9", "12"}) {
+        std::string out = editing::test::ScratchPath(std::string("format") + format + ".mp4");
+        Result r =
+            Shell(Tool() + " export " + Q(script) + " " + Q(out) + " --format " + format + " --profile 0");
+        EXPECT_EQ(r.status, 1) << format;
+        EXPECT_FALSE(fs::exists(out)) << format;
+    }
+    EXPECT_EQ(Shell(Tool() + " export " + Q(script) + " x.mp4 --format 1").status, 2);
 }
 
 } // namespace

@@ -174,6 +174,14 @@ struct IDESMapper : IDispatch {
 };
 SUITE_DEFINE_IID(IDESMapper);
 
+// The mapper's editing-services timeline, for listings and tests (an IAMTimeline; S_FALSE and
+// null before the first BuildTimeline).
+struct IDESMapperTimeline : IUnknown {
+    static constexpr IID kIID = MakeGuid("0E6B2E51-7C43-4A8D-9F0B-52D1C3A7E914");
+    STDMETHOD(GetEditingTimeline)(IUnknown** ppTimeline) PURE;
+};
+SUITE_DEFINE_IID(IDESMapperTimeline);
+
 // ---- The audio engine's clip object, as the audio source reads it --------------------------
 // Audio held in memory: format and length in sample frames (slots 8 and 9).
 struct IAudioBuffer : IDispatch {
