@@ -68,6 +68,8 @@ CMainFrame::CMainFrame(CKelvoryApp& app) : m_app(app) {
     // A cover opened later shows its disc first, as a fresh view does.
     m_pView->m_nCurrentKind = kelvory::CANVAS_DISC;
     m_pView->viewport()->installEventFilter(this);
+    // Accelerators look at their command's state, which is brought up to date first.
+    qApp->installEventFilter(this);
     resize(1000, 760);
     UpdateTitle();
     UpdateRecentMenu();
@@ -495,6 +497,11 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this)
+            UpdateCommandUI();
+    }
     if (watched == m_pView->viewport() && event->type() == QEvent::Paint && !m_screenshotTaken) {
         const QByteArray target = qgetenv("KELVORY_SCREENSHOT");
         if (!target.isEmpty()) {
