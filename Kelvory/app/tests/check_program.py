@@ -18,15 +18,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "print", "tests"))
 import cover_encoder as enc  # noqa: E402
 import images  # noqa: E402
+from checklib import check, finish  # noqa: E402
 
-failures = []
-
-
-def check(cond, msg):
-    if not cond:
-        failures.append(msg)
-        print("FAIL: " + msg)
-    return cond
 
 
 def find_window(name, timeout=20):
@@ -159,12 +152,7 @@ def main():
         test_open_and_damaged()
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
-    if failures:
-        print("%d failure(s)" % len(failures))
-        return 1
-    shutil.rmtree(WORK, ignore_errors=True)
-    print("all program checks passed")
-    return 0
+    return finish(WORK, "all program checks passed")
 
 
 if __name__ == "__main__":

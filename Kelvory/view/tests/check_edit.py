@@ -16,15 +16,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "print", "tests"))
 import cover_decoder as dec  # noqa: E402
 import cover_encoder as enc  # noqa: E402
 import images  # noqa: E402
+from checklib import check, finish  # noqa: E402
 
-failures = []
-
-
-def check(cond, msg):
-    if not cond:
-        failures.append(msg)
-        print("FAIL: " + msg)
-    return cond
 
 
 def units(p):
@@ -227,12 +220,7 @@ def main():
     test_inside_out(cd)
     test_commands(cd)
     test_properties(cd)
-    if failures:
-        print("%d failure(s)" % len(failures))
-        return 1
-    shutil.rmtree(WORK, ignore_errors=True)
-    print("all edit checks passed")
-    return 0
+    return finish(WORK, "all edit checks passed")
 
 
 if __name__ == "__main__":
