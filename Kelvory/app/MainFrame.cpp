@@ -393,8 +393,14 @@ bool CMainFrame::OpenDocumentFile(const std::string& path) {
 void CMainFrame::OnHandedPath(const std::string& path) {
     raise();
     activateWindow();
-    if (!path.empty())
-        OpenDocumentFile(path);
+    if (path.empty())
+        return;
+    // While a dialog is open it may be editing an object of the cover; the path waits for it.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(300, this, [this, path] { OnHandedPath(path); });
+        return;
+    }
+    OpenDocumentFile(path);
 }
 
 bool CMainFrame::SaveModified() {

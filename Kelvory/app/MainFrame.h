@@ -46,7 +46,8 @@ public:
     // read leaves the open cover as it was.
     bool OpenDocumentFile(const std::string& path);
     // A path handed over by another program: a disc-information file is imported into the
-    // current cover (which becomes modified); anything else is opened.
+    // current cover (which becomes modified); anything else is opened. While a dialog is open
+    // the path waits until it closes.
     void OnHandedPath(const std::string& path);
     // The save question for a modified document: false when the user cancels or saving fails.
     bool SaveModified();
