@@ -267,16 +267,21 @@ void CKelvoryDoc::Redo() {
     UpdateAllViews();
 }
 
+bool CKelvoryDoc::EditWithSnapshot(const std::u16string& description, const std::function<bool()>& dialog) {
+    std::unique_ptr<CEditingState> before = Snapshot(description);
+    if (!dialog || !dialog())
+        return false;
+    PushBounded(undo_, std::move(before));
+    redo_.clear();
+    modified_ = true;
+    return true;
+}
+
 bool CKelvoryDoc::EditTitleInformation(const std::function<bool(CKelvoryDoc&)>& dialog) {
-    SaveEditingState(u"Informaci\u00F3n de t\u00EDtulo cambiada", false);
-    if (dialog && dialog(*this)) {
-        redo_.clear();
-        modified_ = true;
-        UpdateAllViews();
-        return true;
-    }
-    undo_.pop_back();
-    return false;
+    if (!EditWithSnapshot(u"Informaci\u00F3n de t\u00EDtulo cambiada", [&] { return dialog && dialog(*this); }))
+        return false;
+    UpdateAllViews();
+    return true;
 }
 
 bool CKelvoryDoc::IsTrackField(const std::u16string& name) {

@@ -79,6 +79,10 @@ public:
     const std::u16string& UndoDescription() const;
     void Undo();
     void Redo();
+    // A dialog edit under one undo step: the snapshot is taken before `dialog` runs and is
+    // pushed, with the redo list cleared, only when it returns true (OK). A cancelled dialog
+    // leaves both lists as they were.
+    bool EditWithSnapshot(const std::u16string& description, const std::function<bool()>& dialog);
     // Edit title information: `dialog` edits the document and returns true for OK. Redo history
     // is dropped only on OK; on cancel the pushed snapshot is removed again.
     bool EditTitleInformation(const std::function<bool(CKelvoryDoc&)>& dialog);

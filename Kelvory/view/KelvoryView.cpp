@@ -22,6 +22,8 @@ CKelvoryView::CKelvoryView(QWidget* parent) : QAbstractScrollArea(parent) {
     m_background.LoadFromResource(kelvory::CoverResources(), kelvory::IDB_VIEW_BACKGROUND);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     horizontalScrollBar()->setRange(0, 0);
     verticalScrollBar()->setRange(0, 0);
 }

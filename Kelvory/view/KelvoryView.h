@@ -6,6 +6,9 @@
 
 #include "AlphaBitmap.h"
 #include "MetricMapping.h"
+#include "ViewCommands.h"
+#include "ViewDialogs.h"
+#include "core/Types.h"
 
 #include <QAbstractScrollArea>
 
@@ -50,13 +53,56 @@ public:
     // else the lowest kind that exists (4 for none).
     void OnUpdate();
 
+    // The editing half (KelvoryViewEdit.cpp).
+    void SetDialogs(kelvory::IViewDialogs* dialogs) { m_pDialogs = dialogs; }
+    // Whether the view handles a command, and whether it is enabled and checked now.
+    kelvory::CommandState QueryCommand(int id) const;
+    // Runs a command of the view's table; false when it is unknown or disabled.
+    bool OnCommand(int id);
+    // A client pixel in canvas coordinates (0.01 mm, y upward, zoom undone, truncated).
+    POINT ClientToCanvas(QPoint client) const;
+    // The front-most object of the current canvas whose normalised rectangle holds the point.
+    CBaseObject* HitObject(POINT at) const;
+    int SelectedCount() const;
+    // Properties of the object under a client point (double click, or the command at the
+    // pointer's last position over the view).
+    void OnProperties(QPoint client);
+    void ZoomToFit();
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     void DrawSelectionMarks(const CBaseObject& object, QPainter& p) const;
+    // The handle square of a selected object under a client point: the object and handle, or
+    // null.
+    CBaseObject* HitHandle(QPoint client, int& handle) const;
+    // The band corner on release: device to logical at origin 0, plus the scroll in logical
+    // units, zoom undone.
+    POINT BandPointToCanvas(QPoint client) const;
+    POINT Difference(QPoint from, QPoint to) const;
+    void MoveSelected(POINT delta);
+    // A change of the document: the undo snapshot with the redo list cleared.
+    void BeginChange(const char16_t* description);
+    void EndChange();
+    void SelectOnly(CBaseObject* object);
+    void OnButtonUp();
+    void AddRectangle(const RECT& r);
+    void AddText(const RECT& r);
+    void AddImage(const RECT& r);
+    void UpdateCursor(QPoint client);
+    bool OnArrowKey(int key);
+
+    kelvory::IViewDialogs* m_pDialogs = nullptr;
+    QPoint m_ptPointer; // the pointer's last position over the view
 
     CKelvoryDoc* m_pDoc = nullptr;
     float m_fZoom = 1.0f;

@@ -1,5 +1,6 @@
-// kelvory-screenshots OUTDIR: pictures of the paper setup dialog (kelvory-paper.png) and of the
-// print preview of a sample cover (kelvory-preview.png), for the documentation. Run by
+// kelvory-screenshots OUTDIR: pictures of the paper setup dialog (kelvory-paper.png), of the
+// print preview of a sample cover (kelvory-preview.png) and of the text properties dialog
+// (kelvory-text.png), for the documentation. Run by
 // scripts/screenshot-kelvory with a private registry store.
 #include "CoverKinds.h"
 #include "CoverPrinter.h"
@@ -8,6 +9,7 @@
 #include "PrintCommands.h"
 #include "PrintSetup.h"
 #include "RectangleObj.h"
+#include "TextDlg.h"
 #include "TextObj.h"
 
 #include <QApplication>
@@ -73,6 +75,18 @@ int main(int argc, char** argv) {
     }
     CKelvoryDoc doc(CTemplateCatalog("", ""));
     FillSample(doc);
+    {
+        CTextObj& title = static_cast<CTextObj&>(*doc.GetCanvas(kelvory::CANVAS_DISC)->m_objects.back());
+        title.m_strText = u"<disctitle>\r\n<discdate>";
+        title.SetFaceName(u"DejaVu Sans");
+        CTextDlg dialog(title);
+        dialog.show();
+        app.processEvents();
+        if (!dialog.grab().save(dir + QStringLiteral("/kelvory-text.png"))) {
+            std::cerr << "kelvory-screenshots: cannot write kelvory-text.png\n";
+            return 1;
+        }
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setFullPage(true);

@@ -7,10 +7,12 @@
 //                                       draws one canvas (front, back, inlay, disc) into a PNG
 //   print FILE (--pdf OUT.pdf | --printer QUEUE) [--preset NAME]
 //                                       prints the cover's page with the paper record or a preset
+//   edit IN OUT STEP...                 edits a cover through the view offscreen and saves it
 #include "CoverJson.h"
 #include "CoverKinds.h"
 #include "DiscCanvas.h"
 #include "DiscInfoReader.h"
+#include "EditCommand.h"
 #include "ImageObj.h"
 #include "KelvoryDoc.h"
 #include "RectangleObj.h"
@@ -31,7 +33,9 @@ int Usage() {
                  "       kelvory-tool import [--set cd|dvd] NEWXML OUT\n"
                  "       kelvory-tool sample OUT\n"
                  "       kelvory-tool render FILE --canvas front|back|inlay|disc [--zoom Z] [--dpi D] OUT.png\n"
-                 "       kelvory-tool print FILE (--pdf OUT.pdf | --printer QUEUE) [--preset NAME]\n";
+                 "       kelvory-tool print FILE (--pdf OUT.pdf | --printer QUEUE) [--preset NAME]\n"
+                 "       kelvory-tool edit IN OUT STEP...   (canvas=K mode=M drag=X,Y:X,Y click=X,Y dblclick=X,Y\n"
+                 "                 key=K cmd=ID text=S image=P cancel undo redo)\n";
     return 2;
 }
 
@@ -105,6 +109,10 @@ int main(int argc, char** argv) {
     if (args.empty())
         return Usage();
     const std::string cmd = args[0];
+    if (cmd == "edit") {
+        const int rc = RunEdit(args);
+        return rc == 2 ? Usage() : rc;
+    }
     if (cmd == "render" || cmd == "print") {
         const int rc = cmd == "render" ? RunRender(args) : RunPrint(args);
         return rc == 2 ? Usage() : rc;

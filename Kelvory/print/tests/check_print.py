@@ -17,9 +17,9 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests"))
 import cover_encoder as enc  # noqa: E402
 import images  # noqa: E402
+from checklib import failures, finish  # noqa: E402,F401
 
 PT = 72 / 25.4
-failures = []
 
 
 def fail(msg):
@@ -325,16 +325,6 @@ def main():
     test_render()
     test_refusals(src)
     return finish(WORK, "all print and render checks passed")
-
-
-def finish(work, passed):
-    """The exit code; the work folder stays for a look when something failed."""
-    if failures:
-        print("%d failure(s)" % len(failures))
-        return 1
-    shutil.rmtree(work, ignore_errors=True)
-    print(passed)
-    return 0
 
 
 if __name__ == "__main__":
