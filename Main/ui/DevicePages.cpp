@@ -9,6 +9,7 @@
 #include "ComputerTgtPage.h"
 #include "FolderListPage.h"
 #include "SonyPS3TgtPage.h"
+#include "VideoDVDTgtPage.h"
 
 #include "devices/AudioCDSrcDev.h"
 #include "devices/AudioCDTgtDev.h"
@@ -19,6 +20,7 @@
 #include "devices/SonyPS3TgtDev.h"
 #include "devices/SonyPSPSrcDev.h"
 #include "devices/SonyPSPTgtDev.h"
+#include "devices/VideoDVDTgtDev.h"
 #include "engine/Notifications.h"
 #include "engine/QuenlixDoc.h"
 
@@ -83,6 +85,8 @@ void AttachDevicePages(CQuenlixDoc& doc) {
             d->SetPage(std::make_unique<CSonyPS3TgtPage>(&doc, ps3));
         } else if (auto* cdTgt = dynamic_cast<CAudioCDTgtDev*>(d)) {
             d->SetPage(std::make_unique<CAudioCDTgtPage>(&doc, cdTgt));
+        } else if (auto* dvdTgt = dynamic_cast<CVideoDVDTgtDev*>(d)) {
+            d->SetPage(std::make_unique<CVideoDVDTgtPage>(&doc, dvdTgt));
         } else if (auto* cdSrc = dynamic_cast<CAudioCDSrcDev*>(d)) {
             d->SetPage(std::make_unique<CAudioCDSrcPage>(&doc, cdSrc));
         }
