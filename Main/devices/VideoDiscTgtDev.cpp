@@ -35,10 +35,10 @@ HRESULT CVideoDiscTgtDev::PrepareTarget(CSourceDevice*, CTranscodeTask* task) {
                                                 MakeSafeFileName(task->GetName()),
                                                 [this](const std::string& p) { return m_handler.GetOutputFiles(p); });
     task->SetOutputPath(path);
+    ChooseProfile(task);
     IGraphBuilder* graph = task->GetGraph();
     if (!graph)
         return E_FAIL;
-    ChooseProfile(task);
     ComPtr<IPin> video;
     ComPtr<IPin> audio;
     const HRESULT hr = m_handler.Prepare(path, graph, &video, &audio);
