@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 namespace discengines {
 namespace fs = std::filesystem;
@@ -303,12 +304,20 @@ JobOutcome AuthorDvd(const DvdJob& spec, JobControl& job) {
         struct stat st {};
         if (::stat(title.c_str(), &st) != 0)
             return JobOutcome::Fail(text::CannotRead(title, text::SystemReason(errno)));
-        if (std::string reason = CheckDvdTitle(title, spec.ntsc); !reason.empty())
-            return JobOutcome::Fail(text::BadTitle(title, reason));
         titlesBytes += std::uint64_t(st.st_size);
-        if (job.Cancelled())
-            return JobOutcome::Fail(text::Cancelled());
     }
+    // The titles are read side by side; the first refusal in title order is reported.
+    std::vector<std::future<std::string>> checks;
+    for (const std::string& title : spec.titles)
+        checks.push_back(std::async(std::launch::async, [&title, ntsc = spec.ntsc] { return CheckDvdTitle(title, ntsc); }));
+    std::vector<std::string> reasons;
+    for (auto& check : checks)
+        reasons.push_back(check.get());
+    for (std::size_t i = 0; i < reasons.size(); ++i)
+        if (!reasons[i].empty())
+            return JobOutcome::Fail(text::BadTitle(spec.titles[i], reasons[i]));
+    if (job.Cancelled())
+        return JobOutcome::Fail(text::Cancelled());
     if (JobOutcome room = CheckRoom(spec, titlesBytes); room.failed)
         return room;
 
