@@ -37,43 +37,43 @@ void RunMenuDesigner(CVideoDiscTgtDev* device, menu::MenuTemplate& design, QWidg
 
 CVideoDVDTgtPage::CVideoDVDTgtPage(CQuenlixDoc* doc, CVideoDVDTgtDev* device) : CDevicePageWnd(doc), m_pDevice(device) {
     menu::LoadFactoryPreset(m_template, 0);
-    resize(328, 520);
+    resize(328, 436);
     auto* titlesLabel = new QLabel(AppText("Lista de títulos"), this);
-    titlesLabel->setGeometry(8, 8, 312, 18);
+    titlesLabel->setGeometry(8, 36, 312, 18);
     m_pList = new CMediaListCtrl(this);
     m_pList->Options().checkBoxes = false;
     m_pList->Options().showFolders = false;
     m_pList->Options().sortByDate = true;
-    m_pList->setGeometry(8, 28, 312, 270);
+    m_pList->setGeometry(8, 56, 312, 190);
     auto* volumeLabel = new QLabel(AppText("Nombre del volumen:"), this);
-    volumeLabel->setGeometry(8, 304, 150, 18);
+    volumeLabel->setGeometry(8, 10, 140, 18);
     m_pVolume = new QLineEdit(this);
-    m_pVolume->setGeometry(160, 302, 160, 22);
+    m_pVolume->setGeometry(150, 8, 170, 22);
     auto* typeLabel = new QLabel(AppText("Tipo de disco:"), this);
-    typeLabel->setGeometry(8, 330, 312, 18);
+    typeLabel->setGeometry(8, 252, 312, 18);
     m_pDiscType = new QComboBox(this);
     m_pDiscType->addItem(QString::fromUtf8("DVD Capa Simple DVD-5"));
     m_pDiscType->addItem(QString::fromUtf8("DVD Doble Capa DVD-9"));
-    m_pDiscType->setGeometry(8, 350, 312, 24);
+    m_pDiscType->setGeometry(8, 270, 312, 24);
     auto* burnerLabel = new QLabel(AppText("Dispositivo de grabación:"), this);
-    burnerLabel->setGeometry(8, 378, 312, 18);
+    burnerLabel->setGeometry(8, 298, 312, 18);
     m_pBurners = new QComboBox(this);
-    m_pBurners->setGeometry(8, 398, 312, 24);
+    m_pBurners->setGeometry(8, 316, 312, 24);
     auto* gaugeLabel = new QLabel(AppText("Indicador de nivel de llenado:"), this);
-    gaugeLabel->setGeometry(8, 426, 200, 18);
+    gaugeLabel->setGeometry(8, 344, 200, 18);
     m_pGauge = new CExProgressCtrl(this);
-    m_pGauge->setGeometry(8, 446, 312, 20);
+    m_pGauge->setGeometry(8, 362, 312, 20);
     m_pGauge->SetRange(0, kFillGaugeRange);
     m_pBurn = new CFlatButton(this);
     m_pBurn->SetIcon(345);
     m_pBurn->setText(AppText("Grabar"));
-    m_pBurn->setGeometry(8, 472, 100, 40);
+    m_pBurn->setGeometry(8, 384, 80, 48);
     m_pIso = new CFlatButton(this);
     m_pIso->SetIcon(373);
     m_pIso->setText(AppText("Crear imagen ISO"));
-    m_pIso->setGeometry(112, 472, 120, 40);
+    m_pIso->setGeometry(92, 384, 100, 48);
     m_pDesigner = new QPushButton(AppText("Diseñador de menús..."), this);
-    m_pDesigner->setGeometry(236, 480, 84, 26);
+    m_pDesigner->setGeometry(196, 396, 124, 26);
 
     AddAnchor(m_pVolume, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT);
     AddAnchor(titlesLabel, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT);
@@ -84,6 +84,8 @@ CVideoDVDTgtPage::CVideoDVDTgtPage(CQuenlixDoc* doc, CVideoDVDTgtDev* device) : 
         AddAnchor(w, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_BOTTOM);
     AddAnchor(m_pBurn, ANCHOR_RIGHT | ANCHOR_BOTTOM);
     AddAnchor(m_pIso, ANCHOR_RIGHT | ANCHOR_BOTTOM);
+    // Kept beside the two picture buttons when the page grows.
+    AddAnchor(m_pDesigner, ANCHOR_RIGHT | ANCHOR_BOTTOM);
 
     QObject::connect(m_pBurn, &QAbstractButton::clicked, this, [this] { OnBurn(); });
     QObject::connect(m_pIso, &QAbstractButton::clicked, this, [this] { OnCreateIso(); });
