@@ -2,10 +2,9 @@
 #include "devices/VideoDiscTgtDev.h"
 
 #include "devices/DiscHelpers.h"
+#include "devices/FileOutput.h"
 
 #include "engine/DeviceTitle.h"
-#include "engine/GraphHelpers.h"
-#include "engine/OutputName.h"
 #include "engine/StringTable.h"
 #include "engine/TranscodeTask.h"
 #include "handlers/VideoSystem.h"
@@ -29,30 +28,14 @@ CVideoDiscTgtDev::CVideoDiscTgtDev(CQuenlixDoc* doc, const std::string& burnFold
 CVideoDiscTgtDev::~CVideoDiscTgtDev() = default;
 
 HRESULT CVideoDiscTgtDev::PrepareTarget(CSourceDevice*, CTranscodeTask* task) {
-    if (!task || m_strBurnFolder.empty())
+    if (!task)
         return E_FAIL;
-    const std::string path = MakeOutputFileName(m_strBurnFolder, m_handler.GetFileExtension(),
-                                                MakeSafeFileName(task->GetName()),
-                                                [this](const std::string& p) { return m_handler.GetOutputFiles(p); });
-    task->SetOutputPath(path);
     ChooseProfile(task);
-    IGraphBuilder* graph = task->GetGraph();
-    if (!graph)
-        return E_FAIL;
-    ComPtr<IPin> video;
-    ComPtr<IPin> audio;
-    const HRESULT hr = m_handler.Prepare(path, graph, &video, &audio);
-    if (FAILED(hr))
-        return hr;
-    task->SetTargetPins(video, audio);
-    return S_OK;
+    return PrepareFileOutput(&m_handler, m_strBurnFolder, task);
 }
 
 HRESULT CVideoDiscTgtDev::CompleteGraph(CSourceDevice*, CTranscodeTask* task) {
-    const HRESULT hr = m_handler.CompleteGraph();
-    if (FAILED(hr))
-        return hr;
-    return InsertTimeGrabber(task);
+    return CompleteFileOutput(&m_handler, task);
 }
 
 std::string CVideoDiscTgtDev::GetVolumeName() { return volumeName ? volumeName() : LoadStringText(103); }
