@@ -223,8 +223,8 @@ JobOutcome MakeMenu(const DvdJob& spec, const std::string& work, const std::stri
         return JobOutcome::Fail(text::MenuFailed(reason));
     const std::string highlight = work + "/highlight.png";
     const std::string select = work + "/select.png";
-    if (!WriteBytes(highlight, EncodePng(ButtonPicture(menu, qRgb(255, 255, 0)))) ||
-        !WriteBytes(select, EncodePng(ButtonPicture(menu, qRgb(255, 96, 0)))))
+    if (!WriteBytes(highlight, EncodePng(ButtonPicture(menu, qRgb(255, 255, 0)), true)) ||
+        !WriteBytes(select, EncodePng(ButtonPicture(menu, qRgb(255, 96, 0)), true)))
         return JobOutcome::Fail(text::CannotWrite(work, text::SystemReason(errno)));
     const std::string xml = work + "/spumux.xml";
     if (!WriteSpumuxXml(xml, menu, highlight, select, spec.ntsc))

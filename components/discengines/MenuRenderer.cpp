@@ -122,16 +122,19 @@ QImage ButtonPicture(const RenderedMenu& menu, QRgb color) {
         painter.fillRect(QRect(button.left() + marker * 2, button.bottom() - 3, button.width() - marker * 2, 3),
                          QColor::fromRgba(color));
     }
-    return picture;
+    painter.end();
+    // A paletted picture: two entries, the transparent one and the colour.
+    return picture.convertToFormat(QImage::Format_Indexed8, {qRgba(0, 0, 0, 0), color}, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
 bool CanDrawText() { return QGuiApplication::instance() != nullptr; }
 
-std::vector<std::uint8_t> EncodePng(const QImage& picture) {
+std::vector<std::uint8_t> EncodePng(const QImage& picture, bool fast) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG"))
+    // Qt's PNG quality is the inverse of zlib's effort: 90 compresses little and quickly.
+    if (!picture.save(&buffer, "PNG", fast ? 90 : -1))
         return {};
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }

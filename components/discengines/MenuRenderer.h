@@ -30,8 +30,9 @@ RenderedMenu RenderMenu(const MenuDesign& design, const std::string& heading, co
 // and under each button in `color`; two colours in all, as a subpicture needs.
 QImage ButtonPicture(const RenderedMenu& menu, QRgb color);
 
-// The PNG bytes of a picture, empty when it cannot be encoded.
-std::vector<std::uint8_t> EncodePng(const QImage& picture);
+// The PNG bytes of a picture, empty when it cannot be encoded; `fast` spends little on
+// compression (pictures that are read once and thrown away).
+std::vector<std::uint8_t> EncodePng(const QImage& picture, bool fast = false);
 
 // Whether texts can be drawn in this process: Qt's font database needs a QGuiApplication.
 bool CanDrawText();

@@ -5,6 +5,7 @@
 #include "EncoderPresets.h"
 #include "Muxer.h"
 #include "VideoEncoder.h"
+#include "VideoScaler.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -43,6 +44,13 @@ std::string WriteMenuStill(const QImage& pictureIn, bool ntsc, const std::string
     for (int y = 0; y < picture.height(); ++y)
         std::memcpy(frame->data[0] + std::size_t(y) * frame->linesize[0], picture.constScanLine(y),
                     std::size_t(picture.width()) * 4);
+    // The picture is converted to the encoder's format once, not for every frame.
+    codecs::VideoScaler scaler;
+    scaler.Configure(picture.width(), picture.height(), settings.pixelFormat);
+    codecs::FramePtr still = codecs::MakeFrame();
+    if (FAILED(scaler.Convert(frame.get(), still.get())))
+        return "no se puede convertir el menú";
+    frame = std::move(still);
     codecs::PacketPtr packet = codecs::MakePacket();
     auto drain = [&]() -> bool {
         while (encoder.ReceivePacket(packet.get()) == S_OK)
