@@ -122,14 +122,18 @@ grep -q "bytes" <<<"$out" || fail "no size in the capacity failure: $out"
 "$DB" --engine dvd --title n.mpg --video-system ntsc --folder BURN --image ntsc.iso >/dev/null 2>&1 || fail "ntsc authoring"
 lsdvd ntsc.iso 2>/dev/null | grep -q "Title: 01" || fail "ntsc image has no title"
 
-# Cancel while six minutes of titles are authored.
-ffmpeg -nostdin -y -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i sine=f=440:sample_rate=48000 \
-  -t 120 -target pal-dvd -b:v 3000k long.mpg
+# Cancel while six minutes of titles are authored: three times a two-minute title at 8 Mbit/s
+# (ten seconds of noisy picture repeated, so the bits are real and the fixture quick to make).
+ffmpeg -nostdin -y -loglevel error -f lavfi -i "testsrc=size=720x576:rate=25,noise=alls=60:allf=t" \
+  -f lavfi -i sine=f=440:sample_rate=48000 -t 10 -target pal-dvd -b:v 8000k -maxrate 9000k seg.mpg
+ffmpeg -nostdin -y -loglevel quiet -stream_loop 11 -i seg.mpg -c copy -f dvd long.mpg
 out=$("$DB" --engine dvd --title long.mpg --title long.mpg --title long.mpg --folder BURN --image long.iso --cancel-after 0.3 2>/dev/null)
 rc=$?
 [ $rc -eq 3 ] && grep -qx "result: cancelled" <<<"$out" || fail "cancel: rc=$rc $out"
 [ -e long.iso ] && fail "cancelled image left"
 ls -A | grep -q '^\.long\.iso' && fail "cancelled temporary image left"
+ls BURN/VIDEO_TS | grep -q . && fail "cancelled authoring left files in VIDEO_TS"
+rm -f long.mpg seg.mpg
 
 [ $fails -eq 0 ] && echo "all DVD authoring checks passed"
 exit $fails
