@@ -230,10 +230,13 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     // The menu's texts are drawn with Qt's font database, which needs an application object;
     // no display is used.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication gui(qtArgc, qtArgv);
+    std::optional<QGuiApplication> gui;
+    if (action == "author" || action == "preview") {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        gui.emplace(qtArgc, qtArgv);
+    }
     CoInitialize(nullptr);
     discengines::RegisterDiscEngineClasses();
     if (!drive.empty() && discengines::KindOfDrive(drive) != discengines::DriveKind::Real)
