@@ -26,7 +26,7 @@ end=$(date +%s.%N)
 ours=$(python3 -c "print($end-$start)")
 
 start=$(date +%s.%N)
-VIDEO_FORMAT=PAL dvdauthor -o peer -t t1.mpg t2.mpg t3.mpg >/dev/null 2>&1
+VIDEO_FORMAT=PAL dvdauthor -o peer -t t1.mpg -t t2.mpg -t t3.mpg >/dev/null 2>&1
 VIDEO_FORMAT=PAL dvdauthor -o peer -T >/dev/null 2>&1
 genisoimage -quiet -dvd-video -udf -V BENCH -o peer.iso peer >/dev/null 2>&1
 end=$(date +%s.%N)
