@@ -105,44 +105,22 @@ bool WriteSpumuxXml(const std::string& path, const RenderedMenu& menu, const std
     return SaveXml(doc, path);
 }
 
-// dvdauthor's job: the VMGM menu with one button per title, one title set whose titles return to
-// the menu when they end.
-bool WriteDvdauthorXml(const std::string& path, const std::string& dest, const std::string& menuVob,
-                       const std::vector<std::string>& titles, bool ntsc) {
-    const char* format = ntsc ? "ntsc" : "pal";
-    TiXmlDocument doc;
+TiXmlElement DvdauthorRoot(const std::string& dest) {
     TiXmlElement root("dvdauthor");
     root.SetAttribute("dest", dest);
     root.SetAttribute("jumppad", "yes");
-    TiXmlElement vmgm("vmgm");
-    TiXmlElement fpc("fpc");
-    fpc.InsertEndChild(TiXmlText("jump menu 1;"));
-    vmgm.InsertEndChild(fpc);
-    TiXmlElement menus("menus");
-    TiXmlElement menuVideo("video");
-    menuVideo.SetAttribute("format", format);
-    menuVideo.SetAttribute("aspect", "4:3");
-    menus.InsertEndChild(menuVideo);
-    TiXmlElement pgc("pgc");
-    pgc.SetAttribute("entry", "title");
-    TiXmlElement vob("vob");
-    vob.SetAttribute("file", menuVob);
-    vob.SetAttribute("pause", "inf");
-    pgc.InsertEndChild(vob);
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        TiXmlElement button("button");
-        button.SetAttribute("name", "b" + std::to_string(i + 1));
-        button.InsertEndChild(TiXmlText("jump title " + std::to_string(i + 1) + ";"));
-        pgc.InsertEndChild(button);
-    }
-    menus.InsertEndChild(pgc);
-    vmgm.InsertEndChild(menus);
-    root.InsertEndChild(vmgm);
+    return root;
+}
 
+// dvdauthor's first job: one title set whose titles return to the disc menu when they end.
+bool WriteTitlesetXml(const std::string& path, const std::string& dest, const std::vector<std::string>& titles,
+                      bool ntsc) {
+    TiXmlDocument doc;
+    TiXmlElement root = DvdauthorRoot(dest);
     TiXmlElement titleset("titleset");
     TiXmlElement titlesElement("titles");
     TiXmlElement video("video");
-    video.SetAttribute("format", format);
+    video.SetAttribute("format", ntsc ? "ntsc" : "pal");
     titlesElement.InsertEndChild(video);
     for (const std::string& title : titles) {
         TiXmlElement titlePgc("pgc");
@@ -156,6 +134,40 @@ bool WriteDvdauthorXml(const std::string& path, const std::string& dest, const s
     }
     titleset.InsertEndChild(titlesElement);
     root.InsertEndChild(titleset);
+    doc.InsertEndChild(root);
+    return SaveXml(doc, path);
+}
+
+// dvdauthor's second job, over the title set already written: the VMGM menu with one button per
+// title, shown first.
+bool WriteMenuXml(const std::string& path, const std::string& dest, const std::string& menuVob, std::size_t titles,
+                  bool ntsc) {
+    TiXmlDocument doc;
+    TiXmlElement root = DvdauthorRoot(dest);
+    TiXmlElement vmgm("vmgm");
+    TiXmlElement fpc("fpc");
+    fpc.InsertEndChild(TiXmlText("jump menu 1;"));
+    vmgm.InsertEndChild(fpc);
+    TiXmlElement menus("menus");
+    TiXmlElement menuVideo("video");
+    menuVideo.SetAttribute("format", ntsc ? "ntsc" : "pal");
+    menuVideo.SetAttribute("aspect", "4:3");
+    menus.InsertEndChild(menuVideo);
+    TiXmlElement pgc("pgc");
+    pgc.SetAttribute("entry", "title");
+    TiXmlElement vob("vob");
+    vob.SetAttribute("file", menuVob);
+    vob.SetAttribute("pause", "inf");
+    pgc.InsertEndChild(vob);
+    for (std::size_t i = 0; i < titles; ++i) {
+        TiXmlElement button("button");
+        button.SetAttribute("name", "b" + std::to_string(i + 1));
+        button.InsertEndChild(TiXmlText("jump title " + std::to_string(i + 1) + ";"));
+        pgc.InsertEndChild(button);
+    }
+    menus.InsertEndChild(pgc);
+    vmgm.InsertEndChild(menus);
+    root.InsertEndChild(vmgm);
     doc.InsertEndChild(root);
     return SaveXml(doc, path);
 }
@@ -211,7 +223,6 @@ JobOutcome CheckRoom(const DvdJob& spec, std::uint64_t titlesBytes) {
 
 // Draws the menu, encodes it and adds its buttons: `menuVob` is the result.
 JobOutcome MakeMenu(const DvdJob& spec, const std::string& work, const std::string& menuVob, JobControl& job) {
-    job.SetStatus(text::MakingMenu());
     if (!CanDrawText())
         return JobOutcome::Fail(text::MenuFailed("este proceso no puede dibujar textos"));
     std::vector<std::string> entries;
@@ -237,6 +248,28 @@ JobOutcome MakeMenu(const DvdJob& spec, const std::string& work, const std::stri
                    [](const std::string&) { return -1.0f; });
 }
 
+// A job's part that reports nothing and only asks whether the whole is cancelled.
+class QuietPart : public JobControl {
+public:
+    explicit QuietPart(JobControl& whole) : whole_(whole) {}
+    void SetProgress(float, float) override {}
+    void SetStatus(std::string) override {}
+    bool Cancelled() const override { return whole_.Cancelled(); }
+
+private:
+    JobControl& whole_;
+};
+
+JobOutcome RunDvdauthor(const std::string& xml, const std::string& log, JobControl& part, const LogProgress& parse) {
+    const std::string tool = FindProgram("dvdauthor");
+    if (tool.empty())
+        return JobOutcome::Fail(text::ToolFailed("dvdauthor", "no está instalado"));
+    return RunTool(
+        tool, {"-x", xml}, log, part, [&](float done) { part.SetProgress(done, done); },
+        sys::StdioFiles{"/dev/null", "/dev/null", log}, parse);
+}
+
+// The title set is authored while the menu is made beside it; the menu is authored last.
 JobOutcome Author(const DvdJob& spec, std::uint64_t titlesBytes, JobControl& job) {
     const fs::path burn(spec.burnFolder);
     std::error_code ec;
@@ -246,14 +279,6 @@ JobOutcome Author(const DvdJob& spec, std::uint64_t titlesBytes, JobControl& job
         scratch.path.clear();
         return JobOutcome::Fail(text::CannotWrite(spec.burnFolder, text::SystemReason(errno)));
     }
-    const std::string menuVob = scratch.path + "/menu.mpg";
-    JobPart menuPart(job, 0, 0.05f);
-    if (JobOutcome made = MakeMenu(spec, scratch.path, menuVob, menuPart); made.failed)
-        return made;
-    menuPart.SetProgress(1, 1);
-    if (job.Cancelled())
-        return JobOutcome::Fail(text::Cancelled());
-
     const fs::path videoTs = burn / "VIDEO_TS";
     const fs::path audioTs = burn / "AUDIO_TS";
     ClearFiles(videoTs);
@@ -261,18 +286,27 @@ JobOutcome Author(const DvdJob& spec, std::uint64_t titlesBytes, JobControl& job
     fs::create_directories(audioTs, ec);
     if (ec)
         return JobOutcome::Fail(text::CannotWrite(audioTs.string(), text::SystemReason(ec.value())));
-    const std::string xml = scratch.path + "/dvdauthor.xml";
-    if (!WriteDvdauthorXml(xml, spec.burnFolder, menuVob, spec.titles, spec.ntsc))
-        return JobOutcome::Fail(text::CannotWrite(xml, text::SystemReason(errno)));
-    const std::string tool = FindProgram("dvdauthor");
-    if (tool.empty())
-        return JobOutcome::Fail(text::ToolFailed("dvdauthor", "no está instalado"));
+    const std::string titlesetXml = scratch.path + "/titleset.xml";
+    const std::string menuXml = scratch.path + "/menu.xml";
+    const std::string menuVob = scratch.path + "/menu.mpg";
+    if (!WriteTitlesetXml(titlesetXml, spec.burnFolder, spec.titles, spec.ntsc) ||
+        !WriteMenuXml(menuXml, spec.burnFolder, menuVob, spec.titles.size(), spec.ntsc))
+        return JobOutcome::Fail(text::CannotWrite(scratch.path, text::SystemReason(errno)));
+
+    QuietPart quiet(job);
+    std::future<JobOutcome> menu =
+        std::async(std::launch::async, [&] { return MakeMenu(spec, scratch.path, menuVob, quiet); });
     job.SetStatus(text::Authoring());
-    JobPart authoring(job, 0.05f, spec.image ? 0.6f : 0.5f);
-    const std::string log = scratch.path + "/dvdauthor.log";
-    JobOutcome authored = RunTool(
-        tool, {"-x", xml}, log, authoring, [&](float done) { authoring.SetProgress(done, done); },
-        sys::StdioFiles{"/dev/null", "/dev/null", log}, DvdauthorProgress(titlesBytes));
+    JobPart authoring(job, 0, spec.image ? 0.6f : 0.5f);
+    JobOutcome authored = RunDvdauthor(titlesetXml, scratch.path + "/titleset.log", authoring,
+                                       DvdauthorProgress(titlesBytes));
+    const JobOutcome made = menu.get();
+    if (!authored.failed && made.failed)
+        authored = made;
+    if (!authored.failed && job.Cancelled())
+        authored = JobOutcome::Fail(text::Cancelled());
+    if (!authored.failed)
+        authored = RunDvdauthor(menuXml, scratch.path + "/menu.log", quiet, [](const std::string&) { return -1.0f; });
     if (authored.failed)
         ClearFiles(videoTs);
     return authored;

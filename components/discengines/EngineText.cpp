@@ -89,7 +89,6 @@ std::string Erasing() { return "Borrando el disco..."; }
 std::string Imaging() { return "Preparando la imagen del disco..."; }
 std::string Checking() { return "Comprobando las pistas..."; }
 std::string Finishing() { return "Finalizando..."; }
-std::string MakingMenu() { return "Creando el menú..."; }
 std::string Authoring() { return "Creando la estructura del DVD de vídeo..."; }
 
 std::string SystemReason(int error) {

@@ -38,7 +38,6 @@ std::string Erasing();
 std::string Imaging();
 std::string Checking();
 std::string Finishing();
-std::string MakingMenu();
 std::string Authoring();
 
 // The system's reason for an errno value, in the program's language.
