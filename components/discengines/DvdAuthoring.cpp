@@ -10,6 +10,8 @@
 #include "ToolProcess.h"
 #include "VideoImage.h"
 
+#include "system/KnownFolders.h"
+
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -213,8 +215,13 @@ JobOutcome CheckRoom(const DvdJob& spec, std::uint64_t titlesBytes) {
         return JobOutcome::Ok();
     }
     // Burning: VIDEO_TS in the burn folder, the image in the temporary folder.
-    if (work.known && authored > work.bytes)
-        return JobOutcome::Fail(text::NoRoom(spec.burnFolder, authored, work.bytes));
+    const std::string temp = sys::TempFolder();
+    const FreeSpace tempSpace = FreeSpaceOf(temp);
+    const bool shared = tempSpace.known && work.known && tempSpace.device == work.device;
+    if (work.known && (shared ? 2 : 1) * authored > work.bytes)
+        return JobOutcome::Fail(text::NoRoom(spec.burnFolder, (shared ? 2 : 1) * authored, work.bytes));
+    if (!shared && tempSpace.known && authored > tempSpace.bytes)
+        return JobOutcome::Fail(text::NoRoom(temp, authored, tempSpace.bytes));
     const Burner drive = DescribeDrive(spec.target);
     if (drive.capacity && authored > *drive.capacity)
         return JobOutcome::Fail(text::TooLarge(drive.id, authored, *drive.capacity));
