@@ -110,7 +110,6 @@ bool WriteSpumuxXml(const std::string& path, const RenderedMenu& menu, const std
 TiXmlElement DvdauthorRoot(const std::string& dest) {
     TiXmlElement root("dvdauthor");
     root.SetAttribute("dest", dest);
-    root.SetAttribute("jumppad", "yes");
     return root;
 }
 

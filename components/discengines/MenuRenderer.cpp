@@ -68,7 +68,8 @@ RenderedMenu RenderMenu(const MenuDesign& design, const std::string& heading, co
     const int marginY = size.height() / 12;
     const int width = size.width() - 2 * marginX;
 
-    const QFont headingFont = MakeFont(design.heading, design.heading.size);
+    // The heading takes at most a quarter of the frame's height.
+    const QFont headingFont = MakeFont(design.heading, std::min(design.heading.size, size.height() / 4));
     const QFontMetrics headingMetrics(headingFont);
     painter.setFont(headingFont);
     painter.setPen(FromColorRef(design.heading.color));
@@ -79,32 +80,34 @@ RenderedMenu RenderMenu(const MenuDesign& design, const std::string& heading, co
     const std::size_t count = std::min(entries.size(), kMaxMenuEntries);
     if (count == 0)
         return menu;
-    const int top = headingBox.bottom() + headingMetrics.height() / 2 + 8;
-    const int available = size.height() - marginY - top;
-    // Smaller entries when they would not fit under the heading.
-    int pixels = std::clamp(design.entry.size, 1, 400);
-    const QFontMetrics first(MakeFont(design.entry, pixels));
-    const int wanted = int(count) * (first.height() * 5 / 4);
-    if (wanted > available && available > 0)
-        pixels = std::max(8, pixels * available / wanted);
-    const QFont entryFont = MakeFont(design.entry, pixels);
+    const int top = std::min(headingBox.bottom() + headingMetrics.height() / 2 + 8, size.height() / 2);
+    const int available = std::max(size.height() - marginY - top, int(count) * 2);
+    // Smaller entries when they would not fit under the heading: each gets its share of the room.
+    QFont entryFont = MakeFont(design.entry, design.entry.size);
+    int line = QFontMetrics(entryFont).height() * 5 / 4;
+    if (int(count) * line > available) {
+        line = available / int(count);
+        entryFont = MakeFont(design.entry, std::max(1, line * 3 / 5));
+    }
     const QFontMetrics entryMetrics(entryFont);
-    const int line = std::max(entryMetrics.height() * 5 / 4, 4);
-    const int marker = std::max(entryMetrics.height() / 3, 4);
+    const int textHeight = std::min(entryMetrics.height(), line);
+    const int marker = std::max(textHeight / 3, 2);
     painter.setFont(entryFont);
     painter.setPen(FromColorRef(design.entry.color));
+    const QRect frame(QPoint(0, 0), size);
     for (std::size_t i = 0; i < count; ++i) {
         const int y = top + int(i) * line;
         const int textX = marginX + marker * 2;
         const QString text =
             entryMetrics.elidedText(QString::fromStdString(entries[i]), Qt::ElideRight, width - marker * 2);
-        const QRect textBox(textX, y, width - marker * 2, entryMetrics.height());
+        const QRect textBox(textX, y, width - marker * 2, textHeight);
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text);
         const int textWidth = std::max(entryMetrics.horizontalAdvance(text), marker);
-        QRect button(marginX, EvenDown(y), textX - marginX + textWidth, 0);
-        button.setBottom(std::min(EvenUp(y + entryMetrics.height()), EvenDown(size.height() - 2)));
-        button = button.intersected(QRect(QPoint(0, 0), size));
-        menu.buttons.push_back(button);
+        // Even first and last rows (spumux wants both), inside the frame.
+        const int rowTop = std::min(EvenDown(y), EvenDown(size.height() - 4));
+        const int rowBottom = std::clamp(EvenUp(y + textHeight), rowTop + 2, EvenDown(size.height() - 2));
+        QRect button(QPoint(marginX, rowTop), QPoint(textX + textWidth, rowBottom));
+        menu.buttons.push_back(button.intersected(frame));
     }
     return menu;
 }

@@ -56,10 +56,18 @@ isoinfo -f -i out.iso | grep -q '^/stray' && fail "a root file of the burn folde
 udfinfo out.iso 2>/dev/null | grep -q "udfrev=1.02" || fail "udf revision"
 isoinfo -x '/VIDEO_TS/VIDEO_TS.VOB;1' -i out.iso >menu.vob
 python3 -c '
-import sys
 d = open("menu.vob", "rb").read()
-assert d[0x2D + 0x71] == 3, d[0x2D + 0x71]
-' || fail "menu navigation pack does not hold three buttons"
+hli = 0x2D + 0x60  # PCI highlight information: general part 22 bytes, colours 24, then 18 per button
+assert d[hli + 0x11] == 3, d[hli + 0x11]
+rows = []
+for i in range(3):
+    b = d[hli + 46 + 18 * i:hli + 64 + 18 * i]
+    x0, x1 = ((b[0] & 0x3F) << 4) | (b[1] >> 4), ((b[1] & 3) << 8) | b[2]
+    y0, y1 = ((b[3] & 0x3F) << 4) | (b[4] >> 4), ((b[4] & 3) << 8) | b[5]
+    assert 0 <= x0 < x1 < 720 and 0 <= y0 < y1 < 576, (i, x0, x1, y0, y1)
+    rows.append(y0)
+assert rows == sorted(rows) and len(set(rows)) == 3, rows
+' || fail "menu navigation pack does not hold three buttons one under the other"
 streams=$(ffprobe -v error -show_entries stream=codec_name -of csv=p=0 menu.vob | tr '\n' ' ')
 grep -q mpeg2video <<<"$streams" && grep -q dvd_subtitle <<<"$streams" || fail "menu streams: $streams"
 ls -A | grep -q '^\.out\.iso' && fail "temporary image left"
