@@ -6,6 +6,7 @@
 
 #include "BurnProgressDlg.h"
 #include "DevicePageWnd.h"
+#include "MenuDesignerDlg.h"
 
 #include "QuenlixView.h"
 #include "TitlePropertiesDlg.h"
@@ -18,6 +19,7 @@
 #include "engine/QuenlixDoc.h"
 #include "engine/SourceDevice.h"
 #include "engine/TargetDevice.h"
+#include "devices/VideoDVDTgtDev.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -41,6 +43,7 @@ const Page kPages[] = {
     {"handheld", DEVICEID_HANDHELD_TARGET},
     {"console", DEVICEID_CONSOLE_TARGET},
     {"audiocd-target", DEVICEID_AUDIOCD_TARGET},
+    {"dvd-target", DEVICEID_VIDEODVD_TARGET},
 };
 
 // Pictures that are not a selectable target: the audio CD source's page by itself, and the burn
@@ -68,6 +71,15 @@ void ShootExtras(CQuenlixDoc& doc, const QString& base) {
                                          return S_OK;
                                      },
                                      [] { return S_OK; }};
+    // The menu designer over the DVD target's titles and engine.
+    if (auto* dvd = dynamic_cast<CVideoDVDTgtDev*>(doc.FindDeviceByGuid(DEVICEID_VIDEODVD_TARGET)); dvd && dvd->GetEngine()) {
+        dvd->SendTitlesToEngine();
+        ComPtr<IDiscMenu> menu;
+        dvd->GetEngine()->QueryInterface(IID_IDiscMenu, menu.GetVoidAddress());
+        CMenuDesignerDlg designer(menu.Get(), nullptr);
+        designer.resize(900, 420);
+        designer.grab().save(dialogs + QStringLiteral("-menu-designer.png"));
+    }
     CBurnProgressDlg progress(half);
     progress.OnTimer();
     progress.adjustSize();

@@ -15,6 +15,7 @@
 #include "devices/SonyPSPTgtDev.h"
 #include "devices/VideoDVDSrcDev.h"
 #include "devices/YouTubeSrcDev.h"
+#include "devices/VideoDVDTgtDev.h"
 
 #include "engine/DeviceIds.h"
 
@@ -29,7 +30,7 @@ void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
     devices.push_back(std::make_unique<CAudioCDSrcDev>(&doc));
     devices.push_back(std::make_unique<CSonyPSPSrcDev>(&doc));
     devices.push_back(std::make_unique<CComputerTgtDev>(&doc));
-    target(198, DEVICEID_VIDEODVD_TARGET, 353);
+    devices.push_back(std::make_unique<CVideoDVDTgtDev>(&doc));
     target(253, DEVICEID_BLURAY_TARGET, 367);
     devices.push_back(std::make_unique<CAudioCDTgtDev>(&doc));
     devices.push_back(std::make_unique<CCellPhoneTgtDev>(&doc));

@@ -12,6 +12,7 @@
 #include "VideoDVDSrcPage.h"
 #include "SlideShowSrcPage.h"
 #include "YouTubeSrcPage.h"
+#include "VideoDVDTgtPage.h"
 
 #include "devices/AudioCDSrcDev.h"
 #include "devices/AudioCDTgtDev.h"
@@ -22,6 +23,7 @@
 #include "devices/SonyPS3TgtDev.h"
 #include "devices/SonyPSPSrcDev.h"
 #include "devices/SonyPSPTgtDev.h"
+#include "devices/VideoDVDTgtDev.h"
 #include "engine/Notifications.h"
 #include "engine/QuenlixDoc.h"
 
@@ -92,6 +94,8 @@ void AttachDevicePages(CQuenlixDoc& doc) {
             d->SetPage(std::make_unique<CSonyPS3TgtPage>(&doc, ps3));
         } else if (auto* cdTgt = dynamic_cast<CAudioCDTgtDev*>(d)) {
             d->SetPage(std::make_unique<CAudioCDTgtPage>(&doc, cdTgt));
+        } else if (auto* dvdTgt = dynamic_cast<CVideoDVDTgtDev*>(d)) {
+            d->SetPage(std::make_unique<CVideoDVDTgtPage>(&doc, dvdTgt));
         } else if (auto* cdSrc = dynamic_cast<CAudioCDSrcDev*>(d)) {
             d->SetPage(std::make_unique<CAudioCDSrcPage>(&doc, cdSrc));
         }

@@ -7,6 +7,9 @@
 #include "UiStrings.h"
 
 #include "devices/AudioCdText.h"
+#include "devices/VideoDVDTgtDev.h"
+#include "engine/DeviceIds.h"
+#include "engine/QuenlixDoc.h"
 #include "engine/UserInterface.h"
 
 #include "com/Com.h"
@@ -18,6 +21,14 @@ ComPtr<IDiscAuthor> CreateVideoDvdEngine() {
     if (FAILED(CoCreateInstance(CLSID_DvdDiscEngine, nullptr, CLSCTX_ALL, IID_IDiscAuthorDvd, engine.GetVoidAddress())))
         return nullptr;
     return engine;
+}
+
+ComPtr<IDiscAuthor> VideoDvdTargetEngine(CQuenlixDoc* doc) {
+    if (doc)
+        if (auto* target = dynamic_cast<CVideoDVDTgtDev*>(doc->FindDeviceByGuid(DEVICEID_VIDEODVD_TARGET));
+            target && target->GetEngine())
+            return ComPtr<IDiscAuthor>(target->GetEngine());
+    return CreateVideoDvdEngine();
 }
 
 bool BurnIsoImage(IDiscAuthor* engine, const std::string& isoPath, const std::string& drive,
@@ -35,12 +46,12 @@ bool BurnIsoImage(IDiscAuthor* engine, const std::string& isoPath, const std::st
     return true;
 }
 
-void OnBurnIsoImage(QWidget* parent) {
+void OnBurnIsoImage(QWidget* parent, CQuenlixDoc* doc) {
     const QString file = QFileDialog::getOpenFileName(parent, AppText("Abrir"), QString(),
                                                       AppText("Archivos de imagen ISO (*.iso)"));
     if (file.isEmpty())
         return;
-    ComPtr<IDiscAuthor> engine = CreateVideoDvdEngine();
+    ComPtr<IDiscAuthor> engine = VideoDvdTargetEngine(doc);
     if (!engine) {
         UI().ShowMissingComponent(DiscEngineMissingText(), "");
         return;

@@ -46,7 +46,7 @@ CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
     QAction* fenmarrow = extras->addAction(AppText("Abrir &Fenmarrow..."), this,
                                            [] { OpenCompanion(kFenmarrowCompanion, {}); });
     extras->addSeparator();
-    extras->addAction(AppText("Grabar imagen ISO..."), this, [this] { OnBurnIsoImage(this); });
+    extras->addAction(AppText("Grabar imagen ISO..."), this, [this] { OnBurnIsoImage(this, &m_doc); });
     extras->addSeparator();
     QAction* tasks = extras->addAction(AppText("Mostrar lista de &tareas activas..."), this, [this] { ShowTaskList(); });
     QAction* powerOff = extras->addAction(AppText("Apagar &ordenador cuando termine..."), this, [this] {

@@ -2,67 +2,16 @@
 #include "DiscAuthorEngine.h"
 
 #include "DiscMedia.h"
+#include "DvdAuthoring.h"
+#include "MenuRenderer.h"
 #include "EngineText.h"
 #include "ToolProcess.h"
+#include "VideoImage.h"
 
-#include "system/KnownFolders.h"
+#include <algorithm>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <unistd.h>
 
 namespace discengines {
-namespace {
-
-// Images the DVD-Video folder with genisoimage (VIDEO_TS and AUDIO_TS only: graft points do not
-// work with -dvd-video, so every other root entry is left out by name), then writes the image.
-JobOutcome BurnVideoFolder(const std::string& folder, const std::string& volume, const Burner& drive, JobControl& job) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_directory(fs::path(folder) / "VIDEO_TS", ec))
-        return JobOutcome::Fail(text::NotVideoFolder(folder));
-    const std::string tool = FindProgram("genisoimage");
-    if (tool.empty())
-        return JobOutcome::Fail(text::ToolFailed("genisoimage", "no está instalado"));
-    std::vector<std::string> args = {"-input-charset", "utf-8", "-dvd-video", "-udf", "-V", volume.empty() ? "DVD_VIDEO" : volume};
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name != "VIDEO_TS" && name != "AUDIO_TS") {
-            args.push_back("-m");
-            args.push_back(name);
-        }
-    }
-    const std::string dir = sys::TempFolder() + "discengine-XXXXXX";
-    std::string scratch = dir;
-    if (!::mkdtemp(scratch.data()))
-        return JobOutcome::Fail(text::CannotWrite(dir, text::SystemReason(errno)));
-    struct Cleanup {
-        std::string dir;
-        ~Cleanup() {
-            std::error_code e;
-            std::filesystem::remove_all(dir, e);
-        }
-    } cleanup{scratch};
-    const std::string iso = scratch + "/disc.iso";
-    const std::string log = scratch + "/genisoimage.log";
-    args.insert(args.end(), {"-log-file", log, "-o", iso, folder});
-    job.SetStatus(text::Imaging());
-    JobOutcome made = RunTool(tool, args, log, job, [&](float done) { job.SetProgress(done / 2, done); });
-    if (made.failed)
-        return made;
-    struct ScaledJob : JobControl {
-        JobControl& inner;
-        explicit ScaledJob(JobControl& j) : inner(j) {}
-        void SetProgress(float total, float current) override { inner.SetProgress(0.5f + total / 2, current); }
-        void SetStatus(std::string status) override { inner.SetStatus(std::move(status)); }
-        bool Cancelled() const override { return inner.Cancelled(); }
-    } second(job);
-    return WriteDataImage(iso, drive, second);
-}
-
-} // namespace
-
 HRESULT DiscAuthorCore::StartJob(std::string status, EngineJob::JobFn job) {
     return slots.Job().Start(std::move(status), std::move(job)) ? S_OK : kEngineBusy;
 }
@@ -105,8 +54,81 @@ HRESULT DiscAuthorCore::ClearTitles() {
     return S_OK;
 }
 
-HRESULT DiscAuthorCore::Start(BSTR, BSTR, VARIANT_BOOL) {
-    return StartJob(text::Writing(), [](JobControl&) { return JobOutcome::Fail(text::NotAvailableYet()); });
+HRESULT DiscAuthorCore::Start(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image) {
+    if (!dvd_)
+        return StartJob(text::Writing(), [](JobControl&) { return JobOutcome::Fail(text::NotAvailableYet()); });
+    DvdJob spec;
+    spec.burnFolder = core::BstrToUtf8(burnFolder);
+    spec.target = core::BstrToUtf8(driveOrImage);
+    spec.image = image != VARIANT_FALSE;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        spec.ntsc = videoSystem_ == 1;
+        spec.volume = volumeName_;
+        spec.titles = titles_;
+        spec.menu = menu_;
+    }
+    return StartJob(text::Checking(), [spec](JobControl& job) { return AuthorDvd(spec, job); });
+}
+
+HRESULT DiscAuthorCore::SetBackgroundImage(BSTR path) {
+    std::lock_guard<std::mutex> guard(lock_);
+    menu_.backgroundImage = core::BstrToUtf8(path);
+    return S_OK;
+}
+
+HRESULT DiscAuthorCore::SetBackgroundColor(COLORREF color) {
+    std::lock_guard<std::mutex> guard(lock_);
+    menu_.backgroundColor = color & 0xFFFFFF;
+    return S_OK;
+}
+
+namespace {
+MenuFont FontOf(BSTR face, VARIANT_BOOL bold, VARIANT_BOOL italic, int size, COLORREF color) {
+    MenuFont font;
+    font.face = core::BstrToUtf8(face);
+    font.bold = bold != VARIANT_FALSE;
+    font.italic = italic != VARIANT_FALSE;
+    font.size = std::clamp(size, 1, 400);
+    font.color = color & 0xFFFFFF;
+    return font;
+}
+} // namespace
+
+HRESULT DiscAuthorCore::SetHeadingFont(BSTR face, VARIANT_BOOL bold, VARIANT_BOOL italic, int size, COLORREF color) {
+    std::lock_guard<std::mutex> guard(lock_);
+    menu_.heading = FontOf(face, bold, italic, size, color);
+    return S_OK;
+}
+
+HRESULT DiscAuthorCore::SetEntryFont(BSTR face, VARIANT_BOOL bold, VARIANT_BOOL italic, int size, COLORREF color) {
+    std::lock_guard<std::mutex> guard(lock_);
+    menu_.entry = FontOf(face, bold, italic, size, color);
+    return S_OK;
+}
+
+HRESULT DiscAuthorCore::RenderPreview(IStream* picture) {
+    if (!picture)
+        return E_POINTER;
+    if (!CanDrawText())
+        return E_UNEXPECTED;
+    MenuDesign design;
+    std::string heading;
+    std::vector<std::string> entries;
+    bool ntsc = false;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        design = menu_;
+        heading = volumeName_;
+        for (const std::string& title : titles_)
+            entries.push_back(TitleEntryName(title));
+        ntsc = videoSystem_ == 1;
+    }
+    const std::vector<std::uint8_t> png = EncodePng(RenderMenu(design, heading, entries, DvdFrameSize(ntsc)).picture);
+    if (png.empty())
+        return E_FAIL;
+    ULONG written = 0;
+    return picture->Write(png.data(), ULONG(png.size()), &written);
 }
 
 HRESULT DiscAuthorCore::BurnImage(BSTR isoFile, BSTR drive) {

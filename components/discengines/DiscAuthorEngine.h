@@ -1,14 +1,16 @@
 // DvdDiscEngine and BluRayDiscEngine: one implementation under the two interface identifiers of
-// IDiscAuthor, with IDiscMenu. Burner list, emptiness, erase, image and folder burning work here;
-// authoring titles with a menu (Start) and the menu picture answer "not available yet" (Start
-// through GetResult, never as success).
+// IDiscAuthor, with IDiscMenu. Burner list, emptiness, erase, image and folder burning work for
+// both; the DVD engine authors its titles with the menu (Start) and draws the menu's preview; the
+// Blu-ray engine's Start answers "not available yet" through GetResult, never as success.
 #pragma once
 
 #include "EngineSlots.h"
+#include "MenuDesign.h"
 
 #include "core/ComObject.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace discengines {
@@ -16,6 +18,8 @@ namespace discengines {
 // The jobs and settings behind both classes.
 class DiscAuthorCore {
 public:
+    explicit DiscAuthorCore(bool dvd) : dvd_(dvd) {}
+
     HRESULT EraseDisc(BSTR drive);
     HRESULT IsDiscNotEmpty(BSTR drive, VARIANT_BOOL* notEmpty);
     HRESULT SetVideoSystem(int system);
@@ -26,12 +30,20 @@ public:
     HRESULT BurnImage(BSTR isoFile, BSTR drive);
     HRESULT BurnFolder(BSTR folder, BSTR drive);
 
+    HRESULT SetBackgroundImage(BSTR path);
+    HRESULT SetBackgroundColor(COLORREF color);
+    HRESULT SetHeadingFont(BSTR face, VARIANT_BOOL bold, VARIANT_BOOL italic, int size, COLORREF color);
+    HRESULT SetEntryFont(BSTR face, VARIANT_BOOL bold, VARIANT_BOOL italic, int size, COLORREF color);
+    HRESULT RenderPreview(IStream* picture);
+
     EngineSlots slots;
 
 private:
     HRESULT StartJob(std::string status, EngineJob::JobFn job);
 
+    const bool dvd_;
     std::mutex lock_;
+    MenuDesign menu_;
     int videoSystem_ = 0;
     std::string volumeName_;
     std::vector<std::string> titles_;
@@ -54,15 +66,19 @@ public:
     STDMETHODIMP BurnImage(BSTR iso, BSTR drive) override { return core_.BurnImage(iso, drive); }
     STDMETHODIMP BurnFolder(BSTR folder, BSTR drive) override { return core_.BurnFolder(folder, drive); }
 
-    // IDiscMenu: the settings are kept for the authoring that comes later; no picture yet.
-    STDMETHODIMP SetBackgroundImage(BSTR) override { return S_OK; }
-    STDMETHODIMP SetBackgroundColor(COLORREF) override { return S_OK; }
-    STDMETHODIMP SetHeadingFont(BSTR, VARIANT_BOOL, VARIANT_BOOL, int, COLORREF) override { return S_OK; }
-    STDMETHODIMP SetEntryFont(BSTR, VARIANT_BOOL, VARIANT_BOOL, int, COLORREF) override { return S_OK; }
-    STDMETHODIMP RenderPreview(IStream*) override { return E_NOTIMPL; }
+    // IDiscMenu: the settings are kept for the authoring that comes later.
+    STDMETHODIMP SetBackgroundImage(BSTR path) override { return core_.SetBackgroundImage(path); }
+    STDMETHODIMP SetBackgroundColor(COLORREF color) override { return core_.SetBackgroundColor(color); }
+    STDMETHODIMP SetHeadingFont(BSTR face, VARIANT_BOOL bold, VARIANT_BOOL italic, int size, COLORREF color) override {
+        return core_.SetHeadingFont(face, bold, italic, size, color);
+    }
+    STDMETHODIMP SetEntryFont(BSTR face, VARIANT_BOOL bold, VARIANT_BOOL italic, int size, COLORREF color) override {
+        return core_.SetEntryFont(face, bold, italic, size, color);
+    }
+    STDMETHODIMP RenderPreview(IStream* picture) override { return core_.RenderPreview(picture); }
 
 private:
-    DiscAuthorCore core_;
+    DiscAuthorCore core_{std::is_same_v<AuthorInterface, IDiscAuthorDvd>};
 };
 
 using CDvdDiscEngine = CDiscAuthorEngine<IDiscAuthorDvd>;

@@ -28,6 +28,20 @@ public:
     virtual bool Cancelled() const = 0;
 };
 
+// A job's part that reports its progress within [from, to] of the whole.
+class JobPart : public JobControl {
+public:
+    JobPart(JobControl& whole, float from, float to) : whole_(whole), from_(from), to_(to) {}
+    void SetProgress(float total, float current) override { whole_.SetProgress(from_ + total * (to_ - from_), current); }
+    void SetStatus(std::string status) override { whole_.SetStatus(std::move(status)); }
+    bool Cancelled() const override { return whole_.Cancelled(); }
+
+private:
+    JobControl& whole_;
+    float from_;
+    float to_;
+};
+
 struct JobSnapshot {
     float total = 0;
     float current = 0;

@@ -69,12 +69,27 @@ std::string NotVideoFolder(const std::string& folder) {
 std::string ToolFailed(const std::string& tool, const std::string& reason) {
     return Format("%s ha fallado: %s.", tool.c_str(), reason.c_str());
 }
+std::string NoTitles() { return "No hay títulos que grabar."; }
+std::string TooManyTitles(std::size_t count, std::size_t most) {
+    return Format("Un menú de disco admite como máximo %zu títulos; hay %zu.", most, count);
+}
+std::string BadTitle(const std::string& file, const std::string& reason) {
+    return Format("El archivo %s no sirve como título de DVD de vídeo: %s.", file.c_str(), reason.c_str());
+}
+std::string NoRoom(const std::string& folder, std::uint64_t need, std::uint64_t free) {
+    return Format("No hay espacio suficiente en %s: se necesitan %llu bytes y quedan %llu bytes libres.",
+                  folder.c_str(), static_cast<unsigned long long>(need), static_cast<unsigned long long>(free));
+}
+std::string MenuFailed(const std::string& reason) {
+    return Format("No se puede crear el menú del disco: %s.", reason.c_str());
+}
 
 std::string Writing() { return "Grabando..."; }
 std::string Erasing() { return "Borrando el disco..."; }
 std::string Imaging() { return "Preparando la imagen del disco..."; }
 std::string Checking() { return "Comprobando las pistas..."; }
 std::string Finishing() { return "Finalizando..."; }
+std::string Authoring() { return "Creando la estructura del DVD de vídeo..."; }
 
 std::string SystemReason(int error) {
     switch (error) {

@@ -27,12 +27,18 @@ std::string CannotRead(const std::string& file, const std::string& reason);
 std::string CannotWrite(const std::string& file, const std::string& reason);
 std::string NotVideoFolder(const std::string& folder);
 std::string ToolFailed(const std::string& tool, const std::string& reason);
+std::string NoTitles();
+std::string TooManyTitles(std::size_t count, std::size_t most);
+std::string BadTitle(const std::string& file, const std::string& reason);
+std::string NoRoom(const std::string& folder, std::uint64_t need, std::uint64_t free);
+std::string MenuFailed(const std::string& reason);
 
 std::string Writing();
 std::string Erasing();
 std::string Imaging();
 std::string Checking();
 std::string Finishing();
+std::string Authoring();
 
 // The system's reason for an errno value, in the program's language.
 std::string SystemReason(int error);

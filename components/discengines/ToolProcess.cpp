@@ -65,10 +65,11 @@ float LastPercentDone(const std::string& log) {
 }
 
 JobOutcome RunTool(const std::string& program, const std::vector<std::string>& args, const std::string& logPath,
-                   JobControl& job, const std::function<void(float)>& onProgress) {
+                   JobControl& job, const std::function<void(float)>& onProgress, const sys::StdioFiles& files,
+                   const LogProgress& parse) {
     const std::string name = program.substr(program.find_last_of('/') + 1);
     pid_t pid = 0;
-    if (FAILED(sys::StartProcess(program, args, pid)))
+    if (FAILED(sys::StartProcess(program, args, pid, files)))
         return JobOutcome::Fail(text::ToolFailed(name, "no se puede iniciar"));
     int exitCode = 0;
     bool cancelled = false;
@@ -76,7 +77,7 @@ JobOutcome RunTool(const std::string& program, const std::vector<std::string>& a
         const HRESULT hr = sys::WaitProcess(pid, std::chrono::milliseconds(100), exitCode);
         if (hr != S_FALSE)
             break;
-        if (const float done = LastPercentDone(ReadLog(logPath)); done >= 0)
+        if (const float done = parse(ReadLog(logPath)); done >= 0)
             onProgress(done);
         if (job.Cancelled() && !cancelled) {
             cancelled = true;

@@ -71,6 +71,11 @@ std::string ExecutableDir() {
 }
 
 HRESULT StartProcess(const std::string& path, const std::vector<std::string>& args, pid_t& pid) {
+    return StartProcess(path, args, pid, StdioFiles{});
+}
+
+HRESULT StartProcess(const std::string& path, const std::vector<std::string>& args, pid_t& pid,
+                     const StdioFiles& files) {
     pid = 0;
     if (path.empty())
         return E_INVALIDARG;
@@ -101,8 +106,17 @@ HRESULT StartProcess(const std::string& path, const std::vector<std::string>& ar
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!files.in.empty())
+        posix_spawn_file_actions_addopen(&actions, 0, files.in.c_str(), O_RDONLY, 0);
+    if (!files.out.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, files.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!files.err.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, files.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    int err = posix_spawn(&child, path.c_str(), nullptr, &attr, argv.data(), environ);
+    int err = posix_spawn(&child, path.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (err != 0)
         return FromErrno(err);

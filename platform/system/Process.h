@@ -24,6 +24,18 @@ std::string ExecutableDir();
 // The caller either waits for the child (WaitProcess) or hands it to DetachProcess.
 HRESULT StartProcess(const std::string& path, const std::vector<std::string>& args, pid_t& pid);
 
+// Where a child's standard streams go: a file path each (stdin opened for reading, stdout and
+// stderr created or truncated); an empty path keeps the caller's stream.
+struct StdioFiles {
+    std::string in;
+    std::string out;
+    std::string err;
+};
+// StartProcess with the child's standard streams redirected to files. Fails like StartProcess, or
+// with the open error of a redirection file (reported through the child's exit code 127).
+HRESULT StartProcess(const std::string& path, const std::vector<std::string>& args, pid_t& pid,
+                     const StdioFiles& files);
+
 // The same for a program name (no folder) looked up beside the running executable.
 HRESULT StartSibling(const std::string& name, const std::vector<std::string>& args, pid_t& pid);
 

@@ -2,14 +2,21 @@
 // disc is empty, erase, burn an ISO image, a DVD-Video folder or WAV tracks), polled every 100 ms
 // with "progress TOTAL CURRENT STATUS" lines and a closing "result: ..." line. Exits 0 on success,
 // 1 on failure, 3 when cancelled (--cancel-after, SIGINT or SIGTERM), 2 on bad usage.
+// The DVD engine also authors titles with a menu (--title ... --folder ... --image | --drive) or
+// writes the menu's preview picture (--preview OUT.png).
 #include "DiscEngineClasses.h"
 #include "DriveCatalog.h"
 #include "EngineClient.h"
 #include "IDiscEngines.h"
+#include "MenuTemplateFile.h"
 
 #include "com/Com.h"
 #include "core/Automation.h"
+#include "core/Stream.h"
 
+#include <QGuiApplication>
+
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -32,6 +39,9 @@ int Usage() {
                  "usage: disc-burn --engine dvd|bd|cd [--drive ID [--capacity BYTES]] [--cancel-after SECONDS]\n"
                  "                 --list-burners | --is-empty | --erase | --burn-image ISO | --burn-folder DIR |\n"
                  "                 --track WAV [--track WAV...]\n"
+                 "       disc-burn --engine dvd --title FILE [--title FILE...] [--volume NAME]\n"
+                 "                 [--video-system pal|ntsc] [--menu FILE.menu]\n"
+                 "                 (--folder DIR (--image OUT.iso | --drive ID [--capacity BYTES]) | --preview OUT.png)\n"
                  "  ID: a device path (/dev/sr0), stdio:FILE or cue:FILE.cue\n");
     return 2;
 }
@@ -107,11 +117,58 @@ std::string AbsoluteDrive(const std::string& id) {
     return id;
 }
 
+// Hands the menu design to the engine: the .menu file, or factory preset 0.
+bool ApplyMenu(IDiscAuthor* engine, const std::string& menuFile) {
+    ComPtr<IDiscMenu> menu;
+    if (FAILED(engine->QueryInterface(IID_IDiscMenu, menu.GetVoidAddress())))
+        return false;
+    menu::MenuTemplate design{};
+    if (menuFile.empty())
+        menu::LoadFactoryPreset(design, 0);
+    else if (std::string reason; !menu::ReadMenuTemplate(menuFile, design, reason)) {
+        std::printf("result: failed: %s\n", reason.c_str());
+        return false;
+    }
+    return SUCCEEDED(menu::ApplyMenuTemplate(menu.Get(), design));
+}
+
+// Writes the engine's preview picture to `path` (under a temporary name, renamed when complete).
+int WritePreview(IDiscAuthor* engine, const std::string& path) {
+    ComPtr<IDiscMenu> menu;
+    ComPtr<IStream> stream;
+    if (FAILED(engine->QueryInterface(IID_IDiscMenu, menu.GetVoidAddress())) ||
+        FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.GetAddressOf())) || FAILED(menu->RenderPreview(stream.Get()))) {
+        std::printf("result: failed: el motor no dibuja el menú\n");
+        return 1;
+    }
+    STATSTG stat{};
+    stream->Stat(&stat, STATFLAG_NONAME);
+    std::vector<unsigned char> bytes(std::size_t(stat.cbSize.QuadPart));
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    ULONG read = 0;
+    if (!bytes.empty())
+        stream->Read(bytes.data(), ULONG(bytes.size()), &read);
+    const std::string partial = path + ".part";
+    std::FILE* out = std::fopen(partial.c_str(), "wb");
+    const bool written = out && std::fwrite(bytes.data(), 1, read, out) == read;
+    if (out && std::fclose(out) != 0)
+        out = nullptr;
+    if (!out || !written || std::rename(partial.c_str(), path.c_str()) != 0) {
+        std::printf("result: failed: no se puede escribir %s: %s\n", path.c_str(), std::strerror(errno));
+        std::remove(partial.c_str());
+        return 1;
+    }
+    std::printf("result: ok\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string engineName, drive, action, operand;
-    std::vector<std::string> tracks;
+    std::vector<std::string> tracks, titles;
+    std::string volume, videoSystem = "pal", menuFile, folder, image, preview;
     std::optional<std::uint64_t> capacity;
     double cancelAfter = -1;
     for (int i = 1; i < argc; ++i) {
@@ -129,6 +186,20 @@ int main(int argc, char** argv) {
                 return Usage();
         } else if (arg == "--cancel-after" && (v = value()))
             cancelAfter = std::atof(v);
+        else if (arg == "--title" && (v = value()))
+            titles.push_back(Absolute(v));
+        else if (arg == "--volume" && (v = value()))
+            volume = v;
+        else if (arg == "--video-system" && (v = value()))
+            videoSystem = v;
+        else if (arg == "--menu" && (v = value()))
+            menuFile = v;
+        else if (arg == "--folder" && (v = value()))
+            folder = Absolute(v);
+        else if (arg == "--image" && (v = value()))
+            image = Absolute(v);
+        else if (arg == "--preview" && (v = value()))
+            preview = Absolute(v);
         else if (arg == "--track" && (v = value()))
             tracks.push_back(Absolute(v)), action = "track";
         else if ((arg == "--burn-image" || arg == "--burn-folder") && (v = value()))
@@ -138,17 +209,34 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
+    const bool authoring = !titles.empty() || !folder.empty() || !image.empty() || !preview.empty();
+    if (authoring) {
+        if (engineName != "dvd" || !action.empty() || titles.empty() || (videoSystem != "pal" && videoSystem != "ntsc"))
+            return Usage();
+        if (preview.empty() && (folder.empty() || image.empty() == drive.empty()))
+            return Usage();
+        action = preview.empty() ? "author" : "preview";
+    }
     if (action.empty() && engineName == "cd")
         action = "track"; // an audio burn with no tracks: the engine answers with its failure
     if (action.empty() || (engineName != "dvd" && engineName != "bd" && engineName != "cd"))
         return Usage();
-    if (action != "--list-burners" && drive.empty())
+    if (action != "--list-burners" && action != "author" && action != "preview" && drive.empty())
         return Usage();
     if (action == "track" && engineName != "cd")
         return Usage();
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // The menu's texts are drawn with Qt's font database, which needs an application object;
+    // no display is used.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    std::optional<QGuiApplication> gui;
+    if (action == "author" || action == "preview") {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        gui.emplace(qtArgc, qtArgv);
+    }
     CoInitialize(nullptr);
     discengines::RegisterDiscEngineClasses();
     if (!drive.empty() && discengines::KindOfDrive(drive) != discengines::DriveKind::Real)
@@ -189,6 +277,24 @@ int main(int argc, char** argv) {
     }
     if (action == "--list-burners")
         return ListBurners(engine.Get());
+    if (action == "author" || action == "preview") {
+        if (!ApplyMenu(engine.Get(), menuFile))
+            return 1;
+        engine->ClearTitles();
+        engine->SetVolumeName(core::Bstr::FromUtf8(volume).Get());
+        engine->SetVideoSystem(videoSystem == "ntsc" ? 1 : 0);
+        for (const std::string& t : titles)
+            engine->AddTitle(core::Bstr::FromUtf8(t).Get());
+        if (action == "preview")
+            return WritePreview(engine.Get(), preview);
+        const bool toImage = !image.empty();
+        if (FAILED(engine->Start(core::Bstr::FromUtf8(folder).Get(), core::Bstr::FromUtf8(toImage ? image : drive).Get(),
+                                 toImage ? VARIANT_TRUE : VARIANT_FALSE))) {
+            std::printf("result: failed: el grabador no acepta el trabajo\n");
+            return 1;
+        }
+        return Follow(discengines::JobSlotsOf(engine.Get()), cancelAfter);
+    }
     const core::Bstr id = core::Bstr::FromUtf8(drive);
     if (action == "--is-empty") {
         VARIANT_BOOL notEmpty = VARIANT_FALSE;

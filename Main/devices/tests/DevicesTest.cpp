@@ -33,7 +33,7 @@ TEST(StandardDevices, FifteenDevicesInTheirOrder) {
         {"CD de audio", DEVICEID_AUDIOCD_SOURCE, 0, true},
         {"Quibbin", DEVICEID_HANDHELD_SOURCE, 0, false},
         {"Mi PC", DEVICEID_COMPUTER_TARGET, 1, true},
-        {"DVD de vídeo", DEVICEID_VIDEODVD_TARGET, 1, false},
+        {"DVD de vídeo", DEVICEID_VIDEODVD_TARGET, 1, true},
         {"Vídeo Blu-Ray", DEVICEID_BLURAY_TARGET, 1, false},
         {"CD de audio", DEVICEID_AUDIOCD_TARGET, 1, true},
         {"Teléfono móvil", DEVICEID_CELLPHONE_TARGET, 1, true},

@@ -1,0 +1,397 @@
+// Authoring DVD-Video discs and images.
+#include "DvdAuthoring.h"
+
+#include "DiscMedia.h"
+#include "DriveCatalog.h"
+#include "EngineText.h"
+#include "MenuRenderer.h"
+#include "MenuStill.h"
+#include "TitleCheck.h"
+#include "ToolProcess.h"
+#include "VideoImage.h"
+
+#include "system/KnownFolders.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+namespace discengines {
+namespace fs = std::filesystem;
+namespace {
+
+// Room the menu and the file system structures take beside the titles.
+constexpr std::uint64_t kMenuAllowance = 16ull * 1024 * 1024;
+
+struct FreeSpace {
+    std::uint64_t bytes = 0;
+    dev_t device = 0;
+    bool known = false;
+};
+
+FreeSpace FreeSpaceOf(const std::string& folder) {
+    FreeSpace space;
+    struct statvfs vfs {};
+    struct stat st {};
+    if (::statvfs(folder.c_str(), &vfs) == 0 && ::stat(folder.c_str(), &st) == 0) {
+        space.bytes = std::uint64_t(vfs.f_bavail) * vfs.f_frsize;
+        space.device = st.st_dev;
+        space.known = true;
+    }
+    return space;
+}
+
+// Removes the plain files of a folder (sub-folders stay).
+void ClearFiles(const fs::path& folder) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+        if (!entry.is_directory(ec))
+            fs::remove(entry.path(), ec);
+}
+
+// A scratch folder removed with everything in it when the job ends.
+struct ScratchFolder {
+    std::string path;
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty())
+            fs::remove_all(path, ec);
+    }
+};
+
+std::string Rect(int v) { return std::to_string(v); }
+
+bool SaveXml(TiXmlDocument& doc, const std::string& path) {
+    doc.InsertBeforeChild(doc.FirstChild(), TiXmlDeclaration("1.0", "UTF-8", ""));
+    return doc.SaveFile(path.c_str());
+}
+
+// spumux's description of the menu's buttons.
+bool WriteSpumuxXml(const std::string& path, const RenderedMenu& menu, const std::string& highlight,
+                    const std::string& select, bool ntsc) {
+    TiXmlDocument doc;
+    TiXmlElement root("subpictures");
+    root.SetAttribute("format", ntsc ? "NTSC" : "PAL");
+    TiXmlElement stream("stream");
+    TiXmlElement spu("spu");
+    spu.SetAttribute("start", "00:00:00.00");
+    spu.SetAttribute("force", "yes");
+    spu.SetAttribute("highlight", highlight);
+    spu.SetAttribute("select", select);
+    const std::size_t count = menu.buttons.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const QRect& r = menu.buttons[i];
+        TiXmlElement button("button");
+        button.SetAttribute("name", "b" + std::to_string(i + 1));
+        button.SetAttribute("x0", Rect(r.left()));
+        button.SetAttribute("y0", Rect(r.top()));
+        button.SetAttribute("x1", Rect(r.right()));
+        button.SetAttribute("y1", Rect(r.bottom()));
+        button.SetAttribute("up", "b" + std::to_string(i == 0 ? count : i));
+        button.SetAttribute("down", "b" + std::to_string(i + 1 == count ? 1 : i + 2));
+        button.SetAttribute("left", "b" + std::to_string(i + 1));
+        button.SetAttribute("right", "b" + std::to_string(i + 1));
+        spu.InsertEndChild(button);
+    }
+    stream.InsertEndChild(spu);
+    root.InsertEndChild(stream);
+    doc.InsertEndChild(root);
+    return SaveXml(doc, path);
+}
+
+TiXmlElement DvdauthorRoot(const std::string& dest) {
+    TiXmlElement root("dvdauthor");
+    root.SetAttribute("dest", dest);
+    return root;
+}
+
+// dvdauthor's first job: one title set whose titles return to the disc menu when they end.
+bool WriteTitlesetXml(const std::string& path, const std::string& dest, const std::vector<std::string>& titles,
+                      bool ntsc) {
+    TiXmlDocument doc;
+    TiXmlElement root = DvdauthorRoot(dest);
+    TiXmlElement titleset("titleset");
+    TiXmlElement titlesElement("titles");
+    TiXmlElement video("video");
+    video.SetAttribute("format", ntsc ? "ntsc" : "pal");
+    titlesElement.InsertEndChild(video);
+    for (const std::string& title : titles) {
+        TiXmlElement titlePgc("pgc");
+        TiXmlElement titleVob("vob");
+        titleVob.SetAttribute("file", title);
+        titlePgc.InsertEndChild(titleVob);
+        TiXmlElement post("post");
+        post.InsertEndChild(TiXmlText("call vmgm menu 1;"));
+        titlePgc.InsertEndChild(post);
+        titlesElement.InsertEndChild(titlePgc);
+    }
+    titleset.InsertEndChild(titlesElement);
+    root.InsertEndChild(titleset);
+    doc.InsertEndChild(root);
+    return SaveXml(doc, path);
+}
+
+// dvdauthor's second job, over the title set already written: the VMGM menu with one button per
+// title, shown first.
+bool WriteMenuXml(const std::string& path, const std::string& dest, const std::string& menuVob, std::size_t titles,
+                  bool ntsc) {
+    TiXmlDocument doc;
+    TiXmlElement root = DvdauthorRoot(dest);
+    TiXmlElement vmgm("vmgm");
+    TiXmlElement fpc("fpc");
+    fpc.InsertEndChild(TiXmlText("jump menu 1;"));
+    vmgm.InsertEndChild(fpc);
+    TiXmlElement menus("menus");
+    TiXmlElement menuVideo("video");
+    menuVideo.SetAttribute("format", ntsc ? "ntsc" : "pal");
+    menuVideo.SetAttribute("aspect", "4:3");
+    menus.InsertEndChild(menuVideo);
+    TiXmlElement pgc("pgc");
+    pgc.SetAttribute("entry", "title");
+    TiXmlElement vob("vob");
+    vob.SetAttribute("file", menuVob);
+    vob.SetAttribute("pause", "inf");
+    pgc.InsertEndChild(vob);
+    for (std::size_t i = 0; i < titles; ++i) {
+        TiXmlElement button("button");
+        button.SetAttribute("name", "b" + std::to_string(i + 1));
+        button.InsertEndChild(TiXmlText("jump title " + std::to_string(i + 1) + ";"));
+        pgc.InsertEndChild(button);
+    }
+    menus.InsertEndChild(pgc);
+    vmgm.InsertEndChild(menus);
+    root.InsertEndChild(vmgm);
+    doc.InsertEndChild(root);
+    return SaveXml(doc, path);
+}
+
+bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out.flush());
+}
+
+// "STAT: VOBU 123 at 45MB, ..." lines of dvdauthor, as a fraction of the titles' megabytes.
+LogProgress DvdauthorProgress(std::uint64_t totalBytes) {
+    const double totalMb = std::max(1.0, double(totalBytes) / (1024.0 * 1024.0));
+    return [totalMb](const std::string& log) -> float {
+        const std::size_t mb = log.rfind("MB");
+        if (mb == std::string::npos)
+            return -1;
+        std::size_t begin = mb;
+        while (begin > 0 && std::isdigit(static_cast<unsigned char>(log[begin - 1])))
+            --begin;
+        if (begin == mb)
+            return -1;
+        const double done = std::strtod(log.substr(begin, mb - begin).c_str(), nullptr) / totalMb;
+        return float(std::clamp(done, 0.0, 1.0));
+    };
+}
+
+JobOutcome CheckRoom(const DvdJob& spec, std::uint64_t titlesBytes) {
+    const std::uint64_t authored = titlesBytes + kMenuAllowance;
+    const FreeSpace work = FreeSpaceOf(spec.burnFolder);
+    if (spec.image) {
+        const std::string imageFolder = fs::path(spec.target).parent_path().string();
+        const FreeSpace imageSpace = FreeSpaceOf(imageFolder.empty() ? "." : imageFolder);
+        if (imageSpace.known && work.known && imageSpace.device == work.device) {
+            if (2 * authored > work.bytes)
+                return JobOutcome::Fail(text::NoRoom(spec.burnFolder, 2 * authored, work.bytes));
+        } else {
+            if (work.known && authored > work.bytes)
+                return JobOutcome::Fail(text::NoRoom(spec.burnFolder, authored, work.bytes));
+            if (imageSpace.known && authored > imageSpace.bytes)
+                return JobOutcome::Fail(text::NoRoom(imageFolder, authored, imageSpace.bytes));
+        }
+        return JobOutcome::Ok();
+    }
+    // Burning: VIDEO_TS in the burn folder, the image in the temporary folder.
+    const std::string temp = sys::TempFolder();
+    const FreeSpace tempSpace = FreeSpaceOf(temp);
+    const bool shared = tempSpace.known && work.known && tempSpace.device == work.device;
+    if (work.known && (shared ? 2 : 1) * authored > work.bytes)
+        return JobOutcome::Fail(text::NoRoom(spec.burnFolder, (shared ? 2 : 1) * authored, work.bytes));
+    if (!shared && tempSpace.known && authored > tempSpace.bytes)
+        return JobOutcome::Fail(text::NoRoom(temp, authored, tempSpace.bytes));
+    const Burner drive = DescribeDrive(spec.target);
+    if (drive.capacity && authored > *drive.capacity)
+        return JobOutcome::Fail(text::TooLarge(drive.id, authored, *drive.capacity));
+    return JobOutcome::Ok();
+}
+
+// Draws the menu, encodes it and adds its buttons: `menuVob` is the result.
+JobOutcome MakeMenu(const DvdJob& spec, const std::string& work, const std::string& menuVob, JobControl& job) {
+    if (!CanDrawText())
+        return JobOutcome::Fail(text::MenuFailed("este proceso no puede dibujar textos"));
+    std::vector<std::string> entries;
+    for (const std::string& title : spec.titles)
+        entries.push_back(TitleEntryName(title));
+    const RenderedMenu menu = RenderMenu(spec.menu, spec.volume, entries, DvdFrameSize(spec.ntsc));
+    const std::string still = work + "/menu-still.mpg";
+    if (std::string reason = WriteMenuStill(menu.picture, spec.ntsc, still); !reason.empty())
+        return JobOutcome::Fail(text::MenuFailed(reason));
+    const std::string highlight = work + "/highlight.png";
+    const std::string select = work + "/select.png";
+    if (!WriteBytes(highlight, EncodePng(ButtonPicture(menu, qRgb(255, 255, 0)), true)) ||
+        !WriteBytes(select, EncodePng(ButtonPicture(menu, qRgb(255, 96, 0)), true)))
+        return JobOutcome::Fail(text::CannotWrite(work, text::SystemReason(errno)));
+    const std::string xml = work + "/spumux.xml";
+    if (!WriteSpumuxXml(xml, menu, highlight, select, spec.ntsc))
+        return JobOutcome::Fail(text::CannotWrite(xml, text::SystemReason(errno)));
+    const std::string tool = FindProgram("spumux");
+    if (tool.empty())
+        return JobOutcome::Fail(text::ToolFailed("spumux", "no está instalado"));
+    const std::string log = work + "/spumux.log";
+    return RunTool(tool, {"-m", "dvd", xml}, log, job, [](float) {}, sys::StdioFiles{still, menuVob, log},
+                   [](const std::string&) { return -1.0f; });
+}
+
+// A job's part that reports nothing and only asks whether the whole is cancelled.
+class QuietPart : public JobControl {
+public:
+    explicit QuietPart(JobControl& whole) : whole_(whole) {}
+    void SetProgress(float, float) override {}
+    void SetStatus(std::string) override {}
+    bool Cancelled() const override { return whole_.Cancelled(); }
+
+private:
+    JobControl& whole_;
+};
+
+JobOutcome RunDvdauthor(const std::string& xml, const std::string& log, JobControl& part, const LogProgress& parse) {
+    const std::string tool = FindProgram("dvdauthor");
+    if (tool.empty())
+        return JobOutcome::Fail(text::ToolFailed("dvdauthor", "no está instalado"));
+    return RunTool(
+        tool, {"-x", xml}, log, part, [&](float done) { part.SetProgress(done, done); },
+        sys::StdioFiles{"/dev/null", "/dev/null", log}, parse);
+}
+
+// The title set is authored while the menu is made beside it; the menu is authored last.
+JobOutcome Author(const DvdJob& spec, std::uint64_t titlesBytes, JobControl& job) {
+    const fs::path burn(spec.burnFolder);
+    std::error_code ec;
+    const std::string work = (burn / ".dvd-menu-XXXXXX").string();
+    ScratchFolder scratch{work};
+    if (!::mkdtemp(scratch.path.data())) {
+        scratch.path.clear();
+        return JobOutcome::Fail(text::CannotWrite(spec.burnFolder, text::SystemReason(errno)));
+    }
+    const fs::path videoTs = burn / "VIDEO_TS";
+    const fs::path audioTs = burn / "AUDIO_TS";
+    ClearFiles(videoTs);
+    ClearFiles(audioTs);
+    fs::create_directories(audioTs, ec);
+    if (ec)
+        return JobOutcome::Fail(text::CannotWrite(audioTs.string(), text::SystemReason(ec.value())));
+    const std::string titlesetXml = scratch.path + "/titleset.xml";
+    const std::string menuXml = scratch.path + "/menu.xml";
+    const std::string menuVob = scratch.path + "/menu.mpg";
+    if (!WriteTitlesetXml(titlesetXml, spec.burnFolder, spec.titles, spec.ntsc) ||
+        !WriteMenuXml(menuXml, spec.burnFolder, menuVob, spec.titles.size(), spec.ntsc))
+        return JobOutcome::Fail(text::CannotWrite(scratch.path, text::SystemReason(errno)));
+
+    QuietPart quiet(job);
+    std::future<JobOutcome> menu =
+        std::async(std::launch::async, [&] { return MakeMenu(spec, scratch.path, menuVob, quiet); });
+    job.SetStatus(text::Authoring());
+    JobPart authoring(job, 0, spec.image ? 0.6f : 0.5f);
+    JobOutcome authored = RunDvdauthor(titlesetXml, scratch.path + "/titleset.log", authoring,
+                                       DvdauthorProgress(titlesBytes));
+    const JobOutcome made = menu.get();
+    if (!authored.failed && made.failed)
+        authored = made;
+    if (!authored.failed && job.Cancelled())
+        authored = JobOutcome::Fail(text::Cancelled());
+    if (!authored.failed)
+        authored = RunDvdauthor(menuXml, scratch.path + "/menu.log", quiet, [](const std::string&) { return -1.0f; });
+    if (authored.failed)
+        ClearFiles(videoTs);
+    return authored;
+}
+
+} // namespace
+
+std::string TitleEntryName(const std::string& path) {
+    std::string name = fs::path(path).filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+JobOutcome AuthorDvd(const DvdJob& spec, JobControl& job) {
+    job.SetStatus(text::Checking());
+    if (spec.titles.empty())
+        return JobOutcome::Fail(text::NoTitles());
+    if (spec.titles.size() > kMaxMenuEntries)
+        return JobOutcome::Fail(text::TooManyTitles(spec.titles.size(), kMaxMenuEntries));
+    std::error_code ec;
+    if (!fs::is_directory(spec.burnFolder, ec))
+        return JobOutcome::Fail(text::CannotWrite(spec.burnFolder, text::SystemReason(ENOENT)));
+    if (!spec.image && !IsDriveIdentifier(spec.target))
+        return JobOutcome::Fail(text::CannotOpenDrive(spec.target, "no es una unidad"));
+    std::uint64_t titlesBytes = 0;
+    for (const std::string& title : spec.titles) {
+        struct stat st {};
+        if (::stat(title.c_str(), &st) != 0)
+            return JobOutcome::Fail(text::CannotRead(title, text::SystemReason(errno)));
+        titlesBytes += std::uint64_t(st.st_size);
+    }
+    // The titles are read side by side; the first refusal in title order is reported.
+    std::vector<std::future<std::string>> checks;
+    for (const std::string& title : spec.titles)
+        checks.push_back(std::async(std::launch::async, [&title, ntsc = spec.ntsc] { return CheckDvdTitle(title, ntsc); }));
+    std::vector<std::string> reasons;
+    for (auto& check : checks)
+        reasons.push_back(check.get());
+    for (std::size_t i = 0; i < reasons.size(); ++i)
+        if (!reasons[i].empty())
+            return JobOutcome::Fail(text::BadTitle(spec.titles[i], reasons[i]));
+    if (job.Cancelled())
+        return JobOutcome::Fail(text::Cancelled());
+    if (JobOutcome room = CheckRoom(spec, titlesBytes); room.failed)
+        return room;
+
+    if (JobOutcome authored = Author(spec, titlesBytes, job); authored.failed)
+        return authored;
+    if (job.Cancelled())
+        return JobOutcome::Fail(text::Cancelled());
+
+    if (!spec.image) {
+        JobPart burning(job, 0.5f, 1);
+        return BurnVideoFolder(spec.burnFolder, spec.volume, DescribeDrive(spec.target), burning);
+    }
+    // The image grows under a temporary name beside its target.
+    const fs::path target(spec.target);
+    std::string partial = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(partial.data());
+    if (fd < 0)
+        return JobOutcome::Fail(text::CannotWrite(spec.target, text::SystemReason(errno)));
+    ::close(fd);
+    ScratchFolder leftover{partial};
+    job.SetStatus(text::Imaging());
+    JobPart imaging(job, 0.6f, 1);
+    JobOutcome made =
+        MakeVideoImage(spec.burnFolder, spec.volume, partial, imaging, [&](float done) { imaging.SetProgress(done, done); });
+    if (made.failed)
+        return made;
+    if (job.Cancelled())
+        return JobOutcome::Fail(text::Cancelled());
+    ::chmod(partial.c_str(), 0644);
+    if (::rename(partial.c_str(), spec.target.c_str()) != 0)
+        return JobOutcome::Fail(text::CannotWrite(spec.target, text::SystemReason(errno)));
+    leftover.path.clear();
+    job.SetProgress(1, 1);
+    return JobOutcome::Ok();
+}
+
+} // namespace discengines
