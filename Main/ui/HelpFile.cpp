@@ -14,16 +14,17 @@ std::string HelpFilePath(const std::string& exe, const std::string& extension) {
     return exe.substr(0, cut) + extension;
 }
 
-void OpenHelpFile() {
+bool OpenHelpFile() {
     const std::string exe = sys::ExecutablePath();
     if (exe.empty())
-        return;
+        return false;
     for (const char* ext : {".chm", ".pdf"}) {
         const std::string help = HelpFilePath(exe, ext);
         std::error_code ec;
         if (std::filesystem::is_regular_file(help, ec)) {
             sys::OpenFile(help);
-            return;
+            return true;
         }
     }
+    return false;
 }

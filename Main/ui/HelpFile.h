@@ -9,5 +9,5 @@
 std::string HelpFilePath(const std::string& executablePath, const std::string& extension);
 
 // The help command: opens the program's ".chm" help file, else its ".pdf", with the desktop's
-// viewer; nothing happens when neither exists.
-void OpenHelpFile();
+// viewer; false when neither exists (the caller tells the user).
+bool OpenHelpFile();

@@ -1,6 +1,8 @@
 // Main window with its menus and toolbar.
 #include "MainFrame.h"
 
+#include "MissingProgram.h"
+
 #include "IsoBurnCommand.h"
 
 #include "CloseAppDlg.h"
@@ -44,7 +46,7 @@ CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
     auto* extras = menuBar()->addMenu(AppText("&Extras"));
     QAction* kelvory = extras->addAction(AppText("Abrir &Kelvory..."), m_pView, &CQuenlixView::ExportToKelvory);
     QAction* fenmarrow = extras->addAction(AppText("Abrir &Fenmarrow..."), this,
-                                           [] { OpenCompanion(kFenmarrowCompanion, {}); });
+                                           [this] { OpenCompanionOrTell(this, kFenmarrowCompanion, {}); });
     extras->addSeparator();
     extras->addAction(AppText("Grabar imagen ISO..."), this, [this] { OnBurnIsoImage(this, &m_doc); });
     extras->addSeparator();
@@ -58,7 +60,10 @@ CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
     connect(extras, &QMenu::aboutToShow, this, [this, powerOff] { powerOff->setEnabled(!m_doc.IsIdle()); });
 
     auto* help = menuBar()->addMenu(AppText("Ay&uda"));
-    QAction* helpContents = help->addAction(AppText("&Contenido de la ayuda..."), this, [] { OpenHelpFile(); });
+    QAction* helpContents = help->addAction(AppText("&Contenido de la ayuda..."), this, [this] {
+        if (!OpenHelpFile())
+            ShowMissingProgram(this, "el archivo de ayuda");
+    });
     helpContents->setShortcut(QKeySequence(Qt::Key_F1));
     QAction* update = help->addAction(AppText("Comprobar act&ualizaciones al arrancar"));
     update->setCheckable(true);

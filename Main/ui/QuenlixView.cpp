@@ -1,6 +1,8 @@
 // Main view: painting, layout, mouse handling and the queue timer.
 #include "QuenlixView.h"
 
+#include "MissingProgram.h"
+
 #include "CompanionLauncher.h"
 #include "DiscInfoWriter.h"
 #include "FlatButton.h"
@@ -182,8 +184,13 @@ void CQuenlixView::ExportToKelvory() {
                 path = file;
         }
     }
-    CWaitCursor wait;
-    OpenCompanion(kKelvoryCompanion, path);
+    bool started = false;
+    {
+        CWaitCursor wait;
+        started = OpenCompanion(kKelvoryCompanion, path);
+    }
+    if (!started)
+        ShowMissingProgram(this, kKelvoryCompanion.program);
 }
 
 void CQuenlixView::resizeEvent(QResizeEvent*) {

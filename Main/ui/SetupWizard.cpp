@@ -29,6 +29,11 @@ CSetupWizard::CSetupWizard(QWidget* parent) : QDialog(parent) {
     registry::ProfileSettings profile("Castrona", "Sarvodan");
     m_pList = new QListWidget;
     m_pList->setIconSize(QSize(48, 48));
+    // The device descriptions wrap inside the list, which never scrolls sideways.
+    m_pList->setWordWrap(true);
+    m_pList->setTextElideMode(Qt::ElideNone);
+    m_pList->setResizeMode(QListView::Adjust);
+    m_pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const CSetupWizardRow& row : kSetupWizardRows) {
         CAlphaBitmap icon;
         icon.LoadFromResource(row.icon);

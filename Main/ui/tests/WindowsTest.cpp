@@ -3,6 +3,7 @@
 // the about box's version text.
 #include "ErrorDialog.h"
 #include "QuenlixView.h"
+#include "MissingProgram.h"
 #include "SetupWizard.h"
 #include "SplashScreen.h"
 #include "StatusPanelLayout.h"
@@ -20,6 +21,10 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +94,46 @@ TEST(SetupWizard, OkHidesTheUncheckedDevicesAndTheSelectionIsClamped) {
     EXPECT_EQ(static_cast<int>(view.TargetStrip().Tabs().size()), targets - 4);
     EXPECT_TRUE(view.TargetStrip().HasSelection());
     EXPECT_NE(view.GetSelectedTarget(), nullptr);
+}
+
+TEST(SetupWizard, DescriptionsWrapInsideTheListWithoutSidewaysScrolling) {
+    App();
+    CSetupWizard wizard(nullptr);
+    wizard.show();
+    QCoreApplication::processEvents();
+    QListWidget* list = wizard.DeviceList();
+    const int room = list->viewport()->width();
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        EXPECT_LE(r.right(), room) << row;
+        // A description longer than one line gets the lines it needs.
+        const int textWidth = list->fontMetrics().horizontalAdvance(list->item(row)->text());
+        if (textWidth > room - list->iconSize().width()) {
+            EXPECT_GT(r.height(), list->fontMetrics().height() + 1) << row;
+        }
+    }
+}
+
+TEST(MissingProgram, AnAbsentCompanionIsNamedInTheNotice) {
+    App();
+    QWidget owner;
+    const std::string empty = std::filesystem::temp_directory_path().string() + "/no-companions-here";
+    std::filesystem::create_directories(empty);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        for (QLabel* label : dlg->findChildren<QLabel*>())
+            shown += label->text();
+        dlg->accept();
+    });
+    // No companion of that name listens and none is beside the program.
+    const CompanionInfo absent{"Kelvory", "Kelvory-test-absent:{00000000-0000-0000-0000-000000000000}", true};
+    EXPECT_FALSE(OpenCompanionOrTell(&owner, absent, "", empty));
+    EXPECT_TRUE(shown.contains(QStringLiteral("No se ha encontrado Kelvory"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("§APPNAME§")));
+    std::filesystem::remove_all(empty);
 }
 
 TEST(SetupWizard, LowerCaseNtscChecksPal) {
