@@ -8,6 +8,42 @@
 namespace {
 // (a + b - 1) / b for a >= 0, b > 0.
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
+
+// The tap loop runs on eight partial sums, which the compiler keeps in SIMD lanes; the sums are
+// added pairwise at the end, so a result differs from one running sum only by float rounding.
+constexpr int kLanes = 8;
+
+float Reduce(const float (&s)[kLanes]) { return ((s[0] + s[4]) + (s[1] + s[5])) + ((s[2] + s[6]) + (s[3] + s[7])); }
+
+float Dot(const float* in, const float* taps, int length) {
+    float s[kLanes] = {};
+    int t = 0;
+    for (; t + kLanes <= length; t += kLanes)
+        for (int j = 0; j < kLanes; ++j)
+            s[j] += in[t + j] * taps[t + j];
+    float acc = Reduce(s);
+    for (; t < length; ++t)
+        acc += in[t] * taps[t];
+    return acc;
+}
+
+// Two channels at once with one load of the taps.
+void Dot2(const float* a, const float* b, const float* taps, int length, float& outA, float& outB) {
+    float sa[kLanes] = {}, sb[kLanes] = {};
+    int t = 0;
+    for (; t + kLanes <= length; t += kLanes)
+        for (int j = 0; j < kLanes; ++j) {
+            sa[j] += a[t + j] * taps[t + j];
+            sb[j] += b[t + j] * taps[t + j];
+        }
+    float accA = Reduce(sa), accB = Reduce(sb);
+    for (; t < length; ++t) {
+        accA += a[t] * taps[t];
+        accB += b[t] * taps[t];
+    }
+    outA = accA;
+    outB = accB;
+}
 } // namespace
 
 STDMETHODIMP CAudioResampler::Initialize(long rateIn, long rateOut, short chIn, short chOut, short kernel) {
@@ -139,13 +175,12 @@ STDMETHODIMP CAudioResampler::GetProcessedBlock(SAFEARRAY** result) {
             const int phase = int((scaled % targetRate_) * kPhases / targetRate_);
             const std::int64_t first = whole - T;
             const float* taps = &table_[std::size_t(phase) * std::size_t(length_)];
-            for (int ch = 0; ch < outCh; ++ch) {
-                const float* in = &work[std::size_t(ch * n + first)];
-                float acc = 0.0f;
-                for (int t = 0; t < length_; ++t)
-                    acc += in[t] * taps[t];
-                dst[f * outCh + ch] = acc;
-            }
+            int ch = 0;
+            for (; ch + 2 <= outCh; ch += 2)
+                Dot2(&work[std::size_t(ch * n + first)], &work[std::size_t((ch + 1) * n + first)], taps, length_,
+                     dst[f * outCh + ch], dst[f * outCh + ch + 1]);
+            if (ch < outCh)
+                dst[f * outCh + ch] = Dot(&work[std::size_t(ch * n + first)], taps, length_);
         }
         outputFrames_ += out;
     }

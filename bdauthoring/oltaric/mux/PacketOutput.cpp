@@ -10,7 +10,7 @@
 
 namespace oltaric {
 namespace {
-constexpr std::size_t kBlockBytes = 2u << 20;
+constexpr std::size_t kBlockBytes = 1u << 20;
 // Blocks in all: one being filled, the rest queued or being written.
 constexpr std::size_t kBlocks = 4;
 } // namespace
