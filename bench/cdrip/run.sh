@@ -6,7 +6,7 @@
 #   bench/cdrip/run.sh [BUILD_DIR]   (BUILD_DIR defaults to build/bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build/bench}
+build=$(cd "${1:-$root/build/bench}" && pwd)
 work=${BENCH_WORK:-$build/cdrip-work}
 rm -rf "$work/ours" "$work/peer" "$work/data"
 mkdir -p "$work/peer"

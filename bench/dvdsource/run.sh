@@ -6,14 +6,14 @@
 #   bench/dvdsource/run.sh [build-dir] [seconds]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build="${1:-build/bench}"
+build=$(cd "${1:-build/bench}" && pwd)
 seconds="${2:-120}"
 tool="$build/bin/transfer-run"
 if [ ! -x "$tool" ]; then
   echo "bench/dvdsource/run.sh: $tool missing (build the bench preset first)" >&2
   exit 1
 fi
-work="$(mktemp -d)"
+work="$(mktemp -d "${BENCH_WORK:-${TMPDIR:-/tmp}}/run.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 bash "$here/../../Main/devices/tests/make-dvd-source-fixture.sh" "$work/disc" "$seconds"
 mkdir -p "$work/ours" "$work/ref"

@@ -4,13 +4,13 @@
 # into a private registry folder first.
 #   bench/editing/run.sh [BUILD_DIR]
 set -euo pipefail
-build="${1:-build/bench}"
+build=$(cd "${1:-build/bench}" && pwd)
 if [ ! -x "$build/bin/bench_filmstrip" ]; then
   echo "editing bench: $build/bin/bench_filmstrip missing (build with the bench preset)" >&2
   exit 1
 fi
-registry=$(mktemp -d)
+registry=$(mktemp -d "${BENCH_WORK:-${TMPDIR:-/tmp}}/run.XXXXXX")
 trap 'rm -rf "$registry"' EXIT
 export SUITE_REGISTRY_DIR="$registry"
 "$build/bin/regsvr" -s "$build/bin/libRavelin.so" >/dev/null
-"$build/bin/bench_filmstrip" --data "$build/bench-data"
+"$build/bin/bench_filmstrip" --data "${BENCH_WORK:-$build}/bench-data"

@@ -3,10 +3,10 @@
 # against rsvg-convert of the same scene, as a ratio; fails when a repaint reaches 16 ms.
 #   bench/kelvory/run.sh [BUILD_DIR]
 set -euo pipefail
-build="${1:-build/bench}"
+build=$(cd "${1:-build/bench}" && pwd)
 if [ ! -x "$build/bin/bench_kelvory" ]; then
   echo "kelvory bench: $build/bin/bench_kelvory missing (build with the bench preset)" >&2
   exit 1
 fi
-mkdir -p "$build/bench-data"
-"$build/bin/bench_kelvory" --data "$build/bench-data"
+mkdir -p "${BENCH_WORK:-$build}/bench-data"
+"$build/bin/bench_kelvory" --data "${BENCH_WORK:-$build}/bench-data"

@@ -3,10 +3,10 @@
 # command line with the same encoder settings and threads, as wall and CPU time ratios.
 #   bench/transcode/run.sh [BUILD_DIR] [input.mp4]
 set -euo pipefail
-build="${1:-build/bench}"
+build=$(cd "${1:-build/bench}" && pwd)
 shift || true
 if [ ! -x "$build/bin/bench_transcode" ]; then
   echo "transcode bench: $build/bin/bench_transcode missing (build with the bench preset)" >&2
   exit 1
 fi
-"$build/bin/bench_transcode" --data "$build/bench-data" "$@"
+"$build/bin/bench_transcode" --data "${BENCH_WORK:-$build}/bench-data" "$@"

@@ -4,14 +4,14 @@
 # codecs, sizes and bit rates. Prints the wall time of both and their ratio.
 #   bench/transfer/run.sh [build-dir] [seconds]
 set -euo pipefail
-build="${1:-build/bench}"
+build=$(cd "${1:-build/bench}" && pwd)
 seconds="${2:-10}"
 tool="$build/bin/transfer-run"
 if [ ! -x "$tool" ]; then
   echo "bench/transfer/run.sh: $tool missing (build the bench preset first)" >&2
   exit 1
 fi
-work="$(mktemp -d)"
+work="$(mktemp -d "${BENCH_WORK:-${TMPDIR:-/tmp}}/run.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 input="$work/input.mp4"
 ffmpeg -v error -y -f lavfi -i "testsrc2=size=640x480:rate=25" -f lavfi -i "sine=frequency=440:sample_rate=48000" \

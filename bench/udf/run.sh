@@ -5,14 +5,14 @@
 # usage: bench/udf/run.sh [BUILD_DIR] [SIZE_MB]   (work files go to $BENCH_TMP or BUILD_DIR)
 set -euo pipefail
 
-build=${1:-build/bench}
+build=$(cd "${1:-build/bench}" && pwd)
 size_mb=${2:-1024}
 tool="$build/bin/oltaric-image"
 if [ ! -x "$tool" ]; then
   echo "udf-image bench: $tool not built, skipped"
   exit 0
 fi
-base=${BENCH_TMP:-$build}
+base=${BENCH_WORK:-${BENCH_TMP:-$build}}
 work=$(mktemp -d "$base/udf-image-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
