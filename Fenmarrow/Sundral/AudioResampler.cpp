@@ -9,32 +9,41 @@ namespace {
 // (a + b - 1) / b for a >= 0, b > 0.
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
 
-// The tap loop runs on eight partial sums in two vectors of four lanes (SSE on every x86-64, NEON
-// on ARM); the sums are added pairwise at the end, so a result differs from one running sum only
-// by float rounding.
-typedef float Lanes __attribute__((vector_size(16)));
-constexpr int kLanes = 4;
+// The tap loop runs on sixteen partial sums in two vectors of eight lanes; the sums are added
+// pairwise at the end, so a result differs from one running sum only by float rounding. On
+// x86-64 the loops are built twice, for AVX2 and for the baseline (two SSE halves a vector), and
+// the loader picks one for the processor; both give the same numbers (no fused multiply-add).
+typedef float Lanes __attribute__((vector_size(32)));
+constexpr int kLanes = 8;
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define SUNDRAL_TAP_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define SUNDRAL_TAP_LOOP
+#endif
 // Table rows and the planes of a block are padded to whole pairs of vectors with zeros, so the
 // tap loop has no scalar tail (a zero tap adds exactly nothing).
 constexpr int kRowMultiple = 2 * kLanes;
 
-Lanes Load(const float* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+// Vectors go by reference only, so no function passes one in registers (their calling convention
+// would differ between the two builds).
+[[gnu::always_inline]] inline void Load(Lanes& v, const float* p) { std::memcpy(&v, p, sizeof v); }
 
-float Reduce(Lanes a, Lanes b) {
+[[gnu::always_inline]] inline float Reduce(const Lanes& a, const Lanes& b) {
     Lanes s = a + b;
-    return (s[0] + s[2]) + (s[1] + s[3]);
+    return ((s[0] + s[4]) + (s[1] + s[5])) + ((s[2] + s[6]) + (s[3] + s[7]));
 }
 
-float Dot(const float* in, const float* taps, int length) {
+SUNDRAL_TAP_LOOP float Dot(const float* in, const float* taps, int length) {
     Lanes s0 = {}, s1 = {};
     int t = 0;
     for (; t + 2 * kLanes <= length; t += 2 * kLanes) {
-        s0 += Load(in + t) * Load(taps + t);
-        s1 += Load(in + t + kLanes) * Load(taps + t + kLanes);
+        Lanes x0, x1, k0, k1;
+        Load(x0, in + t);
+        Load(x1, in + t + kLanes);
+        Load(k0, taps + t);
+        Load(k1, taps + t + kLanes);
+        s0 += x0 * k0;
+        s1 += x1 * k1;
     }
     float acc = Reduce(s0, s1);
     for (; t < length; ++t)
@@ -43,15 +52,21 @@ float Dot(const float* in, const float* taps, int length) {
 }
 
 // Two channels at once with one load of the taps.
-void Dot2(const float* a, const float* b, const float* taps, int length, float& outA, float& outB) {
+SUNDRAL_TAP_LOOP void Dot2(const float* a, const float* b, const float* taps, int length, float& outA, float& outB) {
     Lanes a0 = {}, a1 = {}, b0 = {}, b1 = {};
     int t = 0;
     for (; t + 2 * kLanes <= length; t += 2 * kLanes) {
-        const Lanes k0 = Load(taps + t), k1 = Load(taps + t + kLanes);
-        a0 += Load(a + t) * k0;
-        a1 += Load(a + t + kLanes) * k1;
-        b0 += Load(b + t) * k0;
-        b1 += Load(b + t + kLanes) * k1;
+        Lanes k0, k1, x0, x1, y0, y1;
+        Load(k0, taps + t);
+        Load(k1, taps + t + kLanes);
+        Load(x0, a + t);
+        Load(x1, a + t + kLanes);
+        Load(y0, b + t);
+        Load(y1, b + t + kLanes);
+        a0 += x0 * k0;
+        a1 += x1 * k1;
+        b0 += y0 * k0;
+        b1 += y1 * k1;
     }
     float accA = Reduce(a0, a1), accB = Reduce(b0, b1);
     for (; t < length; ++t) {

@@ -134,7 +134,9 @@ std::string MakeTitle(const std::filesystem::path& work) {
     std::string files;
     for (int n = 1; n <= 3; ++n) {
         fs::path f = dir / ("VTS_01_" + std::to_string(n) + ".VOB");
-        files += (files.empty() ? "" : " ") + f.string();
+        if (!files.empty())
+            files += ' ';
+        files += f.string();
         if (fs::exists(f) && fs::file_size(f) == fileBytes)
             continue;
         std::ofstream out(f, std::ios::binary);
