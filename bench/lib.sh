@@ -29,7 +29,8 @@ bench_once() {
   echo "${own:-$wall} $peak"
 }
 
-# bench_pair WORK OURS_CMD PEER_NAME PEER_CMD [BEFORE_EACH_CMD]
+# bench_pair WORK OURS_CMD PEER_NAME PEER_CMD [BEFORE_EACH_CMD]; leaves the median paired ratio
+# in BENCH_LAST_RATIO for a script that holds a limit.
 bench_pair() {
   local work=$1 ours=$2 peerName=$3 peer=$4 before=${5:-true}
   local repeats i a b results=()
@@ -47,7 +48,8 @@ bench_pair() {
     fi
     results+=("$a $b")
   done
-  printf '%s\n' "${results[@]}" | python3 -c '
+  local report
+  report=$(printf '%s\n' "${results[@]}" | python3 -c '
 import statistics, sys
 work, peer, table = sys.argv[1], sys.argv[2], sys.argv[3]
 rows = [list(map(float, l.split())) for l in sys.stdin if l.strip()]
@@ -57,10 +59,13 @@ line = "%s\t%.3f\t%s\t%.3f\t%.3f\t%.3f-%.3f\t%d\t%d\t%d" % (
     work, statistics.median(ours), peer, statistics.median(theirs), statistics.median(ratios),
     min(ratios), max(ratios), max(r[1] for r in rows) // 1024, max(r[3] for r in rows) // 1024, len(rows))
 print("  " + line.replace("\t", "  "))
+print("ratio=%.3f" % statistics.median(ratios))
 if table:
     with open(table, "a") as f:
         f.write(line + "\n")
-' "$work" "$peerName" "${BENCH_TABLE:-}"
+' "$work" "$peerName" "${BENCH_TABLE:-}") || return 1
+  echo "${report%$'\n'ratio=*}"
+  BENCH_LAST_RATIO=${report##*ratio=}
 }
 
 # The final table of everything recorded in $BENCH_TABLE.
