@@ -3,7 +3,8 @@
 // class identifier (MP4 demultiplexer, decoders, encoders configured through IModuleConfig, MP4
 // multiplexer; the stock File Source and positioned-write File Writer) and
 // once through the ffmpeg command line with the same settings and automatic threads. Prints the
-// wall and CPU time of both and their ratios.
+// wall and CPU time of both and their ratios; with --only graph|ffmpeg it runs that side alone and
+// prints its wall time as "seconds=S" for bench/lib.sh to pair.
 #include "CodecRegistration.h"
 #include "DecoderFilter.h"
 #include "DemultiplexerFilter.h"
@@ -155,11 +156,13 @@ int RunCommand(const std::vector<std::string>& args, rusage* usage) {
 
 int main(int argc, char** argv) {
     av_log_set_level(AV_LOG_ERROR);
-    std::string data = "bench-data", input;
+    std::string data = "bench-data", input, only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--data" && i + 1 < argc)
             data = argv[++i];
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
         else
             input = a;
     }
@@ -203,6 +206,8 @@ int main(int argc, char** argv) {
     }
 
     std::string ours = data + "/transcode-graph.mp4", theirs = data + "/transcode-ffmpeg.mp4";
+    double graphWall = 0, graphCpu = 0;
+    if (only.empty() || only == "graph") {
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
     auto t0 = std::chrono::steady_clock::now();
@@ -213,8 +218,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "graph transcode failed: %s\n", core::DescribeHResult(hr).c_str());
         return 1;
     }
-    double graphWall = std::chrono::duration<double>(t1 - t0).count();
-    double graphCpu = CpuSeconds(after) - CpuSeconds(before);
+    graphWall = std::chrono::duration<double>(t1 - t0).count();
+    graphCpu = CpuSeconds(after) - CpuSeconds(before);
+    }
+    if (only == "graph") {
+        std::printf("seconds=%.3f\ncpu=%.3f\n", graphWall, graphCpu);
+        return 0;
+    }
 
     rusage child{};
     auto t2 = std::chrono::steady_clock::now();
@@ -250,6 +260,10 @@ int main(int argc, char** argv) {
     }
     double ffWall = std::chrono::duration<double>(t3 - t2).count();
     double ffCpu = CpuSeconds(child);
+    if (only == "ffmpeg") {
+        std::printf("seconds=%.3f\ncpu=%.3f\n", ffWall, ffCpu);
+        return 0;
+    }
 
     std::printf("transcode %s\n", input.c_str());
     std::printf("  graph : wall %7.2f s  cpu %7.2f s\n", graphWall, graphCpu);
