@@ -68,6 +68,17 @@ if table:
   BENCH_LAST_RATIO=${report##*ratio=}
 }
 
+# bench_record WORK OURS_S PEER PEER_S RATIO RANGE OURS_MIB PEER_MIB RUNS: a row for a program
+# that repeats and takes medians itself.
+bench_record() {
+  local line
+  line=$(printf '%s\t' "$@")
+  line=${line%$'\t'}
+  echo "  ${line//$'\t'/  }"
+  [ -n "${BENCH_TABLE:-}" ] && printf '%s\n' "$line" >> "$BENCH_TABLE"
+  return 0
+}
+
 # The final table of everything recorded in $BENCH_TABLE.
 bench_table() {
   [ -s "${BENCH_TABLE:-}" ] || return 0
