@@ -5,6 +5,14 @@
 # A command that prints a line starting "seconds=S" is timed by that figure (its own timed section);
 # otherwise by its wall time. The commands run through `bash -c`.
 
+# Fails the benchmark with a reason when its program was not built.
+bench_require() {
+  if [ ! -x "$1" ]; then
+    echo "bench: $1 missing (build with the bench preset)" >&2
+    exit 1
+  fi
+}
+
 bench_repeats() {
   local r=${BENCH_REPEATS:-3}
   [ "$r" -ge 3 ] 2>/dev/null || r=3

@@ -33,24 +33,6 @@ constexpr int kRowMultiple = 2 * kLanes;
     return ((s[0] + s[4]) + (s[1] + s[5])) + ((s[2] + s[6]) + (s[3] + s[7]));
 }
 
-SUNDRAL_TAP_LOOP float Dot(const float* in, const float* taps, int length) {
-    Lanes s0 = {}, s1 = {};
-    int t = 0;
-    for (; t + 2 * kLanes <= length; t += 2 * kLanes) {
-        Lanes x0, x1, k0, k1;
-        Load(x0, in + t);
-        Load(x1, in + t + kLanes);
-        Load(k0, taps + t);
-        Load(k1, taps + t + kLanes);
-        s0 += x0 * k0;
-        s1 += x1 * k1;
-    }
-    float acc = Reduce(s0, s1);
-    for (; t < length; ++t)
-        acc += in[t] * taps[t];
-    return acc;
-}
-
 // Two channels at once with one load of the taps.
 SUNDRAL_TAP_LOOP void Dot2(const float* a, const float* b, const float* taps, int length, float& outA, float& outB) {
     Lanes a0 = {}, a1 = {}, b0 = {}, b1 = {};
@@ -223,8 +205,12 @@ STDMETHODIMP CAudioResampler::GetProcessedBlock(SAFEARRAY** result) {
             for (; ch + 2 <= outCh; ch += 2)
                 Dot2(&work[std::size_t(ch * ns + first)], &work[std::size_t((ch + 1) * ns + first)], taps, stride_,
                      dst[f * outCh + ch], dst[f * outCh + ch + 1]);
-            if (ch < outCh)
-                dst[f * outCh + ch] = Dot(&work[std::size_t(ch * ns + first)], taps, stride_);
+            if (ch < outCh) {
+                // an odd last channel goes through the pair loop twice over
+                const float* in = &work[std::size_t(ch * ns + first)];
+                float unused = 0.0f;
+                Dot2(in, in, taps, stride_, dst[f * outCh + ch], unused);
+            }
         }
         outputFrames_ += out;
     }

@@ -8,10 +8,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/bench}" && pwd)
 source "$root/bench/lib.sh"
 bin="$build/bin/bench_filters2"
-if [ ! -x "$bin" ]; then
-  echo "filters2 bench: $bin missing (build with the bench preset)" >&2
-  exit 1
-fi
+bench_require "$bin"
 work=$(mktemp -d "${BENCH_WORK:-$build}/filters2.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # our FFT plans once into the wisdom of a private cache folder, as a user's first run does

@@ -8,10 +8,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build/bench}" && pwd)
 source "$root/bench/lib.sh"
 bin="$build/bin/bench_medialist"
-if [ ! -x "$bin" ]; then
-  echo "medialist bench: $bin missing (build with the bench preset)" >&2
-  exit 1
-fi
+bench_require "$bin"
 data="${BENCH_WORK:-$build}/bench-data"
 mkdir -p "$data"
 bench_pair "list 10000 files" "'$bin' --data '$data' --only listing" "QFileSystemModel" \

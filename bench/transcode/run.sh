@@ -10,10 +10,7 @@ build=$(cd "${1:-$root/build/bench}" && pwd)
 shift || true
 source "$root/bench/lib.sh"
 bin="$build/bin/bench_transcode"
-if [ ! -x "$bin" ]; then
-  echo "transcode bench: $bin missing (build with the bench preset)" >&2
-  exit 1
-fi
+bench_require "$bin"
 data="${BENCH_WORK:-$build}/bench-data"
 mkdir -p "$data"
 seconds=${BENCH_TRANSCODE_SECONDS:-90}
