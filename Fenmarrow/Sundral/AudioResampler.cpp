@@ -8,6 +8,56 @@
 namespace {
 // (a + b - 1) / b for a >= 0, b > 0.
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
+
+// The tap loop runs on sixteen partial sums in two vectors of eight lanes; the sums are added
+// pairwise at the end, so a result differs from one running sum only by float rounding. On
+// x86-64 the loops are built twice, for AVX2 and for the baseline (two SSE halves a vector), and
+// the loader picks one for the processor; both give the same numbers (no fused multiply-add).
+typedef float Lanes __attribute__((vector_size(32)));
+constexpr int kLanes = 8;
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define SUNDRAL_TAP_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define SUNDRAL_TAP_LOOP
+#endif
+// Table rows and the planes of a block are padded to whole pairs of vectors with zeros, so the
+// tap loop has no scalar tail (a zero tap adds exactly nothing).
+constexpr int kRowMultiple = 2 * kLanes;
+
+// Vectors go by reference only, so no function passes one in registers (their calling convention
+// would differ between the two builds).
+[[gnu::always_inline]] inline void Load(Lanes& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+
+[[gnu::always_inline]] inline float Reduce(const Lanes& a, const Lanes& b) {
+    Lanes s = a + b;
+    return ((s[0] + s[4]) + (s[1] + s[5])) + ((s[2] + s[6]) + (s[3] + s[7]));
+}
+
+// Two channels at once with one load of the taps.
+SUNDRAL_TAP_LOOP void Dot2(const float* a, const float* b, const float* taps, int length, float& outA, float& outB) {
+    Lanes a0 = {}, a1 = {}, b0 = {}, b1 = {};
+    int t = 0;
+    for (; t + 2 * kLanes <= length; t += 2 * kLanes) {
+        Lanes k0, k1, x0, x1, y0, y1;
+        Load(k0, taps + t);
+        Load(k1, taps + t + kLanes);
+        Load(x0, a + t);
+        Load(x1, a + t + kLanes);
+        Load(y0, b + t);
+        Load(y1, b + t + kLanes);
+        a0 += x0 * k0;
+        a1 += x1 * k1;
+        b0 += y0 * k0;
+        b1 += y1 * k1;
+    }
+    float accA = Reduce(a0, a1), accB = Reduce(b0, b1);
+    for (; t < length; ++t) {
+        accA += a[t] * taps[t];
+        accB += b[t] * taps[t];
+    }
+    outA = accA;
+    outB = accB;
+}
 } // namespace
 
 STDMETHODIMP CAudioResampler::Initialize(long rateIn, long rateOut, short chIn, short chOut, short kernel) {
@@ -27,6 +77,7 @@ STDMETHODIMP CAudioResampler::Initialize(long rateIn, long rateOut, short chIn, 
     targetChannels_ = chOut;
     length_ = kernel;
     half_ = (kernel + 1) / 2;
+    stride_ = (kernel + kRowMultiple - 1) / kRowMultiple * kRowMultiple;
     cutoff_ = float(std::min(1.0, double(rateOut) / double(rateIn)));
     BuildTable();
     outputFrames_ = 0;
@@ -39,9 +90,9 @@ STDMETHODIMP CAudioResampler::Initialize(long rateIn, long rateOut, short chIn, 
 void CAudioResampler::BuildTable() {
     const float p = 3.14159f;
     const float c = cutoff_;
-    table_.assign(std::size_t(kPhases) * std::size_t(length_), 0.0f);
+    table_.assign(std::size_t(kPhases) * std::size_t(stride_), 0.0f);
     for (int i = 0; i < kPhases; ++i) {
-        float* row = &table_[std::size_t(i) * std::size_t(length_)];
+        float* row = &table_[std::size_t(i) * std::size_t(stride_)];
         for (int j = -(half_ - 1); j <= half_ - 1; ++j) {
             float v;
             if (i == 0 && j == 0) {
@@ -101,20 +152,21 @@ STDMETHODIMP CAudioResampler::GetProcessedBlock(SAFEARRAY** result) {
     queue_.Push(all.data() + k * inCh, int(queued - k * inCh));
 
     const int workCh = std::max(inCh, outCh);
-    std::vector<float> work(std::size_t(workCh) * std::size_t(n), 0.0f);
+    const std::int64_t ns = n + kRowMultiple; // plane stride
+    std::vector<float> work(std::size_t(workCh) * std::size_t(ns), 0.0f);
     for (std::int64_t f = 0; f < n; ++f)
         for (int ch = 0; ch < inCh; ++ch)
-            work[std::size_t(ch * n + f)] = all[std::size_t(f * inCh + ch)];
+            work[std::size_t(ch * ns + f)] = all[std::size_t(f * inCh + ch)];
     if (inCh != outCh) {
         float frame[kMaxChannels];
         for (std::int64_t f = 0; f < n; ++f) {
             for (int ch = 0; ch < inCh; ++ch)
-                frame[ch] = work[std::size_t(ch * n + f)];
+                frame[ch] = work[std::size_t(ch * ns + f)];
             for (int q = 0; q < outCh; ++q) {
                 float v = 0.0f;
                 for (int ch = 0; ch < inCh; ++ch)
                     v += mix_[std::size_t(ch)][std::size_t(q)] * frame[ch];
-                work[std::size_t(q * n + f)] = v;
+                work[std::size_t(q * ns + f)] = v;
             }
         }
     }
@@ -128,23 +180,36 @@ STDMETHODIMP CAudioResampler::GetProcessedBlock(SAFEARRAY** result) {
     if (sourceRate_ == targetRate_) {
         for (std::int64_t f = 0; f < out; ++f)
             for (int ch = 0; ch < outCh; ++ch)
-                dst[f * outCh + ch] = work[std::size_t(ch * n + f + half_)];
+                dst[f * outCh + ch] = work[std::size_t(ch * ns + f + half_)];
         outputFrames_ += out;
     } else {
+        // Output frame F sits at input frame F x src / dst, plus a remainder of that division;
+        // both are stepped from frame to frame instead of divided out each time.
+        const std::int64_t scaled0 = outputFrames_ * sourceRate_;
+        std::int64_t whole = scaled0 / targetRate_;
+        std::int64_t remainder = scaled0 % targetRate_;
+        const std::int64_t stepWhole = sourceRate_ / targetRate_, stepRemainder = sourceRate_ % targetRate_;
         for (std::int64_t f = 0; f < out; ++f) {
-            // Output frame F sits at input frame F x src / dst, plus a remainder of that division.
-            const std::int64_t F = outputFrames_ + f;
-            const std::int64_t scaled = F * sourceRate_;
-            const std::int64_t whole = scaled / targetRate_;
-            const int phase = int((scaled % targetRate_) * kPhases / targetRate_);
+            if (f > 0) {
+                whole += stepWhole;
+                remainder += stepRemainder;
+                if (remainder >= targetRate_) {
+                    remainder -= targetRate_;
+                    ++whole;
+                }
+            }
+            const int phase = int(remainder * kPhases / targetRate_);
             const std::int64_t first = whole - T;
-            const float* taps = &table_[std::size_t(phase) * std::size_t(length_)];
-            for (int ch = 0; ch < outCh; ++ch) {
-                const float* in = &work[std::size_t(ch * n + first)];
-                float acc = 0.0f;
-                for (int t = 0; t < length_; ++t)
-                    acc += in[t] * taps[t];
-                dst[f * outCh + ch] = acc;
+            const float* taps = &table_[std::size_t(phase) * std::size_t(stride_)];
+            int ch = 0;
+            for (; ch + 2 <= outCh; ch += 2)
+                Dot2(&work[std::size_t(ch * ns + first)], &work[std::size_t((ch + 1) * ns + first)], taps, stride_,
+                     dst[f * outCh + ch], dst[f * outCh + ch + 1]);
+            if (ch < outCh) {
+                // an odd last channel goes through the pair loop twice over
+                const float* in = &work[std::size_t(ch * ns + first)];
+                float unused = 0.0f;
+                Dot2(in, in, taps, stride_, dst[f * outCh + ch], unused);
             }
         }
         outputFrames_ += out;

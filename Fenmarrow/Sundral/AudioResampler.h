@@ -45,8 +45,9 @@ private:
     long sourceRate_ = 0, targetRate_ = 0;
     short sourceChannels_ = 0, targetChannels_ = 0;
     int length_ = 0, half_ = 0;
+    int stride_ = 0; // taps of a table row: length_ rounded up to whole vectors, the rest zero
     float cutoff_ = 0.0f;
-    std::vector<float> table_; // kPhases rows of length_ taps
+    std::vector<float> table_; // kPhases rows of stride_ taps
     std::int64_t outputFrames_ = 0;   // output frames made so far
     std::int64_t consumedFrames_ = 0; // input frames consumed so far (T)
     sundral::MixMatrix mix_{};

@@ -1,4 +1,6 @@
-// CFourierTransform over FFTW.
+// CFourierTransform over FFTW. Plans are measured (FFTW_MEASURE) once per size and kept as FFTW
+// wisdom in "$XDG_CACHE_HOME/sundral/fftwf-wisdom" (~/.cache when the variable is unset), so later
+// runs plan at once; the transforms run on the caller's buffer when its alignment allows.
 #include "FourierTransform.h"
 
 #include "AnalysisWindows.h"
@@ -6,13 +8,64 @@
 #include <fftw3.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <set>
+#include <string>
+#include <unistd.h>
 
 namespace {
 std::mutex& PlannerLock() {
     static std::mutex lock;
     return lock;
+}
+
+// The wisdom file of the user's cache folder; empty when there is no home to put it in.
+std::string WisdomPath() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::string base;
+    if (cache && *cache == '/')
+        base = cache;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.cache";
+    return base.empty() ? std::string() : base + "/sundral/fftwf-wisdom";
+}
+
+// Reads the wisdom of `path` once per process and path (caller holds the planner lock).
+void ImportWisdom(const std::string& path) {
+    static std::set<std::string> imported;
+    if (path.empty() || !imported.insert(path).second)
+        return;
+    fftwf_import_wisdom_from_filename(path.c_str()); // a missing or damaged file only means no wisdom
+}
+
+// Writes the planner's wisdom aside and renames it over `path`, so a reader never sees half a
+// file (caller holds the planner lock). A cache that cannot be written only costs planning time.
+void ExportWisdom(const std::string& path) {
+    if (path.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    if (fftwf_export_wisdom_to_filename(tmp.c_str()) && std::rename(tmp.c_str(), path.c_str()) == 0)
+        return;
+    std::remove(tmp.c_str());
+}
+
+// Plans for `n` points on `work` (n + 2 floats, overwritten while measuring); the wisdom file is
+// rewritten when the size was not yet planned in this process.
+void MakePlans(int n, float* work, void*& forward, void*& inverse) {
+    const std::string path = WisdomPath();
+    ImportWisdom(path);
+    auto* spectrum = reinterpret_cast<fftwf_complex*>(work);
+    forward = fftwf_plan_dft_r2c_1d(n, work, spectrum, FFTW_MEASURE);
+    inverse = fftwf_plan_dft_c2r_1d(n, spectrum, work, FFTW_MEASURE);
+    static std::set<std::pair<std::string, int>> planned;
+    if (forward && inverse && planned.insert({path, n}).second)
+        ExportWisdom(path);
 }
 
 // A float array argument of a dispatch call: VT_BYREF | VT_R4 pointing at the first element.
@@ -72,9 +125,7 @@ STDMETHODIMP CFourierTransform::InitFFT(long nLength) {
     work_ = fftwf_alloc_real(std::size_t(n + 2));
     if (!work_)
         return E_OUTOFMEMORY;
-    auto* spectrum = reinterpret_cast<fftwf_complex*>(work_);
-    forward_ = fftwf_plan_dft_r2c_1d(int(n), work_, spectrum, FFTW_ESTIMATE);
-    inverse_ = fftwf_plan_dft_c2r_1d(int(n), spectrum, work_, FFTW_ESTIMATE);
+    MakePlans(int(n), work_, forward_, inverse_);
     if (!forward_ || !inverse_) {
         if (forward_)
             fftwf_destroy_plan(static_cast<fftwf_plan>(forward_));
@@ -111,11 +162,18 @@ STDMETHODIMP CFourierTransform::ForwardFFT(float* samples) {
     if (!samples)
         return E_POINTER;
     const std::size_t n = std::size_t(length_);
-    std::memcpy(work_, samples, n * sizeof(float));
-    fftwf_execute(static_cast<fftwf_plan>(forward_));
     const float scale = float(1.0 / std::sqrt(double(n)));
-    for (std::size_t i = 0; i < n + 2; ++i)
-        samples[i] = work_[i] * scale;
+    if (fftwf_alignment_of(samples) == fftwf_alignment_of(work_)) {
+        // in place on the caller's buffer: the plan was made in place with this alignment
+        fftwf_execute_dft_r2c(static_cast<fftwf_plan>(forward_), samples, reinterpret_cast<fftwf_complex*>(samples));
+        for (std::size_t i = 0; i < n + 2; ++i)
+            samples[i] *= scale;
+    } else {
+        std::memcpy(work_, samples, n * sizeof(float));
+        fftwf_execute(static_cast<fftwf_plan>(forward_));
+        for (std::size_t i = 0; i < n + 2; ++i)
+            samples[i] = work_[i] * scale;
+    }
     samples[1] = 0.0f;
     samples[n + 1] = 0.0f;
     return S_OK;
@@ -127,11 +185,21 @@ STDMETHODIMP CFourierTransform::InverseFFT(float* samples) {
     if (!samples)
         return E_POINTER;
     const std::size_t n = std::size_t(length_);
-    std::memcpy(work_, samples, (n + 2) * sizeof(float));
-    fftwf_execute(static_cast<fftwf_plan>(inverse_));
     const float scale = float(1.0 / std::sqrt(double(n)));
-    for (std::size_t i = 0; i < n; ++i)
-        samples[i] = work_[i] * scale;
+    if (fftwf_alignment_of(samples) == fftwf_alignment_of(work_)) {
+        // in place: the transform uses up its input, so the two floats past the samples are kept
+        const float tail[2] = {samples[n], samples[n + 1]};
+        fftwf_execute_dft_c2r(static_cast<fftwf_plan>(inverse_), reinterpret_cast<fftwf_complex*>(samples), samples);
+        for (std::size_t i = 0; i < n; ++i)
+            samples[i] *= scale;
+        samples[n] = tail[0];
+        samples[n + 1] = tail[1];
+    } else {
+        std::memcpy(work_, samples, (n + 2) * sizeof(float));
+        fftwf_execute(static_cast<fftwf_plan>(inverse_));
+        for (std::size_t i = 0; i < n; ++i)
+            samples[i] = work_[i] * scale;
+    }
     return S_OK;
 }
 

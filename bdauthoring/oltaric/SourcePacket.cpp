@@ -1,5 +1,7 @@
-// Source-packet primitives: every packet is laid out with bits::BitWriter and copied into the
-// caller's 192-byte buffer; readers go through bits::BitReader and never read past the packet.
+// Source-packet primitives: the packets written for every slot of a clip (packet headers, PCR and
+// null packets, PES time stamps) are plain byte stores into the caller's 192 bytes; the table
+// packets are laid out with bits::BitWriter and copied in; readers go through bits::BitReader (or
+// check the size first) and never read past the packet.
 #include "SourcePacket.h"
 
 #include "bits/BitReader.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace oltaric {
 namespace {
@@ -19,6 +22,14 @@ void Emit(const bits::BitWriter& w, SourcePacket& packet) {
     std::size_t n = std::min(d.size(), packet.size());
     std::copy_n(d.begin(), n, packet.begin());
     std::fill(packet.begin() + std::ptrdiff_t(n), packet.end(), std::uint8_t(0xFF));
+}
+
+void PutArrivalTime(std::uint64_t time, std::uint8_t* out) {
+    // the copy permission indicator (2 bits, 0) and the 30-bit arrival time stamp
+    out[0] = std::uint8_t((time >> 24) & 0x3F);
+    out[1] = std::uint8_t(time >> 16);
+    out[2] = std::uint8_t(time >> 8);
+    out[3] = std::uint8_t(time);
 }
 
 void PutTimeStamp(bits::BitWriter& w, std::uint64_t time) {
@@ -56,53 +67,72 @@ bool CheckSectionCrc(std::span<const std::uint8_t> section, std::size_t sectionL
 
 } // namespace
 
+void WriteTsPacketHeader(std::uint8_t counter, bool payloadUnitStart, bool priority, std::uint8_t adaptationFieldControl,
+                         std::uint8_t stuffing, std::uint16_t pid, std::uint8_t* ts) {
+    const unsigned afc = adaptationFieldControl & 3u;
+    ts[0] = 0x47;
+    // transport error indicator 0, then the payload unit start and priority flags
+    ts[1] = std::uint8_t((payloadUnitStart ? 0x40 : 0) | (priority ? 0x20 : 0) | ((pid >> 8) & 0x1F));
+    ts[2] = std::uint8_t(pid);
+    // scrambling control 0
+    ts[3] = std::uint8_t((afc << 4) | (IsElementaryPid(pid) ? counter & 0x0Fu : 0u));
+    if (afc == 3) {
+        std::size_t len = std::min<std::size_t>(stuffing, TS_PACKET_SIZE - 5);
+        ts[4] = std::uint8_t(len);
+        std::memset(ts + 5, 0xFF, len);
+        // the adaptation flags byte comes right after the length (and the first stuffing byte
+        // when there is any), as the packet layout of the multiplexers expects
+        ts[5] = 0;
+    }
+}
+
+void WriteSourcePacketHeader(std::uint64_t time, std::uint8_t counter, bool payloadUnitStart, bool priority,
+                             std::uint8_t adaptationFieldControl, std::uint8_t stuffing, std::uint16_t pid,
+                             std::uint8_t* out) {
+    PutArrivalTime(time, out);
+    WriteTsPacketHeader(counter, payloadUnitStart, priority, adaptationFieldControl, stuffing, pid, out + 4);
+}
+
 void WriteSourcePacketHeader(std::uint64_t time, std::uint8_t counter, bool payloadUnitStart, bool priority,
                              std::uint8_t adaptationFieldControl, std::uint8_t stuffing, std::uint16_t pid,
                              SourcePacket& packet) {
-    bits::BitWriter w(SOURCE_PACKET_SIZE);
-    PutTimeStamp(w, time);
-    w.U8(0x47);
-    w.PutBit(0); // transport error indicator
-    w.PutFlag(payloadUnitStart);
-    w.PutFlag(priority);
-    w.PutBits(pid, 13);
-    w.PutBits(0, 2); // scrambling control
-    w.PutBits(adaptationFieldControl & 3u, 2);
-    w.PutBits(IsElementaryPid(pid) ? counter & 0x0Fu : 0u, 4);
-    if ((adaptationFieldControl & 3u) == 3) {
-        std::size_t len = std::min<std::size_t>(stuffing, SOURCE_PACKET_SIZE - 9);
-        w.U8(std::uint8_t(len));
-        w.Fill(len, 0xFF);
-        // the adaptation flags byte comes right after the length (and the first stuffing byte
-        // when there is any), as the packet layout of the multiplexers expects
-    }
-    const auto& d = w.Data();
-    std::copy(d.begin(), d.end(), packet.begin());
-    if ((adaptationFieldControl & 3u) == 3)
-        packet[9] = 0;
+    WriteSourcePacketHeader(time, counter, payloadUnitStart, priority, adaptationFieldControl, stuffing, pid,
+                            packet.data());
 }
 
-void WriteNullPacket(SourcePacket& packet, std::uint64_t time) {
-    bits::BitWriter w(SOURCE_PACKET_SIZE);
-    PutTimeStamp(w, time);
-    w.U32(0x471FFF10);
-    Emit(w, packet);
+void WriteNullPacket(std::uint8_t* out, std::uint64_t time) {
+    PutArrivalTime(time, out);
+    out[4] = 0x47;
+    out[5] = 0x1F;
+    out[6] = 0xFF;
+    out[7] = 0x10;
+    std::memset(out + 8, 0xFF, SOURCE_PACKET_SIZE - 8);
 }
 
-void WritePcrPacket(SourcePacket& packet, std::uint64_t time) {
+void WriteNullPacket(SourcePacket& packet, std::uint64_t time) { WriteNullPacket(packet.data(), time); }
+
+void WritePcrPacket(std::uint8_t* out, std::uint64_t time) {
     std::uint64_t pcr = time + PCR_OFFSET_TICKS;
     std::uint64_t base = (pcr / 300) & ((std::uint64_t(1) << 33) - 1);
     std::uint64_t ext = pcr % 300;
-    bits::BitWriter w(SOURCE_PACKET_SIZE);
-    PutTimeStamp(w, time);
-    w.U32(0x47100120); // PID 0x1001, adaptation field only
-    w.U8(0xB7);        // adaptation_field_length 183
-    w.U8(0x10);        // PCR flag
-    w.PutBits(base, 33);
-    w.PutOnes(6);
-    w.PutBits(ext, 9);
-    Emit(w, packet);
+    PutArrivalTime(time, out);
+    out[4] = 0x47; // PID 0x1001, adaptation field only
+    out[5] = 0x10;
+    out[6] = 0x01;
+    out[7] = 0x20;
+    out[8] = 0xB7; // adaptation_field_length 183
+    out[9] = 0x10; // PCR flag
+    // 33 bits of base, 6 reserved ones, 9 bits of extension
+    out[10] = std::uint8_t(base >> 25);
+    out[11] = std::uint8_t(base >> 17);
+    out[12] = std::uint8_t(base >> 9);
+    out[13] = std::uint8_t(base >> 1);
+    out[14] = std::uint8_t(((base & 1) << 7) | 0x7E | ((ext >> 8) & 1));
+    out[15] = std::uint8_t(ext);
+    std::memset(out + 16, 0xFF, SOURCE_PACKET_SIZE - 16);
 }
+
+void WritePcrPacket(SourcePacket& packet, std::uint64_t time) { WritePcrPacket(packet.data(), time); }
 
 void WritePatPacket(SourcePacket& packet, std::uint64_t time, ClipProgramInfo& info) {
     info.ProgramCount = 2;
@@ -202,19 +232,13 @@ void WriteSitPacket(SourcePacket& packet, std::uint64_t time) {
 
 void WritePesTimeStamp(std::uint32_t value, std::span<std::uint8_t, 5> out, int kind) {
     std::uint8_t prefix = kind == 1 ? 0x31 : kind == 2 ? 0x11 : kind == 3 ? 0x21 : 0;
-    bits::BitWriter w(5);
-    w.PutBits(prefix >> 4, 4);
-    w.PutBits(0, 1); // the 33rd bit
-    w.PutBits(value >> 30, 2);
-    w.PutBit(1);
-    w.PutBits((value >> 15) & 0x7FFF, 15);
-    w.PutBit(1);
-    w.PutBits(value & 0x7FFF, 15);
-    w.PutBit(1);
-    const auto& d = w.Data();
+    // 4 prefix bits, the 33rd bit (0), bits 31-30, a marker, bits 29-15, a marker, bits 14-0, a marker
     if (prefix)
-        out[0] = d[0];
-    std::copy(d.begin() + 1, d.end(), out.begin() + 1);
+        out[0] = std::uint8_t((prefix & 0xF0) | ((value >> 29) & 0x06) | 1);
+    out[1] = std::uint8_t(value >> 22);
+    out[2] = std::uint8_t(((value >> 14) & 0xFE) | 1);
+    out[3] = std::uint8_t(value >> 7);
+    out[4] = std::uint8_t(((value << 1) & 0xFE) | 1);
 }
 
 std::uint32_t ReadPesTimeStamp(std::span<const std::uint8_t, 5> in) {
@@ -246,9 +270,10 @@ std::uint32_t Crc32Mpeg(std::span<const std::uint8_t> data) {
 }
 
 std::uint32_t ReadArrivalTime30(std::span<const std::uint8_t> packet) {
-    bits::BitReader r(packet);
-    r.SkipBits(2);
-    return std::uint32_t(r.GetBits(30));
+    if (packet.size() < 4)
+        return 0;
+    return (std::uint32_t(packet[0] & 0x3F) << 24) | (std::uint32_t(packet[1]) << 16) | (std::uint32_t(packet[2]) << 8) |
+           packet[3];
 }
 
 std::uint64_t ReadArrivalTime(std::span<const std::uint8_t> packet) {

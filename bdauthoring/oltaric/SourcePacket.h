@@ -37,12 +37,21 @@ constexpr std::uint16_t PID_NULL = 0x1FFF;
 using SourcePacket = std::array<std::uint8_t, SOURCE_PACKET_SIZE>;
 
 // Bytes 0-7 of a source packet (and the stuffing of an adaptation field when control is 3).
+// The pointer forms write into 192 bytes the caller provides (a slot of an output buffer).
 void WriteSourcePacketHeader(std::uint64_t time, std::uint8_t counter, bool payloadUnitStart, bool priority,
                              std::uint8_t adaptationFieldControl, std::uint8_t stuffing, std::uint16_t pid,
                              SourcePacket& packet);
+void WriteSourcePacketHeader(std::uint64_t time, std::uint8_t counter, bool payloadUnitStart, bool priority,
+                             std::uint8_t adaptationFieldControl, std::uint8_t stuffing, std::uint16_t pid,
+                             std::uint8_t* out);
+// Bytes 0-3 of a 188-byte TS packet laid out the same way (no arrival time stamp).
+void WriteTsPacketHeader(std::uint8_t counter, bool payloadUnitStart, bool priority, std::uint8_t adaptationFieldControl,
+                         std::uint8_t stuffing, std::uint16_t pid, std::uint8_t* ts);
 void WriteNullPacket(SourcePacket& packet, std::uint64_t time);
+void WriteNullPacket(std::uint8_t* out, std::uint64_t time);
 // PCR = time + PCR_OFFSET_TICKS in full width: base = (PCR / 300) mod 2^33, extension = PCR mod 300.
 void WritePcrPacket(SourcePacket& packet, std::uint64_t time);
+void WritePcrPacket(std::uint8_t* out, std::uint64_t time);
 // Resets the record's program fields to the output values (programs 0 and 1) and writes the PAT.
 void WritePatPacket(SourcePacket& packet, std::uint64_t time, ClipProgramInfo& info);
 // Writes the PMT from the record. The program descriptors always carry the HDMV registration

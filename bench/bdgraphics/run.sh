@@ -2,7 +2,7 @@
 # Graphics of the authoring library. stills: 20 detailed 1920x1080 JPEG photographs authored as
 # one slide show with oltaric-author (JPEG decoding, fitting, MPEG-2 intra coding, multiplexing,
 # clip information and the database files) against FFmpeg's single-threaded MPEG-2 intra
-# encode of the same pictures at quantiser 2; wall times of one run and their ratio.
+# encode of the same pictures at quantiser 2; each side repeated and paired (bench/lib.sh).
 # subtitles: 1,500 bitmap subtitles 3 s apart, each a 1200x100 picture of two text lines
 # (rendered beforehand with ImageMagick, outside the timing), built into SUB.MPG by
 # bdgraphics_bench pg, against tsMuxeR (the program named by $TSMUXER) turning the same cues as
@@ -90,18 +90,8 @@ cat > stills.xml <<XML
 </Authoring>
 XML
 
-rm -rf out
-mkdir out
-start=$(now)
-"$build/bin/oltaric-author" stills.xml > author.log || { cat author.log >&2; exit 1; }
-end=$(now)
-ours=$(python3 -c "print($end-$start)")
-bytes=$(stat -c %s out/BDMV/STREAM/00000.m2ts)
-
-start=$(now)
-ffmpeg -v error -y -threads 1 -i photos/%03d.jpg -c:v mpeg2video -threads 1 -g 1 -q:v 2 -qmin 2 \
-  -pix_fmt yuv420p -f mpeg2video ffmpeg.m2v
-end=$(now)
-theirs=$(python3 -c "print($end-$start)")
-python3 -c "print('stills pictures=%d oltaric_seconds=%.2f clip_bytes=%d ffmpeg_seconds=%.2f ffmpeg_bytes=%d ratio=%.2f' % ($pictures, $ours, $bytes, $theirs, $(stat -c %s ffmpeg.m2v), $ours/$theirs))"
+source "$root/bench/lib.sh"
+bench_pair "slide show ${pictures} photographs" "'$build/bin/oltaric-author' stills.xml > author.log" \
+  "ffmpeg MPEG-2 intra" "ffmpeg -v error -y -threads 1 -i photos/%03d.jpg -c:v mpeg2video -threads 1 -g 1 -q:v 2 -qmin 2 \
+  -pix_fmt yuv420p -f mpeg2video ffmpeg.m2v" "rm -rf out ffmpeg.m2v; mkdir out"
 rm -rf out ffmpeg.m2v

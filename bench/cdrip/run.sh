@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Ripping a whole audio CD: every track of a 10-minute BIN/CUE image (ten one-minute tones,
 # written by disc-burn) transferred through the audio CD source into WAV files with
-# transfer-run, against cd-paranoia -Z -B on the same image, both in one run. Ours must stay
-# within 1.5 times the peer's wall time, with PCM identical to the peer's.
+# transfer-run, against cd-paranoia -Z -B on the same image, each side repeated and paired
+# (bench/lib.sh). Ours must stay within 1.5 times the peer's wall time (median ratio), with PCM
+# identical to the peer's.
 #   bench/cdrip/run.sh [BUILD_DIR]   (BUILD_DIR defaults to build/bench)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build/bench}
+build=$(cd "${1:-$root/build/bench}" && pwd)
 work=${BENCH_WORK:-$build/cdrip-work}
 rm -rf "$work/ours" "$work/peer" "$work/data"
 mkdir -p "$work/peer"
@@ -22,16 +23,16 @@ if [ ! -s disc.cue ]; then
   "$build/bin/disc-burn" --engine cd "${args[@]}" --drive "cue:$work/disc.cue" >/dev/null
 fi
 
-start=$(date +%s.%N)
+source "$root/bench/lib.sh"
+bench_pair "rip 10-minute CD image" "'$build/bin/transfer-run' --target 'CD de audio' --source cd --drive 'cue:$work/disc.cue' \
+  --tracks 1,2,3,4,5,6,7,8,9,10 >/dev/null" "cd-paranoia -Z -B" \
+  "cd '$work/peer' && cd-paranoia -q -Z -B -d '$work/disc.cue' >/dev/null 2>&1" \
+  "rm -rf '$work/data' && rm -f '$work'/peer/*"
+# one more run of each, untimed, for the comparison of the samples
+rm -rf "$work/data" "$work"/peer/*
 "$build/bin/transfer-run" --target "CD de audio" --source cd --drive "cue:$work/disc.cue" \
   --tracks 1,2,3,4,5,6,7,8,9,10 >/dev/null
-end=$(date +%s.%N)
-ours=$(python3 -c "print($end-$start)")
-
-start=$(date +%s.%N)
 (cd peer && cd-paranoia -q -Z -B -d "$work/disc.cue" >/dev/null 2>&1)
-end=$(date +%s.%N)
-peer=$(python3 -c "print($end-$start)")
 
 burn="$XDG_DATA_HOME/Castrona/Sarvodan/CD Audio Burning"
 status=0
@@ -43,11 +44,9 @@ for n in $(seq 1 10); do
     status=1
   fi
 done
-python3 - "$ours" "$peer" <<'PY' || status=1
-import sys
-ours, peer = float(sys.argv[1]), float(sys.argv[2])
-ratio = ours / peer if peer > 0 else float("inf")
-print("cdrip ours_s=%.2f cd-paranoia_s=%.2f ratio=%.2f (limit 1.5)" % (ours, peer, ratio))
-sys.exit(0 if ratio <= 1.5 else 1)
-PY
+# ours must stay within 1.5 times the peer's time (median of the paired ratios)
+python3 -c "import sys; sys.exit(0 if $BENCH_LAST_RATIO <= 1.5 else 1)" || {
+  echo "cdrip: ratio $BENCH_LAST_RATIO over the limit of 1.5" >&2
+  status=1
+}
 exit $status

@@ -18,6 +18,8 @@ using Clock = std::chrono::steady_clock;
 
 int main(int argc, char** argv) {
     std::string data = argc > 2 && std::string(argv[1]) == "--data" ? argv[2] : "bench-data";
+    // --data DIR --only ours|ffmpeg: one side alone, its time printed as "seconds=S"
+    const std::string only = argc > 4 && std::string(argv[3]) == "--only" ? argv[4] : "";
     fs::create_directories(data);
     const std::string file = (fs::path(data) / "film1080.mp4").string();
     if (!fs::exists(file)) {
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
     ComPtr<ITimelineSource> source;
     vs->QueryInterface(IID_ITimelineSource, source.GetVoidAddress());
     auto t0 = Clock::now();
-    for (const Range& r : ranges) {
+    for (const Range& r : only == "ffmpeg" ? std::vector<Range>() : ranges) {
         ComPtr<IPicture> picture;
         if (FAILED(source->GetBitmap(LONGLONG(r.begin * 1e7), LONGLONG(r.end * 1e7), width, height,
                                      VARIANT_FALSE, 0, picture.GetAddressOf()))) {
@@ -60,6 +62,11 @@ int main(int argc, char** argv) {
         }
     }
     auto t1 = Clock::now();
+    if (only == "ours") {
+        std::printf("seconds=%.4f\n", std::chrono::duration<double>(t1 - t0).count());
+        CoUninitialize();
+        return 0;
+    }
     for (const Range& r : ranges)
         for (double t : {r.begin, r.end, (r.begin + r.end) / 2}) {
             std::string cmd = "ffmpeg -nostdin -v error -y -ss " + std::to_string(t) + " -i '" + file +
@@ -73,6 +80,11 @@ int main(int argc, char** argv) {
     auto t2 = Clock::now();
     const double ours = std::chrono::duration<double>(t1 - t0).count();
     const double theirs = std::chrono::duration<double>(t2 - t1).count();
+    if (only == "ffmpeg") {
+        std::printf("seconds=%.4f\n", theirs);
+        CoUninitialize();
+        return 0;
+    }
     std::printf(
         "film strips, 20 ranges x 3 frames of 1080p H.264: ours %.3f s, ffmpeg loop %.3f s, ratio %.2f\n",
         ours, theirs, ours / theirs);

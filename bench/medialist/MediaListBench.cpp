@@ -1,7 +1,8 @@
 // Media list benchmark: (1) listing a folder of 10,000 files with ListMediaFolder against
 // QFileSystemModel (time to its first row and to the complete listing), (2) captions and
 // thumbnails of 200 generated clips through MediaInfoWorker against one ffprobe per clip.
-// Prints the times and their ratios (ours / reference).
+// Prints the times and their ratios (ours / reference); with --only listing|listing-peer|info|
+// info-peer it does that one side alone and prints its time as "seconds=S" for bench/lib.sh.
 #include "MediaInfoObject.h"
 #include "medialist/MediaInfoWorker.h"
 #include "medialist/MediaListModel.h"
@@ -62,16 +63,29 @@ void MakeClips(const fs::path& dir, int count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string data = "bench-data";
-    for (int i = 1; i + 1 < argc; ++i)
+    std::string data = "bench-data", only;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--data")
             data = argv[i + 1];
+        if (std::string(argv[i]) == "--only")
+            only = argv[i + 1];
+    }
+    const bool all = only.empty();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
     // 1. Listing.
     const fs::path listing = fs::path(data) / "medialist-10000";
-    MakeListingFolder(listing, 10000);
+    if (all || only == "listing" || only == "listing-peer")
+        MakeListingFolder(listing, 10000);
+    if (only == "listing") {
+        medialist::MediaListModel model;
+        const auto l0 = Clock::now();
+        model.ShowFolder(listing.string());
+        std::printf("seconds=%.4f\n", Seconds(l0, Clock::now()));
+        return 0;
+    }
+    if (all) {
     medialist::MediaListModel model;
     const auto l0 = Clock::now();
     model.ShowFolder(listing.string());
@@ -101,10 +115,35 @@ int main(int argc, char** argv) {
                 Seconds(q0, qDone), qmodel.rowCount(root));
     std::printf("  ratio ours/QFileSystemModel complete: %.2f, first row: %.2f\n", ours / Seconds(q0, qDone),
                 ours / Seconds(q0, qFirst));
+    }
+    if (only == "listing-peer") {
+        QFileSystemModel qmodel;
+        QEventLoop loop;
+        const auto q0 = Clock::now();
+        QObject::connect(&qmodel, &QFileSystemModel::directoryLoaded, [&] { loop.quit(); });
+        qmodel.setRootPath(QString::fromStdString(listing.string()));
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        std::printf("seconds=%.4f\n", Seconds(q0, Clock::now()));
+        return 0;
+    }
 
     // 2. Information of 200 clips.
     const fs::path clips = fs::path(data) / "medialist-clips";
     MakeClips(clips, 200);
+    if (only == "info-peer") {
+        medialist::MediaListModel clipModel;
+        clipModel.ShowFolder(clips.string());
+        const auto p0 = Clock::now();
+        for (const auto& r : clipModel.InfoRequests()) {
+            const std::string cmd = "ffprobe -v error -show_entries format=duration:stream=codec_type,width,height -of "
+                                    "json '" + r.file.path + "' >/dev/null";
+            if (std::system(cmd.c_str()) != 0)
+                return 1;
+        }
+        std::printf("seconds=%.4f\n", Seconds(p0, Clock::now()));
+        return 0;
+    }
     mediainfo::RegisterMediaInfoClass();
     medialist::MediaListModel clipModel;
     clipModel.ShowFolder(clips.string());
@@ -126,6 +165,10 @@ int main(int argc, char** argv) {
     }
     const auto i1 = Clock::now();
     worker.Stop();
+    if (only == "info") {
+        std::printf("seconds=%.4f\n", Seconds(i0, i1));
+        return 0;
+    }
     const auto p0 = Clock::now();
     for (const auto& r : requests) {
         const std::string cmd = "ffprobe -v error -show_entries format=duration:stream=codec_type,width,height -of "

@@ -1,23 +1,23 @@
 #!/usr/bin/env bash
 # Transfer benchmark: one transfer per output format through transfer-run (the real document,
 # devices, handlers and codec components) against the ffmpeg command line producing the same
-# codecs, sizes and bit rates. Prints the wall time of both and their ratio.
+# codecs, sizes and bit rates, each side repeated and paired (bench/lib.sh).
 #   bench/transfer/run.sh [build-dir] [seconds]
 set -euo pipefail
-build="${1:-build/bench}"
+build=$(cd "${1:-build/bench}" && pwd)
 seconds="${2:-10}"
 tool="$build/bin/transfer-run"
 if [ ! -x "$tool" ]; then
   echo "bench/transfer/run.sh: $tool missing (build the bench preset first)" >&2
   exit 1
 fi
-work="$(mktemp -d)"
+work="$(mktemp -d "${BENCH_WORK:-${TMPDIR:-/tmp}}/run.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 input="$work/input.mp4"
 ffmpeg -v error -y -f lavfi -i "testsrc2=size=640x480:rate=25" -f lavfi -i "sine=frequency=440:sample_rate=48000" \
   -t "$seconds" -c:v libx264 -preset fast -pix_fmt yuv420p -c:a aac -ac 2 "$input"
 
-now() { date +%s.%N; }
+source "$(cd "$(dirname "$0")/.." && pwd)/lib.sh"
 
 # name | format | profile | ffmpeg output options
 cases=(
@@ -31,20 +31,10 @@ cases=(
   "WMV 320x240|6|0|-vf scale=320:240 -c:v wmv2 -c:a wmav2 -ar 44100 -b:a 64k out.wmv"
 )
 
-printf '%-20s %10s %10s %8s\n' "format" "ours (s)" "ffmpeg (s)" "ratio"
 for c in "${cases[@]}"; do
   IFS='|' read -r name format profile ffargs <<<"$c"
   mkdir -p "$work/ours" "$work/ref"
-  rm -f "$work"/ours/* "$work"/ref/*
-  t0=$(now)
-  if ! "$tool" --target "Mi PC" --format "$format" --profile "$profile" --out "$work/ours" "$input" >/dev/null 2>&1; then
-    printf '%-20s %10s\n' "$name" "failed"
-    continue
-  fi
-  t1=$(now)
-  # shellcheck disable=SC2086
-  (cd "$work/ref" && ffmpeg -v error -y -i "$input" $ffargs)
-  t2=$(now)
-  awk -v n="$name" -v a="$t0" -v b="$t1" -v c="$t2" \
-    'BEGIN { o = b - a; r = c - b; printf "%-20s %10.2f %10.2f %8.2f\n", n, o, r, (r > 0 ? o / r : 0) }'
+  bench_pair "transfer $name" "'$tool' --target 'Mi PC' --format '$format' --profile '$profile' --out '$work/ours' '$input'" \
+    "ffmpeg" "cd '$work/ref' && ffmpeg -v error -y -i '$input' $ffargs" "rm -f '$work'/ours/* '$work'/ref/*" ||
+    echo "transfer $name: failed" >&2
 done

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Disc image building against a plain copy of the same bytes on the same file system:
 # `oltaric-image` of a fake BDMV tree versus `cat` of every file into one output (both synced).
-# Prints both times and their ratio; the target is disk speed (ratio close to 1).
+# Each side is repeated and paired (bench/lib.sh); the target is disk speed (ratio close to 1).
 # usage: bench/udf/run.sh [BUILD_DIR] [SIZE_MB]   (work files go to $BENCH_TMP or BUILD_DIR)
 set -euo pipefail
 
-build=${1:-build/bench}
+build=$(cd "${1:-build/bench}" && pwd)
 size_mb=${2:-1024}
 tool="$build/bin/oltaric-image"
 if [ ! -x "$tool" ]; then
   echo "udf-image bench: $tool not built, skipped"
   exit 0
 fi
-base=${BENCH_TMP:-$build}
+base=${BENCH_WORK:-${BENCH_TMP:-$build}}
 work=$(mktemp -d "$base/udf-image-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -34,24 +34,9 @@ head -c 5000 /dev/urandom > "$bd/MovieObject.bdmv"
 cp "$bd/index.bdmv" "$bd/MovieObject.bdmv" "$bd/BACKUP/"
 sync
 
-now() { date +%s.%N; }
-
-# Warm both runs the same way: read the tree once.
+# Warm both sides the same way: read the tree once. Both outputs are synced inside the timing.
 find "$work/BD" -type f -exec cat {} + > /dev/null
-
-t0=$(now)
-find "$work/BD" -type f -print0 | sort -z | xargs -0 cat > "$work/plain.bin"
-sync "$work/plain.bin"
-t1=$(now)
-rm -f "$work/plain.bin"
-
-t2=$(now)
-"$tool" "$work/BD" "$work/disc.iso" > /dev/null
-t3=$(now)
-
-python3 - "$t0" "$t1" "$t2" "$t3" "$size_mb" <<'PY'
-import sys
-t0, t1, t2, t3, mb = map(float, sys.argv[1:])
-cat, img = t1 - t0, t3 - t2
-print(f"udf-image: {mb:.0f} MB  cat {cat:.2f} s ({mb / cat:.0f} MB/s)  image {img:.2f} s ({mb / img:.0f} MB/s)  ratio image/cat {img / cat:.2f}")
-PY
+source "$(cd "$(dirname "$0")/.." && pwd)/lib.sh"
+bench_pair "UDF image ${size_mb} MB" "'$tool' '$work/BD' '$work/disc.iso' > /dev/null && sync '$work/disc.iso'" \
+  "cat to file" "find '$work/BD' -type f -print0 | sort -z | xargs -0 cat > '$work/plain.bin' && sync '$work/plain.bin'" \
+  "rm -f '$work/disc.iso' '$work/plain.bin'"

@@ -73,6 +73,8 @@ template <typename T> T* SlotAs(SAFEARRAY* psa, std::size_t i) {
 
 // Frees or releases elements [from, to).
 void ReleaseElements(SAFEARRAY* psa, std::size_t from, std::size_t to) {
+    if (psa->vt != VT_BSTR && psa->vt != VT_UNKNOWN && psa->vt != VT_DISPATCH && psa->vt != VT_VARIANT)
+        return; // plain values (numbers, bytes) own nothing: no walk over them
     for (std::size_t i = from; i < to; ++i) {
         switch (psa->vt) {
         case VT_BSTR: {

@@ -218,3 +218,23 @@ TEST(AudioResampler, LevelAgreesWithSox) {
 }
 
 } // namespace
+
+// The tap loop takes channels in pairs and an odd last channel alone: the same signal on one,
+// two or three channels comes out the same on every channel.
+TEST(AudioResampler, EveryChannelIsFilteredAlikeWhateverTheCount) {
+    const auto mono = Tone(1000, 44100, 44100);
+    auto reference = Make(44100, 48000, 1, 1, 63);
+    const auto want = Process(reference.Get(), mono);
+    ASSERT_FALSE(want.empty());
+    for (short channels : {2, 3}) {
+        std::vector<float> in;
+        for (float v : mono)
+            in.insert(in.end(), std::size_t(channels), v);
+        auto r = Make(44100, 48000, channels, channels, 63);
+        const auto got = Process(r.Get(), in);
+        ASSERT_EQ(got.size(), want.size() * std::size_t(channels)) << channels;
+        for (std::size_t f = 0; f < want.size(); ++f)
+            for (short ch = 0; ch < channels; ++ch)
+                ASSERT_NEAR(got[f * std::size_t(channels) + std::size_t(ch)], want[f], 1e-6) << channels << " " << f;
+    }
+}

@@ -2,11 +2,16 @@
 // the windows against their closed forms, the vector operations and the refused calls.
 #include "FourierTransform.h"
 
+#include <fftw3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -138,3 +143,41 @@ TEST(FourierTransform, VectorOperations) {
 }
 
 } // namespace
+
+// The measured plans go to the user's cache folder as FFTW wisdom that FFTW itself reads back,
+// and a transform run from an unaligned buffer (the copying path) gives the same numbers.
+TEST(FourierTransform, MeasuredPlansAreKeptAsWisdomAndUnalignedBuffersAgree) {
+    char pattern[] = "/tmp/fft-wisdom-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string cache = pattern;
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    {
+        auto ft = Make();
+        ASSERT_EQ(ft->InitFFT(1024), S_OK);
+        const std::string wisdom = cache + "/sundral/fftwf-wisdom";
+        ASSERT_TRUE(std::filesystem::exists(wisdom));
+        EXPECT_EQ(fftwf_import_wisdom_from_filename(wisdom.c_str()), 1);
+
+        std::vector<float> aligned(1024 + 2), shifted(1024 + 3);
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+        for (std::size_t i = 0; i < 1024; ++i)
+            aligned[i] = shifted[i + 1] = u(rng);
+        float* odd = shifted.data() + 1; // never at FFTW's alignment when the vector's data is
+        ASSERT_EQ(ft->ForwardFFT(aligned.data()), S_OK);
+        ASSERT_EQ(ft->ForwardFFT(odd), S_OK);
+        for (std::size_t i = 0; i < 1024 + 2; ++i)
+            ASSERT_NEAR(aligned[i], odd[i], 1e-6f * 32) << i;
+        ASSERT_EQ(ft->InverseFFT(aligned.data()), S_OK);
+        ASSERT_EQ(ft->InverseFFT(odd), S_OK);
+        for (std::size_t i = 0; i < 1024; ++i)
+            ASSERT_NEAR(aligned[i], odd[i], 1e-6f) << i;
+    }
+    if (old)
+        ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
+    std::filesystem::remove_all(cache);
+}

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace oltaric {
 namespace {
@@ -204,15 +205,14 @@ void CAudioPacketizer::WriteFrame(std::span<const std::uint8_t> header, std::spa
     while (at < pes_.size()) {
         model_.MakeRoom(time_, spacing);
         std::size_t take = std::min(TS_PAYLOAD_SIZE, pes_.size() - at);
-        SourcePacket sp;
+        std::uint8_t* ts = out_.Append(time_);
         if (take < TS_PAYLOAD_SIZE) {
-            WriteSourcePacketHeader(time_, counter_, first, priority, 3, std::uint8_t(183 - take), PID_AUDIO, sp);
-            std::copy_n(pes_.begin() + std::ptrdiff_t(at), take, sp.end() - std::ptrdiff_t(take));
+            WriteTsPacketHeader(counter_, first, priority, 3, std::uint8_t(183 - take), PID_AUDIO, ts);
+            std::memcpy(ts + TS_PACKET_SIZE - take, pes_.data() + at, take);
         } else {
-            WriteSourcePacketHeader(time_, counter_, first, priority, 1, 0, PID_AUDIO, sp);
-            std::copy_n(pes_.begin() + std::ptrdiff_t(at), take, sp.begin() + 8);
+            WriteTsPacketHeader(counter_, first, priority, 1, 0, PID_AUDIO, ts);
+            std::memcpy(ts + 4, pes_.data() + at, take);
         }
-        out_.Write(time_, std::span<const std::uint8_t>(sp).subspan(4, TS_PACKET_SIZE));
         std::size_t audioBytes = first ? take - std::min(take, header.size()) : take;
         model_.Add(std::uint32_t(audioBytes));
         time_ += spacing;

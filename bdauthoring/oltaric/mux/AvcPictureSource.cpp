@@ -4,6 +4,7 @@
 #include "AvcTailCheck.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace oltaric {
 namespace {
@@ -34,7 +35,10 @@ void AvcPictureSource::ParseHeaders(std::span<const std::uint8_t> head, ClipProg
         }
 }
 
-bool AvcPictureSource::Open(const std::string& path, const ClipProgramInfo&) { return reader_.Open(path); }
+bool AvcPictureSource::Open(const std::string& path, const ClipProgramInfo&) {
+    path_ = path;
+    return reader_.Open(path);
+}
 
 void AvcPictureSource::Observe(int type, std::span<const std::uint8_t> r, Unit& unit) {
     auto nal = NalOf(r);
@@ -112,7 +116,8 @@ bool AvcPictureSource::ReadUnit(Unit& unit) {
         if (boundary) {
             carry_.assign(r.begin(), r.end());
             carryType_ = type;
-            break;
+            unit.offset = reader_.Consumed() - r.size() - unit.data.size();
+            return !unit.data.empty();
         }
         unit.data.insert(unit.data.end(), r.begin(), r.end());
         if (type >= 0)
@@ -120,6 +125,7 @@ bool AvcPictureSource::ReadUnit(Unit& unit) {
         if (unit.data.size() > kMaxUnitBytes)
             return false;
     }
+    unit.offset = reader_.Consumed() - unit.data.size();
     return !unit.data.empty();
 }
 
@@ -168,8 +174,21 @@ bool AvcPictureSource::CutShort(const Unit& last) {
         for (const auto& [id, bytes] : *table)
             sets.insert(sets.end(), bytes.begin(), bytes.end());
     std::vector<std::vector<std::uint8_t>> units;
-    if (last.slice.nalType != 5)
-        units = tail_;
+    if (last.slice.nalType != 5 && !tail_.empty()) {
+        std::FILE* f = std::fopen(path_.c_str(), "rb");
+        if (!f)
+            return false; // the check is left out
+        for (const Span& s : tail_) {
+            std::vector<std::uint8_t> bytes(s.size);
+            bool ok = ::fseeko(f, off_t(s.offset), SEEK_SET) == 0 && std::fread(bytes.data(), 1, s.size, f) == s.size;
+            if (!ok) {
+                std::fclose(f);
+                return false;
+            }
+            units.push_back(std::move(bytes));
+        }
+        std::fclose(f);
+    }
     units.push_back(last.data);
     return !LastAvcUnitDecodesWhole(sets, units);
 }
@@ -240,7 +259,7 @@ int AvcPictureSource::Next(VideoPicture& picture) {
             if (tailTooLong_)
                 tail_.clear();
             else
-                tail_.push_back(out.data);
+                tail_.push_back({out.offset, out.data.size()});
         }
         if (got && unit.hasSlice)
             held_ = std::move(unit);

@@ -41,6 +41,11 @@ private:
         bool intra = true;    // every slice I (or SI)
         std::int64_t poc = 0;
         std::uint32_t lastFirstMb = 0; // first_mb_in_slice of its last slice
+        std::uint64_t offset = 0;      // where its bytes (one run of the file) begin
+    };
+    struct Span {
+        std::uint64_t offset = 0;
+        std::size_t size = 0;
     };
     bool ReadUnit(Unit& unit);
     void Observe(int type, std::span<const std::uint8_t> nal, Unit& unit);
@@ -71,10 +76,12 @@ private:
     bool end_ = false;
     std::uint32_t lastFirstMb_[2] = {0, 0}; // the highest of any picture: frames [0], fields [1]
     bool droppedLast_ = false;
-    // For the check of the last picture: the parameter sets by id, and the pictures given out
-    // since the last IDR (not kept past kMaxTailBytes; the check is then left out).
+    // For the check of the last picture: the parameter sets by id, and where the pictures given
+    // out since the last IDR lie in the file (read again only for the check; not kept past
+    // kMaxTailBytes, the check is then left out).
+    std::string path_;
     std::map<int, std::vector<std::uint8_t>> spsBytes_, ppsBytes_;
-    std::vector<std::vector<std::uint8_t>> tail_;
+    std::vector<Span> tail_;
     std::size_t tailBytes_ = 0;
     bool tailTooLong_ = false;
     bool CutShort(const Unit& last);

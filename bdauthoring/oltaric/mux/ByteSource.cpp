@@ -27,14 +27,14 @@ void ByteSource::Close() {
     if (file_)
         std::fclose(file_);
     file_ = nullptr;
-    buffer_.clear();
+    buffer_.Clear();
     pos_ = 0;
 }
 
 bool ByteSource::Seek(std::uint64_t offset) {
     if (!file_ || std::fseek(file_, long(offset), SEEK_SET) != 0)
         return false;
-    buffer_.clear();
+    buffer_.Clear();
     pos_ = 0;
     fileOffset_ = offset;
     consumed_ = offset;
@@ -44,31 +44,30 @@ bool ByteSource::Seek(std::uint64_t offset) {
 }
 
 std::span<const std::uint8_t> ByteSource::Peek(std::size_t n) {
-    while (buffer_.size() - pos_ < n && !eof_ && file_) {
-        buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(pos_));
+    while (buffer_.Size() - pos_ < n && !eof_ && file_) {
+        buffer_.Drop(pos_);
         pos_ = 0;
-        std::size_t old = buffer_.size();
+        std::size_t old = buffer_.Size();
         std::size_t want = std::max(kBlock, n);
-        buffer_.resize(old + want);
-        std::size_t got = std::fread(buffer_.data() + old, 1, want, file_);
+        std::size_t got = buffer_.ReadFrom(file_, want);
         if (got < want)
             eof_ = true;
         if (swap_) {
             // pairs are counted from the file offset where swapping began (even block sizes)
+            std::uint8_t* b = buffer_.Data() + old;
             for (std::size_t i = 0; i + 1 < got; i += 2)
-                std::swap(buffer_[old + i], buffer_[old + i + 1]);
+                std::swap(b[i], b[i + 1]);
         }
         fileOffset_ += got;
-        buffer_.resize(old + got);
     }
-    std::size_t avail = buffer_.size() - pos_;
+    std::size_t avail = buffer_.Size() - pos_;
     std::uint64_t left = limit_ == UINT64_MAX ? avail : limit_;
     std::size_t give = std::size_t(std::min<std::uint64_t>({std::uint64_t(n), std::uint64_t(avail), left}));
-    return {buffer_.data() + pos_, give};
+    return {buffer_.Data() + pos_, give};
 }
 
 void ByteSource::Consume(std::size_t n) {
-    n = std::min(n, buffer_.size() - pos_);
+    n = std::min(n, buffer_.Size() - pos_);
     pos_ += n;
     consumed_ += n;
     if (limit_ != UINT64_MAX)

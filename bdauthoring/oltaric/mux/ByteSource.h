@@ -5,11 +5,12 @@
 // Threads: one reader on the job's worker thread; owns its file.
 #pragma once
 
+#include "ReadBuffer.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace oltaric {
 
@@ -36,7 +37,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
-    std::vector<std::uint8_t> buffer_;
+    ReadBuffer buffer_;
     std::size_t pos_ = 0;
     std::uint64_t consumed_ = 0;
     std::uint64_t fileOffset_ = 0;

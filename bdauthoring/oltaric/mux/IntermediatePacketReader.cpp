@@ -2,7 +2,6 @@
 #include "IntermediatePacketReader.h"
 
 #include "IntermediatePacketWriter.h"
-#include "bits/BitReader.h"
 
 #include <algorithm>
 
@@ -21,31 +20,28 @@ void IntermediatePacketReader::Close() {
 }
 
 bool IntermediatePacketReader::Fill(std::size_t need) {
-    if (buffer_.size() - pos_ >= need)
+    if (buffer_.Size() - pos_ >= need)
         return true;
-    buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(pos_));
+    buffer_.Drop(pos_);
     pos_ = 0;
     if (!file_)
         return false;
-    std::size_t old = buffer_.size();
-    buffer_.resize(old + kReadBlock);
-    std::size_t n = std::fread(buffer_.data() + old, 1, kReadBlock, file_);
-    buffer_.resize(old + n);
-    return buffer_.size() >= need;
+    buffer_.ReadFrom(file_, kReadBlock);
+    return buffer_.Size() >= need;
 }
 
 bool IntermediatePacketReader::Open(const std::string& path) {
     Close();
-    buffer_.clear();
+    buffer_.Clear();
     pos_ = 0;
     lastTime_ = wrapBase_ = 0;
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_)
         return false;
-    if (!Fill(kIntermediateRecordSize) && buffer_.size() < SOURCE_PACKET_SIZE)
+    if (!Fill(kIntermediateRecordSize) && buffer_.Size() < SOURCE_PACKET_SIZE)
         return false;
     // A 196-byte record has its sync byte at 8; a source packet at 4 (or bits 30-33 there).
-    if (buffer_.size() >= kIntermediateRecordSize && buffer_[8] == 0x47)
+    if (buffer_.Size() >= kIntermediateRecordSize && buffer_.Data()[8] == 0x47)
         recordSize_ = kIntermediateRecordSize;
     else
         recordSize_ = SOURCE_PACKET_SIZE;
@@ -55,11 +51,12 @@ bool IntermediatePacketReader::Open(const std::string& path) {
 bool IntermediatePacketReader::Next(std::array<std::uint8_t, TS_PACKET_SIZE>& packet, std::uint64_t& time) {
     if (recordSize_ == 0 || !Fill(recordSize_))
         return false;
-    std::span<const std::uint8_t> rec(buffer_.data() + pos_, recordSize_);
+    std::span<const std::uint8_t> rec(buffer_.Data() + pos_, recordSize_);
     pos_ += recordSize_;
     if (recordSize_ == kIntermediateRecordSize) {
-        bits::BitReader r(rec.first(8));
-        time = r.U64();
+        time = 0;
+        for (int i = 0; i < 8; ++i)
+            time = (time << 8) | rec[std::size_t(i)];
         std::copy_n(rec.begin() + 8, TS_PACKET_SIZE, packet.begin());
     } else {
         std::uint64_t t = ReadArrivalTime(rec);

@@ -7,13 +7,13 @@
 // Threads: one consumer on the job's worker thread; owns its file.
 #pragma once
 
+#include "ReadBuffer.h"
 #include "SourcePacket.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace oltaric {
 
@@ -35,7 +35,7 @@ private:
 
     std::FILE* file_ = nullptr;
     std::size_t recordSize_ = 0;
-    std::vector<std::uint8_t> buffer_;
+    ReadBuffer buffer_;
     std::size_t pos_ = 0;
     std::uint64_t lastTime_ = 0;
     std::uint64_t wrapBase_ = 0;

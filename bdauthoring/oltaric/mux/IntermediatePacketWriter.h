@@ -22,6 +22,9 @@ public:
     bool Open(const std::string& path) { return out_.Open(path); }
     // `packet` is the 188-byte TS packet.
     void Write(std::uint64_t time, std::span<const std::uint8_t> packet);
+    // Writes the record's time and gives its 188 packet bytes for the caller to fill completely
+    // before its next call (a scratch packet when the file is not open).
+    std::uint8_t* Append(std::uint64_t time);
     bool Close() { return out_.Close(); }
     bool Failed() const { return out_.Failed(); }
     std::uint64_t Count() const { return count_; }
@@ -29,6 +32,7 @@ public:
 private:
     PacketOutput out_;
     std::uint64_t count_ = 0;
+    std::uint8_t spare_[kIntermediateRecordSize] = {};
 };
 
 } // namespace oltaric

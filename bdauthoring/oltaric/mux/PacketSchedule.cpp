@@ -4,6 +4,7 @@
 #include "SourcePacket.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace oltaric {
 namespace {
@@ -53,23 +54,25 @@ void PacketSchedule::SetVideoBuffer(std::uint32_t capacity, std::uint64_t leadTi
     lead_ = leadTicks;
 }
 
+std::uint8_t* PacketSchedule::Slot() {
+    std::uint8_t* at = out_.Append(SOURCE_PACKET_SIZE);
+    return at ? at : spare_.data();
+}
+
 void PacketSchedule::Emit(std::span<const std::uint8_t> ts) {
-    SourcePacket p;
+    std::uint8_t* p = Slot();
     p[0] = std::uint8_t((now_ >> 24) & 0x3F);
     p[1] = std::uint8_t(now_ >> 16);
     p[2] = std::uint8_t(now_ >> 8);
     p[3] = std::uint8_t(now_);
-    std::copy_n(ts.begin(), TS_PACKET_SIZE, p.begin() + 4);
+    std::memcpy(p + 4, ts.data(), TS_PACKET_SIZE);
     p[4] = 0x47;
-    out_.Write(p);
     ++count_;
     now_ += PACKET_TICKS;
 }
 
 void PacketSchedule::EmitPcr() {
-    SourcePacket p;
-    WritePcrPacket(p, now_);
-    out_.Write(p);
+    WritePcrPacket(Slot(), now_);
     ++count_;
     lastPcr_ = now_;
     now_ += PACKET_TICKS;
@@ -110,32 +113,50 @@ void PacketSchedule::WaitUntil(std::uint64_t target) {
 }
 
 std::uint32_t PacketSchedule::SendVideo(std::span<const std::uint8_t> pes, std::uint64_t dts, std::uint16_t pid) {
+    return SendVideo({}, pes, dts, pid);
+}
+
+std::uint32_t PacketSchedule::SendVideo(std::span<const std::uint8_t> header, std::span<const std::uint8_t> payload,
+                                        std::uint64_t dts, std::uint16_t pid) {
     std::uint64_t removal = dts * 300;
     if (removal > lead_)
         WaitUntil(removal - lead_);
     units_.push_back({removal, 0});
     std::uint32_t firstSpn = 0;
+    const std::size_t total = header.size() + payload.size();
     std::size_t at = 0;
     bool first = true;
-    while (at < pes.size()) {
+    while (at < total) {
         while (fullness_ + 2 * TS_PAYLOAD_SIZE >= capacity_ && units_.size() > 1) {
             WaitUntil(units_.front().removal);
             fullness_ -= units_.front().bytes;
             units_.pop_front();
         }
         ServeDue();
-        std::size_t take = std::min(TS_PAYLOAD_SIZE, pes.size() - at);
-        SourcePacket sp;
+        std::size_t take = std::min(TS_PAYLOAD_SIZE, total - at);
+        // the packet is laid out in its slot of the output: header, stuffing, then the bytes
+        std::uint8_t* sp = Slot();
+        std::uint8_t* dst;
         if (take < TS_PAYLOAD_SIZE) {
             WriteSourcePacketHeader(now_, videoCounter_, first, false, 3, std::uint8_t(183 - take), pid, sp);
-            std::copy_n(pes.begin() + std::ptrdiff_t(at), take, sp.end() - std::ptrdiff_t(take));
+            dst = sp + SOURCE_PACKET_SIZE - take;
         } else {
             WriteSourcePacketHeader(now_, videoCounter_, first, false, 1, 0, pid, sp);
-            std::copy_n(pes.begin() + std::ptrdiff_t(at), take, sp.begin() + 8);
+            dst = sp + 8;
         }
+        std::size_t n = take;
+        if (at < header.size()) {
+            std::size_t h = std::min(n, header.size() - at);
+            std::memcpy(dst, header.data() + at, h);
+            dst += h;
+            n -= h;
+        }
+        if (n)
+            std::memcpy(dst, payload.data() + (at + take - n - header.size()), n);
         if (first)
             firstSpn = count_;
-        Emit(std::span<const std::uint8_t>(sp).subspan(4, TS_PACKET_SIZE));
+        ++count_;
+        now_ += PACKET_TICKS;
         ++videoCounter_;
         fullness_ += take;
         units_.back().bytes += std::uint32_t(take);
@@ -162,9 +183,7 @@ void PacketSchedule::FinishAudio() {
 
 void PacketSchedule::PadToUnit() {
     while (count_ % 32 != 0) {
-        SourcePacket p;
-        WriteNullPacket(p, now_);
-        out_.Write(p);
+        WriteNullPacket(Slot(), now_);
         ++count_;
         now_ += PACKET_TICKS;
     }

@@ -12,6 +12,7 @@
 #include "ClipRecords.h"
 #include "IntermediatePacketReader.h"
 #include "PacketOutput.h"
+#include "SourcePacket.h"
 
 #include <cstdint>
 #include <deque>
@@ -35,6 +36,9 @@ public:
     // Sends one video PES packet (header and payload) on `pid`, decoded at `dts` (90 kHz).
     // Returns the source packet number of its first packet.
     std::uint32_t SendVideo(std::span<const std::uint8_t> pes, std::uint64_t dts, std::uint16_t pid);
+    // The same with the PES header and the picture apart (the packets are built from both in place).
+    std::uint32_t SendVideo(std::span<const std::uint8_t> header, std::span<const std::uint8_t> payload,
+                            std::uint64_t dts, std::uint16_t pid);
     // Sends one packet at `time` (27 MHz) or the first free slot after it; its packet number.
     std::uint32_t SendTimed(std::span<const std::uint8_t> ts188, std::uint64_t time);
     // Writes the remaining audio packets (subtitles still held are dropped).
@@ -55,6 +59,9 @@ private:
         std::array<std::uint8_t, TS_PACKET_SIZE> packet{};
         void Read();
     };
+    // The next 192 bytes of the output to lay a packet out in (a scratch packet when the output
+    // is not open, so a failed clip is reported by the output, never written out of bounds).
+    std::uint8_t* Slot();
     void Emit(std::span<const std::uint8_t> ts188);
     void EmitPcr();
     // Writes every packet due at the current slot: PCR, then audio, then subtitles.
@@ -63,6 +70,7 @@ private:
     void WaitUntil(std::uint64_t target);
 
     PacketOutput& out_;
+    SourcePacket spare_{};
     std::uint64_t now_ = 0;
     std::uint64_t lastPcr_ = 0;
     std::uint32_t count_ = 0;

@@ -5,7 +5,7 @@
 
 namespace oltaric {
 namespace {
-constexpr std::size_t kBlock = 4u << 20;
+constexpr std::size_t kBlock = 2u << 20;
 }
 
 StartCodeReader::~StartCodeReader() {
@@ -29,19 +29,16 @@ bool StartCodeReader::More() {
     if (eof_ || !file_)
         return false;
     if (pos_ > 0) {
-        buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(pos_));
+        buffer_.Drop(pos_);
         scan_ -= pos_;
         pos_ = 0;
     }
-    std::size_t old = buffer_.size();
-    buffer_.resize(old + kBlock);
-    std::size_t got = std::fread(buffer_.data() + old, 1, kBlock, file_);
+    std::size_t got = buffer_.ReadFrom(file_, kBlock);
     if (got < kBlock) {
         eof_ = true;
         if (std::ferror(file_))
             readFailed_ = true;
     }
-    buffer_.resize(old + got);
     return got > 0;
 }
 
@@ -51,25 +48,28 @@ bool StartCodeReader::Next(std::span<const std::uint8_t>& range, int& code) {
         More();
         scan_ = 0;
     }
-    if (pos_ >= buffer_.size() && !More())
+    if (pos_ >= buffer_.Size() && !More())
         return false;
-    if (pos_ >= buffer_.size())
+    if (pos_ >= buffer_.Size())
         return false;
-    bool atCode = buffer_.size() - pos_ >= 4 && buffer_[pos_] == 0 && buffer_[pos_ + 1] == 0 && buffer_[pos_ + 2] == 1;
+    // refills move the bytes: the view is taken again after each
+    const std::uint8_t* data = buffer_.Data();
+    std::size_t size = buffer_.Size();
+    bool atCode = size - pos_ >= 4 && data[pos_] == 0 && data[pos_ + 1] == 0 && data[pos_ + 2] == 1;
     if (scan_ < pos_ + (atCode ? 3 : 0))
         scan_ = pos_ + (atCode ? 3 : 0);
     // find the next 00 00 01 at or after scan_
     std::size_t end = 0;
     while (true) {
         bool found = false;
-        while (scan_ + 3 <= buffer_.size()) {
-            const void* hit = std::memchr(buffer_.data() + scan_ + 2, 1, buffer_.size() - scan_ - 2);
+        while (scan_ + 3 <= size) {
+            const void* hit = std::memchr(data + scan_ + 2, 1, size - scan_ - 2);
             if (!hit) {
-                scan_ = buffer_.size() - 2;
+                scan_ = size - 2;
                 break;
             }
-            std::size_t one = std::size_t(static_cast<const std::uint8_t*>(hit) - buffer_.data());
-            if (buffer_[one - 1] == 0 && buffer_[one - 2] == 0 && one + 1 < buffer_.size() + 1) {
+            std::size_t one = std::size_t(static_cast<const std::uint8_t*>(hit) - data);
+            if (data[one - 1] == 0 && data[one - 2] == 0 && one + 1 < size + 1) {
                 end = one - 2;
                 found = true;
                 scan_ = one + 1;
@@ -77,19 +77,22 @@ bool StartCodeReader::Next(std::span<const std::uint8_t>& range, int& code) {
             }
             scan_ = one - 1;
         }
-        if (found && end + 4 <= buffer_.size())
+        if (found && end + 4 <= size)
             break;
         if (found) {
             // the code byte itself is not in yet: read on and look again from here
             scan_ = end;
         }
-        if (!More()) {
-            end = buffer_.size();
+        bool more = More();
+        data = buffer_.Data();
+        size = buffer_.Size();
+        if (!more) {
+            end = size;
             break;
         }
     }
-    code = atCode ? buffer_[pos_ + 3] : -1;
-    range = std::span<const std::uint8_t>(buffer_.data() + pos_, end - pos_);
+    code = atCode ? data[pos_ + 3] : -1;
+    range = std::span<const std::uint8_t>(data + pos_, end - pos_);
     consumed_ += end - pos_;
     pos_ = end;
     return true;

@@ -6,11 +6,12 @@
 // Threads: one reader on the job's worker thread; owns its file.
 #pragma once
 
+#include "ReadBuffer.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace oltaric {
 
@@ -33,7 +34,7 @@ private:
     bool More();
 
     std::FILE* file_ = nullptr;
-    std::vector<std::uint8_t> buffer_;
+    ReadBuffer buffer_;
     std::size_t pos_ = 0;
     std::size_t scan_ = 0; // where the search for the next start code resumes
     std::uint64_t consumed_ = 0;

@@ -177,7 +177,6 @@ int CVideoStreamBuilder::Build(int titleIndex, const AuthoringJob& job, ClipProg
     std::int64_t lastDts = -1;
     std::uint64_t pictures = 0;
     int lastPercent = -1;
-    std::vector<std::uint8_t> pes;
     int r = 0;
     while ((r = source->Next(pic)) == 1) {
         if (Aborted())
@@ -196,9 +195,7 @@ int CVideoStreamBuilder::Build(int titleIndex, const AuthoringJob& job, ClipProg
         bits::BitWriter header(32);
         PesHeader(header, codec_, pic.data.size(), pts, dts);
         std::size_t headerBytes = header.Size();
-        pes.assign(header.Data().begin(), header.Data().end());
-        pes.insert(pes.end(), pic.data.begin(), pic.data.end());
-        std::uint32_t spn = schedule.SendVideo(pes, std::uint64_t(dts64), PID_VIDEO);
+        std::uint32_t spn = schedule.SendVideo(header.Data(), pic.data, std::uint64_t(dts64), PID_VIDEO);
         if (pic.intra)
             ep->AddEntry(pts, spn, ClassifyIEndOffset(std::uint32_t(pic.data.size() + headerBytes)));
         firstPts = std::min(firstPts, pts);
