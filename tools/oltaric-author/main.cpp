@@ -2,11 +2,13 @@
 // every status code with its text (and, after a refusal or failure, a line with its reason) and
 // the progress, waits for the job's end and exits 0 only on success, 2 when cancelled by SIGINT
 // or SIGTERM (through the library's own cancel, so nothing of the job is left behind).
-// "--dump SCRIPT.xml" reads the script and prints the filled job record instead.
+// "--dump SCRIPT.xml" reads the script and prints the filled job record instead; "--still PICTURE
+// OUT.m2v [--tv 3|4] [--aspect 2|3|4]" codes one picture with the still encoder (as oltaric-still).
 #include "JobDump.h"
 #include "Oltaric.h"
 #include "ScriptReader.h"
 #include "StatusCodes.h"
+#include "StillCommand.h"
 #include "messages/Messages.h"
 
 #include <atomic>
@@ -25,7 +27,8 @@ std::atomic<int> g_cancel{0};
 void OnSignal(int) { g_cancel.store(1); }
 
 int Usage() {
-    std::cerr << "usage: oltaric-author SCRIPT.xml\n       oltaric-author --dump SCRIPT.xml\n";
+    std::cerr << "usage: oltaric-author SCRIPT.xml\n       oltaric-author --dump SCRIPT.xml\n"
+                 "       oltaric-author --still PICTURE OUT.m2v [--tv 3|4] [--aspect 2|3|4]\n";
     return 2;
 }
 
@@ -97,6 +100,8 @@ int Author(const char* path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && !std::strcmp(argv[1], "--still"))
+        return RunStillCommand("oltaric-author --still", argc - 2, argv + 2);
     if (argc == 3 && !std::strcmp(argv[1], "--dump"))
         return Dump(argv[2]);
     if (argc == 2 && argv[1][0] != '-')

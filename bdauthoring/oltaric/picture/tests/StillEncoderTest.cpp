@@ -220,4 +220,16 @@ TEST(StillTool, RefusesAPictureWithItsStatus) {
     EXPECT_EQ(testutil::Run(testutil::BinDir() + "/oltaric-still a b --tv 5 2>&1").status, 2);
 }
 
+TEST(StillTool, TheAuthoringToolsStillCommandWritesTheSameStream) {
+    testutil::TempDir dir;
+    const std::string picture = picturetest::ColourJpeg();
+    auto a = testutil::Run(testutil::BinDir() + "/oltaric-still '" + picture + "' '" + dir / "a.m2v" + "' --tv 4 2>&1");
+    auto b = testutil::Run(testutil::BinDir() + "/oltaric-author --still '" + picture + "' '" + dir / "b.m2v" +
+                           "' --tv 4 2>&1");
+    ASSERT_EQ(a.status, 0) << a.text;
+    ASSERT_EQ(b.status, 0) << b.text;
+    EXPECT_EQ(testutil::Run("cmp '" + dir / "a.m2v" + "' '" + dir / "b.m2v" + "' 2>&1").status, 0);
+    EXPECT_EQ(testutil::Run(testutil::BinDir() + "/oltaric-author --still a b --aspect 9 2>&1").status, 2);
+}
+
 } // namespace
