@@ -38,6 +38,8 @@ HRESULT CAudioCDTgtDev::PrepareTarget(CSourceDevice*, CTranscodeTask* task) {
     task->SetOutputPath(path);
     if (m_handler.GetProfileCount() > 1)
         m_handler.SelectProfile(1);
+    // A disc track is stereo whatever the source: mono (or multichannel) sound is mixed to two.
+    m_handler.SetExactAudioChannels(2);
     IGraphBuilder* graph = task->GetGraph();
     if (!graph)
         return E_FAIL;

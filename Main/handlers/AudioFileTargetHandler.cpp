@@ -41,11 +41,12 @@ HRESULT CAudioFileTargetHandler::Prepare(const std::string& outputPath, IGraphBu
     ComPtr<IPin> ain;
     if (FAILED(hr = GetSinkInputPin(sink, vin)) || FAILED(hr = GetSinkInputPin(m_pWriter, ain)))
         return hr;
-    if (const int most = GetMaxAudioChannels(); most > 0) {
+    if (const int most = GetMaxAudioChannels(), exact = GetExactAudioChannels(); most > 0 || exact > 0) {
         using namespace handler_param;
         if (FAILED(hr = CreateFilter(CLSID_AudioResampler, m_pMixer)) ||
-            FAILED(hr = ConfigureUI4(
-                       m_pMixer, {{kSampleRate, ULONG(m_audio.sampleRate)}, {kMaxChannels, ULONG(most)}})) ||
+            FAILED(hr = ConfigureUI4(m_pMixer, {{kSampleRate, ULONG(m_audio.sampleRate)},
+                                                {kMaxChannels, ULONG(most)},
+                                                {kOutputChannels, ULONG(exact)}})) ||
             FAILED(hr = graph->AddFilter(m_pMixer, nullptr)))
             return hr;
         ain = nullptr;

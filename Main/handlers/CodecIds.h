@@ -33,6 +33,7 @@ inline constexpr GUID kMp2Fixed[4] = {
 inline constexpr GUID kMp2Channels = MakeGuid("CEE43546-6CBB-41D6-BA5E-DE038DDCE7D0");
 inline constexpr GUID kSampleRate = MakeGuid("1AF02EDB-7353-4A44-B4FE-106DB15EA05C");
 inline constexpr GUID kMaxChannels = MakeGuid("9C3E5B1D-2F47-4A86-B0D2-6E1F8A4C7D35");
+inline constexpr GUID kOutputChannels = MakeGuid("4F8D2A61-93B7-4C0E-A5D1-7E2B6C9F0A38");
 inline constexpr GUID kFrameRate = MakeGuid("7CFA24E9-81FC-41A5-928E-66B9F781B6DC");
 inline constexpr GUID kResizeEnabled = MakeGuid("A68F13F1-CC33-436A-BCBF-0A5C95EBE27F");
 inline constexpr GUID kResizeWidth = MakeGuid("04B86B7E-C04B-448F-BFF5-2A50F1945ACD");

@@ -270,21 +270,25 @@ HRESULT CTargetHandler::InsertResampler(IGraphBuilder* graph, IPin* pin) {
     if (!IsPinConnected(pin))
         return S_OK;
     const int most = GetMaxAudioChannels();
-    bool tooMany = false;
+    const int exact = GetExactAudioChannels();
+    bool otherCount = false;
     AM_MEDIA_TYPE mt{};
-    if (most > 0 && SUCCEEDED(pin->ConnectionMediaType(&mt))) {
-        if (mt.formattype == FORMAT_WaveFormatEx && mt.pbFormat && mt.cbFormat >= sizeof(WAVEFORMATEX))
-            tooMany = reinterpret_cast<const WAVEFORMATEX*>(mt.pbFormat)->nChannels > most;
+    if ((most > 0 || exact > 0) && SUCCEEDED(pin->ConnectionMediaType(&mt))) {
+        if (mt.formattype == FORMAT_WaveFormatEx && mt.pbFormat && mt.cbFormat >= sizeof(WAVEFORMATEX)) {
+            const int channels = reinterpret_cast<const WAVEFORMATEX*>(mt.pbFormat)->nChannels;
+            otherCount = exact > 0 ? channels != exact : channels > most;
+        }
         FreeMediaType(mt);
     }
-    if (m_audio.sampleRate == 0 && !tooMany)
+    if (m_audio.sampleRate == 0 && !otherCount)
         return S_OK;
     ComPtr<IBaseFilter> resampler;
     HRESULT hr = CreateFilter(CLSID_AudioResampler, resampler);
     if (FAILED(hr))
         return hr;
-    if (FAILED(hr = ConfigureUI4(resampler,
-                                 {{kSampleRate, ULONG(m_audio.sampleRate)}, {kMaxChannels, ULONG(most)}})))
+    if (FAILED(hr = ConfigureUI4(resampler, {{kSampleRate, ULONG(m_audio.sampleRate)},
+                                             {kMaxChannels, ULONG(most)},
+                                             {kOutputChannels, ULONG(exact)}})))
         return hr;
     return InsertFilterBefore(resampler, graph, pin);
 }

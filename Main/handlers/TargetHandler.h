@@ -62,6 +62,10 @@ public:
 
     // The most audio channels the format takes (0: any); a source with more is mixed down.
     virtual int GetMaxAudioChannels() { return 0; }
+    // Exactly this many audio channels in the output (0: as the source and the limit above give);
+    // a device that needs it (the audio CD's two) sets it on its handler.
+    int GetExactAudioChannels() const { return m_nExactAudioChannels; }
+    void SetExactAudioChannels(int channels) { m_nExactAudioChannels = channels; }
     // The resampler before pin when the profile fixes a rate or the source has more channels
     // than the format takes.
     HRESULT InsertResampler(IGraphBuilder* graph, IPin* pin);
@@ -78,6 +82,7 @@ protected:
                     const std::vector<BYTE>& extra);
 
     int m_nProfile = 0;
+    int m_nExactAudioChannels = 0;
     std::vector<std::unique_ptr<CTargetProfile>> m_profiles;
     ComPtr<IGraphBuilder> m_pGraph;
     std::string m_strPath;

@@ -29,5 +29,20 @@ if "$TR" --target "CD de audio" --source cd --drive "cue:$W/disc.cue" --tracks 3
 fi
 ls "$burn"/*.wav >/dev/null 2>&1 && fail "a missing track left a file"
 
+# A mono file and a 5.1 file from the computer go into the burn folder as CD audio: stereo,
+# 44.1 kHz, 16 bits, which the CD engine then accepts.
+rm -f "$burn"/*.wav
+sox -n -r 22050 -c 1 -b 16 mono.wav synth 3 sine 660
+ffmpeg -v error -y -f lavfi -i "sine=f=330:d=3:r=48000" -af "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0" surround.wav
+"$TR" --target "CD de audio" mono.wav surround.wav >out.txt 2>&1 || fail "computer to CD: $(cat out.txt)"
+for f in "$burn"/*.wav; do
+  [ "$(soxi -c "$f")" = 2 ] && [ "$(soxi -r "$f")" = 44100 ] && [ "$(soxi -b "$f")" = 16 ] ||
+    fail "$(basename "$f") is $(soxi -c "$f") channels at $(soxi -r "$f") Hz, not CD audio"
+done
+[ "$(ls "$burn"/*.wav 2>/dev/null | wc -l)" = 2 ] || fail "not two WAVs in the burn folder"
+tracks=()
+for f in "$burn"/*.wav; do tracks+=(--track "$f"); done
+"$DB" --engine cd "${tracks[@]}" --drive "cue:$W/second.cue" | grep -qx "result: ok" || fail "the CD engine refused the files"
+
 [ $fails -eq 0 ] && rm -rf "$W"
 exit $((fails > 0))

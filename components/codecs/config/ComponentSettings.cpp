@@ -47,6 +47,11 @@ int ResamplerMaxChannels(const ModuleParameters& p) {
     return n > 0 ? int(n) : 0;
 }
 
+int ResamplerOutputChannels(const ModuleParameters& p) {
+    LONG n = p.Int(param::kOutputChannels).value_or(0);
+    return n > 0 && n <= 8 ? int(n) : 0;
+}
+
 AVRational ConverterRate(const ModuleParameters& p) {
     return FrameRateConverter::RateFromHundredths(p.Int(param::kFrameRate).value_or(0));
 }

@@ -22,6 +22,8 @@ AudioEncoderSettings AacSettings(const ModuleParameters& p);
 int ResamplerRate(const ModuleParameters& p);
 // Resampler: the most output channels; 0 keeps the input's count.
 int ResamplerMaxChannels(const ModuleParameters& p);
+// Exactly this many output channels (1..8), 0 when not set.
+int ResamplerOutputChannels(const ModuleParameters& p);
 // Frame-rate converter: the signed "x 100" rate from the 32-bit pattern; {0,1} keeps the rate.
 AVRational ConverterRate(const ModuleParameters& p);
 // Resizer: output size; false when resizing is off or no size was given.

@@ -26,6 +26,9 @@ inline constexpr GUID kMp2Channels = MakeGuid("{CEE43546-6CBB-41D6-BA5E-DE038DDC
 inline constexpr GUID kSampleRate = MakeGuid("{1AF02EDB-7353-4A44-B4FE-106DB15EA05C}");
 // Our own: the most channels the output may have (more are mixed down); 0 keeps the input's.
 inline constexpr GUID kMaxChannels = MakeGuid("{9C3E5B1D-2F47-4A86-B0D2-6E1F8A4C7D35}");
+// Our own: exactly this many output channels (mixed up or down with the standard matrix); 0 leaves
+// the count to kMaxChannels and the input.
+inline constexpr GUID kOutputChannels = MakeGuid("{4F8D2A61-93B7-4C0E-A5D1-7E2B6C9F0A38}");
 // Frame-rate converter.
 inline constexpr GUID kFrameRate = MakeGuid("{7CFA24E9-81FC-41A5-928E-66B9F781B6DC}");
 // Video resizer.

@@ -11,7 +11,8 @@
 namespace codecs {
 
 CResamplerFilter::CResamplerFilter()
-    : WithModuleConfig({param::kSampleRate, param::kMaxChannels}, u"Audio Resampler", CLSID_AudioResampler) {}
+    : WithModuleConfig({param::kSampleRate, param::kMaxChannels, param::kOutputChannels}, u"Audio Resampler",
+                       CLSID_AudioResampler) {}
 
 HRESULT CResamplerFilter::CheckInputType(const mg::CMediaType& in) {
     return IsPcm(in) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
@@ -24,6 +25,8 @@ int CResamplerFilter::OutputRate(const mg::CMediaType& input) {
 
 int CResamplerFilter::OutputChannels(const mg::CMediaType& input) {
     int in = input.GetWaveFormat()->nChannels;
+    if (const int exact = ResamplerOutputChannels(Parameters()); exact > 0)
+        return exact;
     int most = ResamplerMaxChannels(Parameters());
     return most > 0 && most < in ? most : in;
 }
