@@ -22,12 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using transfer_test::Bin;
 using transfer_test::Quote;
-
-std::string Bin(const std::string& name) {
-    const char* dir = std::getenv("SUITE_BIN_DIR");
-    return std::string(dir ? dir : ".") + "/" + name;
-}
 
 // A format and profile, the source clip and the files the transfer writes, with what ffprobe
 // must find in each (codec name of its first stream).
