@@ -18,6 +18,7 @@
 #include "devices/StandardDevices.h"
 #include "engine/CancelSignals.h"
 #include "engine/ExCommandLineInfo.h"
+#include "engine/PartialOutput.h"
 #include "engine/StringTable.h"
 
 #include "com/Com.h"
@@ -87,6 +88,7 @@ int RunQuenlixApp(int argc, char** argv) {
     splash->StartCloseTimer(1500);
 
     auto doc = CreateQuenlixDoc();
+    RemoveStalePartialOutputs(*doc);
     AttachDevicePages(*doc);
     {
         CMainFrame frame(*doc);

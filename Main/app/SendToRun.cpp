@@ -5,6 +5,7 @@
 #include "engine/CancelSignals.h"
 #include "engine/DocumentView.h"
 #include "engine/Notifications.h"
+#include "engine/PartialOutput.h"
 #include "engine/StringTable.h"
 #include "engine/TranscodeTask.h"
 #include "engine/UserInterface.h"
@@ -46,6 +47,7 @@ std::vector<std::string> ExistingFiles(const std::vector<std::string>& files) {
 int RunSendTo(const std::string& deviceName, const std::vector<std::string>& files) {
     InstallCancelSignals();
     auto doc = CreateQuenlixDoc();
+    RemoveStalePartialOutputs(*doc);
     SendToOutcome outcome;
     doc->AddView(&outcome);
     const std::vector<std::string> existing = ExistingFiles(files);

@@ -24,6 +24,7 @@ public:
     HRESULT PrepareTarget(CSourceDevice* source, CTranscodeTask* task) override;
     HRESULT CompleteGraph(CSourceDevice* source, CTranscodeTask* task) override;
     bool GetTitles(std::list<std::unique_ptr<CDeviceTitle>>& titles) override;
+    std::vector<std::string> GetOutputFolders() const override { return {m_strBurnFolder}; }
 
     const std::string& GetBurnFolder() const { return m_strBurnFolder; }
     // Null when the engine could not be created.

@@ -47,6 +47,10 @@ void CCellPhoneTgtDev::StoreSettings(const std::string& folder, int profileIndex
         profile.WriteProfileInt(m_strName, "TargetProfile", profileIndex);
 }
 
+std::vector<std::string> CCellPhoneTgtDev::GetOutputFolders() const {
+    return {m_strFolder, Profile().GetProfileString(m_strName, "TargetDirectory")};
+}
+
 HRESULT CCellPhoneTgtDev::PrepareTarget(CSourceDevice*, CTranscodeTask* task) {
     return PrepareFileOutput(m_pHandler.get(), m_strFolder, task);
 }

@@ -19,6 +19,8 @@ public:
 
     HRESULT PrepareTarget(CSourceDevice* source, CTranscodeTask* task) override;
     HRESULT CompleteGraph(CSourceDevice* source, CTranscodeTask* task) override;
+    // The current folder and the stored one (the page restores it later).
+    std::vector<std::string> GetOutputFolders() const override;
 
     C3GPTargetHandler& GetHandler() { return *m_pHandler; }
     // The folder the page's list shows and the output goes to; empty for a place without a

@@ -17,6 +17,7 @@ public:
 
     HRESULT PrepareTarget(CSourceDevice* source, CTranscodeTask* task) override;
     HRESULT CompleteGraph(CSourceDevice* source, CTranscodeTask* task) override;
+    std::vector<std::string> GetOutputFolders() const override { return {m_strFolder}; }
 
     void GetFormatNames(std::vector<std::string>& names) const;
     // The format by its number in the handler list; out of range leaves no current handler.

@@ -22,6 +22,7 @@ public:
     void OnAppNotify(UINT code, LPARAM param) override;
     HRESULT PrepareTarget(CSourceDevice* source, CTranscodeTask* task) override;
     HRESULT CompleteGraph(CSourceDevice* source, CTranscodeTask* task) override;
+    std::vector<std::string> GetOutputFolders() const override { return {m_strFolder}; }
     // Files still on their way into the library.
     bool HasBackgroundWork() const override;
 

@@ -18,6 +18,7 @@ public:
 
     HRESULT PrepareTarget(CSourceDevice* source, CTranscodeTask* task) override;
     HRESULT CompleteGraph(CSourceDevice* source, CTranscodeTask* task) override;
+    std::vector<std::string> GetOutputFolders() const override { return {m_strFolder}; }
 
     CMPEG4TargetHandler& GetHandler() { return *m_pHandler; }
     // Empty for a place without a folder, which refuses the transfer.

@@ -20,6 +20,7 @@ public:
     void OnAppNotify(UINT code, LPARAM param) override;
     HRESULT PrepareTarget(CSourceDevice* source, CTranscodeTask* task) override;
     HRESULT CompleteGraph(CSourceDevice* source, CTranscodeTask* task) override;
+    std::vector<std::string> GetOutputFolders() const override { return {m_strVideoFolder, m_strMusicFolder}; }
 
     std::string GetDeviceFolder() const { return m_strVideoFolder; }
     std::string GetMusicFolder() const { return m_strMusicFolder; }

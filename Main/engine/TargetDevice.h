@@ -8,6 +8,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CSourceDevice;
 class CTranscodeTask;
@@ -25,4 +26,6 @@ public:
     virtual HRESULT CompleteGraph(CSourceDevice* /*source*/, CTranscodeTask* /*task*/) { return S_OK; }
     virtual std::string GetVolumeName();
     virtual bool GetTitles(std::list<std::unique_ptr<CDeviceTitle>>& /*titles*/) { return false; }
+    // The folders this target writes its outputs into (where stale partial outputs are looked for).
+    virtual std::vector<std::string> GetOutputFolders() const { return {}; }
 };

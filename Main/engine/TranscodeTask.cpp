@@ -4,6 +4,7 @@
 
 #include "engine/FilterLibraryInterfaces.h"
 #include "engine/GraphHelpers.h"
+#include "engine/PartialOutput.h"
 #include "engine/SourceDevice.h"
 #include "engine/StringTable.h"
 #include "engine/TargetDevice.h"
@@ -19,6 +20,7 @@
 #include "system/ExecutionState.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,10 +46,12 @@ std::string CTranscodeTask::GetDisplayName() {
 void CTranscodeTask::SetOutputPath(const std::string& path) {
     m_strOutputPath = path;
     m_outputFiles = {path};
+    m_writtenFiles = m_outputFiles;
 }
 
 void CTranscodeTask::SetOutputFiles(std::vector<std::string> files) {
     m_outputFiles = std::move(files);
+    m_writtenFiles = m_outputFiles;
 }
 
 void CTranscodeTask::SetTargetPins(IPin* videoPin, IPin* audioPin) {
@@ -95,6 +99,23 @@ HRESULT Trace(const char* step, HRESULT hr) {
     return hr;
 }
 
+// The result code for a system error met while renaming a finished output.
+HRESULT HResultFromRenameError(int err) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return STG_E_MEDIUMFULL;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return E_ACCESSDENIED;
+    case ENOENT:
+        return STG_E_FILENOTFOUND;
+    default:
+        return E_FAIL;
+    }
+}
+
 } // namespace
 
 HRESULT CTranscodeTask::BuildAndRun() {
@@ -103,6 +124,7 @@ HRESULT CTranscodeTask::BuildAndRun() {
     HRESULT hr = Trace("PrepareTarget", m_pTarget->PrepareTarget(m_pSource, this));
     // Whatever already carries an output name now was not written by this transfer.
     m_preexisting.clear();
+    m_writtenFiles = m_outputFiles;
     for (const auto& file : m_outputFiles) {
         std::error_code ec;
         if (std::filesystem::exists(file, ec))
@@ -120,6 +142,8 @@ HRESULT CTranscodeTask::BuildAndRun() {
     if (FAILED(hr = Trace("target CompleteGraph", m_pTarget->CompleteGraph(m_pSource, this))))
         return hr;
     if (FAILED(hr = Trace("source CompleteGraph", m_pSource->CompleteGraph(m_pTarget, this))))
+        return hr;
+    if (FAILED(hr = Trace("WriteOutputsAside", WriteOutputsAside())))
         return hr;
     ComPtr<IMediaFilter> filter;
     ComPtr<IMediaControl> control;
@@ -153,6 +177,12 @@ void CTranscodeTask::StopGraph() {
 }
 
 void CTranscodeTask::DeleteOutputs() {
+    // A partial file is this task's own, even when an earlier run of the same file left it.
+    for (std::size_t i = 0; i < m_writtenFiles.size() && i < m_outputFiles.size(); ++i) {
+        std::error_code ec;
+        if (m_writtenFiles[i] != m_outputFiles[i] && std::filesystem::is_regular_file(m_writtenFiles[i], ec))
+            std::filesystem::remove(m_writtenFiles[i], ec);
+    }
     for (const auto& file : m_outputFiles) {
         if (std::find(m_preexisting.begin(), m_preexisting.end(), file) != m_preexisting.end())
             continue;
@@ -160,6 +190,46 @@ void CTranscodeTask::DeleteOutputs() {
         if (std::filesystem::is_regular_file(file, ec))
             std::filesystem::remove(file, ec);
     }
+}
+
+HRESULT CTranscodeTask::WriteOutputsAside() {
+    ComPtr<IEnumFilters> filters;
+    HRESULT hr = m_pGraph->EnumFilters(&filters);
+    if (FAILED(hr))
+        return hr;
+    for (;;) {
+        ComPtr<IBaseFilter> f;
+        ULONG fetched = 0;
+        if (filters->Next(1, &f, &fetched) != S_OK || fetched == 0)
+            return S_OK;
+        auto sink = f.As<IFileSinkFilter>();
+        LPOLESTR name = nullptr;
+        if (!sink || FAILED(sink->GetCurFile(&name, nullptr)) || !name)
+            continue;
+        const std::string file = core::Utf16ToUtf8(name);
+        CoTaskMemFree(name);
+        const auto at = std::find(m_outputFiles.begin(), m_outputFiles.end(), file);
+        if (at == m_outputFiles.end())
+            continue;
+        const std::string partial = PartialOutputName(file);
+        if (FAILED(hr = sink->SetFileName(core::Utf8ToUtf16(partial).c_str(), nullptr)))
+            return hr;
+        m_writtenFiles[std::size_t(at - m_outputFiles.begin())] = partial;
+    }
+}
+
+int CTranscodeTask::CommitOutputs(std::string& file) {
+    for (std::size_t i = 0; i < m_outputFiles.size(); ++i) {
+        if (m_writtenFiles[i] == m_outputFiles[i])
+            continue;
+        if (const int err = CommitPartialOutput(m_writtenFiles[i], m_outputFiles[i])) {
+            file = m_outputFiles[i];
+            return err;
+        }
+        // Renamed: it is the final file now, deleted with the others should a later one fail.
+        m_writtenFiles[i] = m_outputFiles[i];
+    }
+    return 0;
 }
 
 bool CTranscodeTask::NoteExpectedStreams() {
@@ -175,7 +245,7 @@ bool CTranscodeTask::NoteExpectedStreams() {
 }
 
 bool CTranscodeTask::OutputsAreSound() {
-    for (const auto& file : m_outputFiles) {
+    for (const auto& file : m_writtenFiles) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) == 0 || ec)
             return false;
@@ -185,7 +255,7 @@ bool CTranscodeTask::OutputsAreSound() {
     // The streams may be spread over the files (an elementary video file beside a WAV file).
     bool video = false;
     bool audio = false;
-    for (const auto& file : m_outputFiles) {
+    for (const auto& file : m_writtenFiles) {
         ComPtr<IMediaInfo> info;
         if (FAILED(CoCreateInstance(CLSID_MediaInfoObject, nullptr, CLSCTX_INPROC_SERVER, IID_IMediaInfo,
                                     info.GetVoidAddress())))
@@ -262,6 +332,12 @@ bool CTranscodeTask::Poll() {
             control->Stop();
             if (!OutputsAreSound()) {
                 Fail(E_FAIL, m_strOutputPath, UnreadableOutputReason());
+                return false;
+            }
+            std::string file;
+            if (const int err = CommitOutputs(file)) {
+                const HRESULT hr = HResultFromRenameError(err);
+                Fail(hr, file, FailureReasonText(hr));
                 return false;
             }
             m_bCompleted = true;

@@ -43,7 +43,9 @@ public:
     std::string GetOutputPath() const { return m_strOutputPath; }
     // The main output file; it is also the only output file until SetOutputFiles says more.
     void SetOutputPath(const std::string& path);
-    // Every file the transfer writes (the main output included): what a failure or cancel deletes.
+    // Every file the transfer writes (the main output included), under its final name: each is
+    // written under its hidden partial name and renamed once the task has finished; a failure or
+    // cancel deletes the partial files.
     void SetOutputFiles(std::vector<std::string> files);
     const std::vector<std::string>& GetOutputFiles() const { return m_outputFiles; }
     void SetTargetPins(IPin* videoPin, IPin* audioPin);
@@ -69,6 +71,12 @@ private:
     bool NoteExpectedStreams();
     void StopGraph();
     void DeleteOutputs();
+    // Before the run: every writer of the graph set to one of the output files writes it under
+    // its partial name instead.
+    HRESULT WriteOutputsAside();
+    // After the soundness check: the partial files renamed to their final names (0, or the
+    // system's error number; the failing file's final name in `file`).
+    int CommitOutputs(std::string& file);
 
     ComPtr<IGraphBuilder> m_pGraph;
     ComPtr<IPin> m_pVideoInputPin;
@@ -78,6 +86,9 @@ private:
     std::string m_strName;
     std::string m_strOutputPath;
     std::vector<std::string> m_outputFiles;
+    // Where the writers put each of m_outputFiles (same order): its partial name, or the final
+    // name itself for a file no writer of the graph was set to.
+    std::vector<std::string> m_writtenFiles;
     // Output files that existed before the graph was built: never deleted.
     std::vector<std::string> m_preexisting;
     std::string m_strSourcePath;

@@ -9,7 +9,8 @@
 // the results at the given 1-based positions are transferred. With --source slideshow the slide
 // show source reads the given slide-show file instead of the user's, and writes it at the end.
 // Exits 0 only when every file, track or title was transferred; SIGINT and SIGTERM cancel the
-// running transfer (its partial files are deleted) and end with status 130 or 143.
+// running transfer (its partial files are deleted) and end with status 130 or 143. At the start,
+// the day-old partial files of killed transfers are removed from the targets' folders.
 #include "devices/AudioCDSrcDev.h"
 #include "devices/ComponentSetup.h"
 #include "devices/ComputerTgtDev.h"
@@ -23,6 +24,7 @@
 #include "engine/DeviceIds.h"
 #include "engine/DocumentView.h"
 #include "engine/Notifications.h"
+#include "engine/PartialOutput.h"
 #include "engine/StringTable.h"
 #include "engine/TranscodeTask.h"
 #include "engine/UserInterface.h"
@@ -274,6 +276,7 @@ int main(int argc, char** argv) {
             if (!out.empty())
                 computer->SetFolderPath(std::filesystem::absolute(out).string());
         }
+        RemoveStalePartialOutputs(*doc);
         FinishedCounter counter;
         doc->AddView(&counter);
         // Sets the source up, queues its tasks to the target and serves them: 0 when `expected`

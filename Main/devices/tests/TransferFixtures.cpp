@@ -68,4 +68,9 @@ std::vector<std::string> SortedNames(const std::string& folder) {
     return names;
 }
 
+std::string Bin(const std::string& name) {
+    const char* dir = std::getenv("SUITE_BIN_DIR");
+    return std::string(dir ? dir : ".") + "/" + name;
+}
+
 } // namespace transfer_test

@@ -18,5 +18,7 @@ std::string Fixture(const std::string& name, const std::string& ffmpegArgs);
 std::map<std::string, std::string> KeyValues(const std::string& text);
 // The names in a folder, sorted.
 std::vector<std::string> SortedNames(const std::string& folder);
+// A program of the build (SUITE_BIN_DIR, else the working folder).
+std::string Bin(const std::string& name);
 
 } // namespace transfer_test
