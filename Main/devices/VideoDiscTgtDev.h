@@ -26,6 +26,7 @@ public:
     bool GetTitles(std::list<std::unique_ptr<CDeviceTitle>>& titles) override;
 
     const std::string& GetBurnFolder() const { return m_strBurnFolder; }
+    std::vector<std::string> GetOutputFolders() const override { return {m_strBurnFolder}; }
     IDiscAuthor* GetEngine() const { return m_pEngine.Get(); }
     CMPEG2TargetHandler& Handler() { return m_handler; }
 
