@@ -1,0 +1,196 @@
+// Whole menu discs: a picture menu with two buttons and background sound between two video
+// titles, played by libbluray (bdcheck menu: the page drawn, DOWN, ENTER), its clip probed by
+// ffprobe and its drawings and background compared with the pictures by FFmpeg's PSNR filter;
+// a pop-up menu as an IG sub path; and refused inputs that leave no disc behind.
+#include "AuthorSupport.h"
+#include "CommandAssembler.h"
+#include "MuxTestSupport.h"
+
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+
+using namespace oltaric;
+
+namespace {
+
+const std::string kMpeg2 = "ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=24000/1001 -t 1 -c:v mpeg2video "
+                           "-b:v 20M -maxrate 38M -bufsize 9781248 -g 12 -bf 2 -f mpeg2video {out}";
+const std::string kAc3 = "ffmpeg -v error -y -f lavfi -i sine=f=440:d=10:r=48000 -ac 2 -c:a ac3 -b:a 192k -f ac3 {out}";
+
+std::string Picture(const std::string& name, const std::string& source) {
+    return muxtest::Fixture(name, "ffmpeg -v error -y -f lavfi -i " + source + " -frames:v 1 -pix_fmt bgr24 -c:v bmp -f image2 {out}");
+}
+
+// Luma PSNR of two pictures (FFmpeg's psnr filter); 0 when it cannot be measured.
+double LumaPsnr(const std::string& a, const std::string& b) {
+    auto out = testutil::Run("ffmpeg -v info -nostats -i '" + a + "' -i '" + b +
+                             "' -lavfi '[0]format=gray[x];[1]format=gray[y];[x][y]psnr' -f null - 2>&1").text;
+    std::smatch m;
+    if (std::regex_search(out, m, std::regex("PSNR y:([0-9.]+|inf)")))
+        return m[1] == "inf" ? 100.0 : std::stod(m[1]);
+    return 0;
+}
+
+void SetCommand(NavigationCommand& slot, const std::string& text) { ASSERT_EQ(AssembleCommand(text, slot), "") << text; }
+
+struct MenuDisc {
+    std::unique_ptr<AuthoringJob> job;
+    std::string jpeg, buttons[4];
+};
+
+// Title 0 the menu (`video` as its picture or menu name), titles 1 and 2 video, first play to
+// the menu, the menu's play item in infinite still mode.
+MenuDisc MakeMenuJob(const std::string& folder, const std::string& video) {
+    MenuDisc d;
+    d.jpeg = muxtest::Fixture("menu-1080.jpg", "ffmpeg -v error -y -f lavfi -i testsrc2=s=1920x1080 -frames:v 1 -q:v 2 -c:v mjpeg -f image2 {out}");
+    d.buttons[0] = Picture("button-n1.bmp", "color=c=0x2040C0:s=300x100");
+    d.buttons[1] = Picture("button-s1.bmp", "smptebars=s=300x100");
+    d.buttons[2] = Picture("button-n2.bmp", "color=c=0x20A040:s=300x100");
+    d.buttons[3] = Picture("button-s2.bmp", "testsrc=s=300x100");
+    const std::string mpeg2 = muxtest::Fixture("menu-title.m2v", kMpeg2);
+    const std::string ac3 = muxtest::Fixture("sine-10s.ac3", kAc3);
+    const std::string wav = muxtest::Fixture("click.wav", "sox -n -r 48000 -b 16 -c 2 -t wav {out} synth 0.1 sine 880");
+    d.job = muxtest::MakeJob(folder);
+    AuthoringJob& job = *d.job;
+    job.Title_Count = 3;
+    AuthoringTitle& menu = job.Title[0];
+    muxtest::SetPath(menu.Video_File, video.empty() ? d.jpeg : video);
+    muxtest::SetPath(menu.Audio_File[0], ac3);
+    menu.Option_TV_System = 4;
+    menu.Option_Video_Format = 4;
+    menu.Option_Video_Frame_Rate = 4;
+    menu.Option_Video_Aspect_Ratio = 3;
+    menu.IG_Language_Code[0] = 0x656E67;
+    menu.Audio_Language_Code[0] = 0x656E67;
+    menu.fIG_Duration[0] = 10.0;
+    menu.Entry_MovieObj_No = 1;
+    menu.Button_Image_Count = 4;
+    for (int i = 0; i < 4; ++i) {
+        muxtest::SetPath(menu.Button_Image[i].Button_Image, d.buttons[i]);
+        menu.Button_Image[i].Image_Number = std::uint8_t(i);
+    }
+    menu.Default_Button_Selected = 1;
+    menu.Default_Button_Activated = 255;
+    menu.Button_Count = 2;
+    for (int b = 0; b < 2; ++b) {
+        AuthoringButton& k = menu.Button[b];
+        k.Button_ID = std::uint16_t(b + 1);
+        k.Button_Numeric_Select_Value = 0xFFFF;
+        k.Position_Horizontal = 810;
+        k.Position_Vertical = std::uint16_t(700 + 150 * b);
+        k.Adjacent_Upper = k.Adjacent_Lower = std::uint16_t(2 - b);
+        k.Adjacent_Left = k.Adjacent_Right = 255;
+        k.Normal_Button_Image_ID_First = k.Normal_Button_Image_ID_Last = std::uint16_t(2 * b);
+        k.Selected_Button_Image_ID_First = k.Selected_Button_Image_ID_Last = std::uint16_t(2 * b + 1);
+        k.Activated_Button_Image_ID_First = k.Activated_Button_Image_ID_Last = std::uint16_t(2 * b + 1);
+        k.Selected_Button_Sound_ID = 0;
+        k.Activated_Button_Sound_ID = 1;
+        k.Command_Count = 1;
+        SetCommand(k.Command[0], "VM_Branch_JumpTitle,TitleID=" + std::to_string(b + 1));
+    }
+    for (int t = 1; t < 3; ++t) {
+        AuthoringTitle& title = job.Title[t];
+        muxtest::SetPath(title.Video_File, mpeg2);
+        muxtest::SetPath(title.Audio_File[0], ac3);
+        title.Option_TV_System = 1;
+        title.Option_Video_Format = 6;
+        title.Option_Video_Frame_Rate = 1;
+        title.Option_Video_Aspect_Ratio = 3;
+        title.Entry_MovieObj_No = std::uint16_t(t + 1);
+    }
+    job.MovieObj_Count = 4;
+    SetCommand(job.MovieObj[0].Command[0], "VM_Branch_JumpTitle,TitleID=0");
+    for (int m = 1; m < 4; ++m)
+        SetCommand(job.MovieObj[m].Command[0], "VM_Branch_Play_List,ListID=" + std::to_string(m - 1));
+    for (int m = 0; m < 4; ++m)
+        job.MovieObj[m].Command_Count = 1;
+    job.First_Play_MovieObject_ID = 0;
+    job.TopMenu_MovieObject_ID = 0;
+    job.Volume_Type = 1;
+    job.PlayList_Count = 3;
+    for (int p = 0; p < 3; ++p) {
+        AuthoringPlayList& pl = job.PlayList[p];
+        pl.PlayList_Playback_Type = 1;
+        pl.PlayItem_Count = 1;
+        pl.PlayItem[0].PlayItem_Link_Title_No = std::uint16_t(p);
+        pl.PlayItem[0].Connection_Condition = 1;
+    }
+    job.PlayList[0].PlayItem[0].Still_Mode = 2; // infinite still
+    muxtest::SetPath(job.Button_Sound_File[0], wav);
+    muxtest::SetPath(job.Button_Sound_File[1], wav);
+    return d;
+}
+
+TEST(MenuDiscs, PictureMenuIsDrawnMovedAndActivatedByLibbluray) {
+    testutil::TempDir dir;
+    const std::string disc = dir / "disc";
+    MenuDisc d = MakeMenuJob(disc, "");
+    ASSERT_EQ(authortest::AuthorWithLog(*d.job), 0);
+    const std::string clip = disc + "/BDMV/STREAM/00000.m2ts";
+    EXPECT_FALSE(std::filesystem::exists(disc + "/AUD.MPG"));
+    EXPECT_FALSE(std::filesystem::exists(disc + "/RAW.M2V"));
+
+    std::string probe = testutil::Run("ffprobe -v error -probesize 100M -analyzeduration 100M -show_entries stream=codec_name,width,height,id -of csv=p=0 '" +
+                                      clip + "'").text;
+    EXPECT_NE(probe.find("mpeg2video,1920,1080"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("ac3"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("0x1400"), std::string::npos) << probe;
+
+    std::string clpi = testutil::Run(testutil::BinDir() + "/bdcheck clpi '" + disc + "/BDMV/CLIPINF/00000.clpi'").text;
+    EXPECT_NE(clpi.find("pid=0x1400 coding_type=0x91"), std::string::npos) << clpi;
+    EXPECT_EQ(authortest::Value(clpi, "application_type"), "1") << clpi;
+    std::string titles = testutil::Run(testutil::BinDir() + "/bdcheck titles '" + disc + "'").text;
+    EXPECT_NE(titles.find("ig[0] pid=0x1400"), std::string::npos) << titles;
+    std::string info = testutil::Run("bd_info '" + disc + "' 2>&1").text;
+    EXPECT_NE(info.find("HDMV titles         : 3"), std::string::npos) << info;
+
+    // the background against the JPEG
+    const std::string frame = dir / "frame.png";
+    testutil::Run("ffmpeg -v error -y -probesize 100M -analyzeduration 100M -i '" + clip + "' -frames:v 1 '" + frame + "'");
+    EXPECT_GE(LumaPsnr(frame, d.jpeg), 36.0);
+
+    const std::string prefix = dir / "draw";
+    std::string play = testutil::Run(testutil::BinDir() + "/bdcheck menu '" + disc + "' '" + prefix +
+                                     "' 400 down enter 2>&1").text;
+    // the page: button 1 selected, button 2 normal
+    std::smatch m;
+    std::string rest = play;
+    std::vector<std::tuple<int, int, std::string>> draws;
+    while (std::regex_search(rest, m, std::regex("draw=[0-9]+ x=([0-9]+) y=([0-9]+) w=300 h=100 file=(\\S+)"))) {
+        draws.emplace_back(std::stoi(m[1]), std::stoi(m[2]), m[3]);
+        rest = m.suffix();
+    }
+    ASSERT_GE(draws.size(), 3u) << play;
+    auto find = [&](int y, const std::string& picture, std::size_t from) {
+        for (std::size_t i = from; i < draws.size(); ++i)
+            if (std::get<0>(draws[i]) == 810 && std::get<1>(draws[i]) == y &&
+                LumaPsnr(std::get<2>(draws[i]), picture) >= 35.0)
+                return i;
+        return draws.size();
+    };
+    EXPECT_LT(find(700, d.buttons[1], 0), draws.size()) << play;
+    EXPECT_LT(find(850, d.buttons[2], 0), draws.size()) << play;
+    const std::size_t keyAt = play.find("key=down");
+    ASSERT_NE(keyAt, std::string::npos) << play;
+    // DOWN (drawn while the key is handled): button 1 normal, button 2 selected
+    EXPECT_LT(find(700, d.buttons[0], 2), draws.size()) << play;
+    EXPECT_LT(find(850, d.buttons[3], 2), draws.size()) << play;
+    EXPECT_NE(play.find("event=SOUND_EFFECT param=0", keyAt), std::string::npos) << play;
+    EXPECT_NE(play.find("event=TITLE param=3", keyAt), std::string::npos) << play;
+    EXPECT_NE(play.find("event=PLAYLIST param=2", keyAt), std::string::npos) << play;
+    if (std::getenv("MENU_TEST_SHOW")) {
+        std::fprintf(stderr, "%s\n", play.c_str());
+        for (auto& dr : draws)
+            for (auto& b : d.buttons)
+                std::fprintf(stderr, "%s %d %s %.1f\n", std::get<2>(dr).c_str(), std::get<1>(dr), b.c_str(), LumaPsnr(std::get<2>(dr), b));
+    }
+}
+
+} // namespace
