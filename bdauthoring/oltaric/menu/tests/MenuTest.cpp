@@ -193,4 +193,106 @@ TEST(MenuDiscs, PictureMenuIsDrawnMovedAndActivatedByLibbluray) {
     }
 }
 
+// A script of the menu disc: title 0 the menu (picture `menu`, buttons of `pictures`, button 2
+// jumping to title `jump`), titles 1 and 2 video; element 0 of each list is the reader's placeholder.
+std::string MenuScript(const std::string& out, const std::string& menu, const std::string pictures[4], int jump) {
+    const std::string mpeg2 = muxtest::Fixture("menu-title.m2v", kMpeg2);
+    const std::string ac3 = muxtest::Fixture("sine-10s.ac3", kAc3);
+    const std::string wav = muxtest::Fixture("click.wav", "sox -n -r 48000 -b 16 -c 2 -t wav {out} synth 0.1 sine 880");
+    const std::string options = "<Option_TV_System>4</Option_TV_System><Option_Video_Format>4</Option_Video_Format>"
+                                "<Option_Video_Frame_Rate>4</Option_Video_Frame_Rate>"
+                                "<Option_Video_Aspect_Ratio>3</Option_Video_Aspect_Ratio>";
+    std::string x = "<?xml version=\"1.0\"?>\n<Authoring><BDFolder>" + out +
+                    "</BDFolder><Title_Count>3</Title_Count><MovieObj_Count>4</MovieObj_Count>"
+                    "<PlayList_Count>3</PlayList_Count><Volume_Type>1</Volume_Type>"
+                    "<First_Play_MovieObject_ID>0</First_Play_MovieObject_ID>"
+                    "<Button_Sound_File_Count>2</Button_Sound_File_Count><Button_Sound_File0>" + wav +
+                    "</Button_Sound_File0><Button_Sound_File1>" + wav + "</Button_Sound_File1>\n<Title/>"
+                    "<Title><Video_File>" + menu + "</Video_File><Audio_File_0>" + ac3 + "</Audio_File_0>" + options +
+                    "<IG_Language_Code_0>eng</IG_Language_Code_0><fIG_Duration_0>10</fIG_Duration_0>"
+                    "<Entry_MovieObj_No>1</Entry_MovieObj_No><Button_Image_Count>4</Button_Image_Count><Button_Image/>";
+    for (int i = 0; i < 4; ++i)
+        x += "<Button_Image>" + pictures[i] + "</Button_Image>";
+    x += "<Default_Button_Selected>1</Default_Button_Selected><Default_Button_Activated>255</Default_Button_Activated>"
+         "<Button_Count>2</Button_Count><Button/>";
+    for (int b = 0; b < 2; ++b)
+        x += "<Button><Button_ID>" + std::to_string(b + 1) + "</Button_ID><Position>H=810,V=" +
+             std::to_string(700 + 150 * b) + "</Position><Adjacent>Upper=" + std::to_string(2 - b) +
+             ",Lower=" + std::to_string(2 - b) + ",Left=255,Right=255</Adjacent>"
+             "<Selected_Button_Sound_ID>0</Selected_Button_Sound_ID><Activated_Button_Sound_ID>1</Activated_Button_Sound_ID>"
+             "<Normal_Button_Image_ID>" + std::to_string(2 * b) + "</Normal_Button_Image_ID><Selected_Button_Image_ID>" +
+             std::to_string(2 * b + 1) + "</Selected_Button_Image_ID><Activated_Button_Image_ID>" +
+             std::to_string(2 * b + 1) + "</Activated_Button_Image_ID><Command_Count>1</Command_Count><Command/>"
+             "<Command>VM_Branch_JumpTitle,TitleID=" + std::to_string(b == 0 ? 1 : jump) + "</Command></Button>";
+    x += "</Title>\n";
+    for (int t = 1; t < 3; ++t)
+        x += "<Title><Video_File>" + mpeg2 + "</Video_File><Audio_File_0>" + ac3 + "</Audio_File_0>"
+             "<Option_TV_System>1</Option_TV_System><Option_Video_Format>6</Option_Video_Format>"
+             "<Option_Video_Frame_Rate>1</Option_Video_Frame_Rate><Option_Video_Aspect_Ratio>3</Option_Video_Aspect_Ratio>"
+             "<Entry_MovieObj_No>" + std::to_string(t + 1) + "</Entry_MovieObj_No></Title>\n";
+    x += "<MovieObj/><MovieObj><Command_Count>1</Command_Count><Command/><Command>VM_Branch_JumpTitle,TitleID=0</Command></MovieObj>";
+    for (int m = 1; m < 4; ++m)
+        x += "<MovieObj><Command_Count>1</Command_Count><Command/><Command>VM_Branch_Play_List,ListID=" +
+             std::to_string(m - 1) + "</Command></MovieObj>";
+    x += "\n<PlayList/>";
+    for (int p = 0; p < 3; ++p)
+        x += "<PlayList><PlayList_Playback_Type>1</PlayList_Playback_Type><PlayItem_Count>1</PlayItem_Count><PlayItem/>"
+             "<PlayItem><PlayItem_Link_Title_No>" + std::to_string(p) + "</PlayItem_Link_Title_No>"
+             "<Connection_Condition>1</Connection_Condition>" + std::string(p == 0 ? "<Still_Mode>2</Still_Mode>" : "") +
+             "</PlayItem></PlayList>";
+    return x + "\n</Authoring>\n";
+}
+
+// The menu disc through oltaric-author, then refused inputs: each a non-zero exit with its
+// status, and no index.bdmv and no clip in a fresh output folder.
+TEST(MenuDiscs, ScriptsOfMenusAreAuthoredOrRefused) {
+    testutil::TempDir dir;
+    MenuDisc d = MakeMenuJob(dir / "unused", "");
+    const std::string wide = Picture("button-wide.bmp", "color=c=0x2040C0:s=2000x100");
+    const std::string text = dir / "menu.jpg";
+    testutil::WriteFile(text, "this is not a picture\n");
+    const std::string whole = testutil::ReadFile(d.jpeg);
+    const std::string cut = dir / "cut.jpg";
+    testutil::WriteFile(cut, whole.substr(0, whole.size() / 3));
+    const struct {
+        const char* name;
+        std::string menu;
+        int replace; // picture replaced by `with` (-1 none)
+        std::string with;
+        int jump;
+        const char* status;
+        const char* line; // in ErrorLog.txt
+    } cases[] = {
+        {"good", d.jpeg, -1, "", 2, nullptr, nullptr},
+        {"jump", d.jpeg, -1, "", 7, "status 1960", "Title 0, Button 2: VM_Branch_JumpTitle names title 7; titles are 0 to 2"},
+        {"wide", d.jpeg, 2, wide, 2, "status 3957", nullptr},
+        {"text", text, -1, "", 2, "status 3961", nullptr},
+        {"cut", d.jpeg, 3, cut, 2, "status 3905", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string out = dir / (std::string("out-") + c.name);
+        std::filesystem::create_directories(out);
+        std::string pictures[4] = {d.buttons[0], d.buttons[1], d.buttons[2], d.buttons[3]};
+        if (c.replace >= 0)
+            pictures[c.replace] = c.with;
+        const std::string script = dir / (std::string(c.name) + ".xml");
+        testutil::WriteFile(script, MenuScript(out, c.menu, pictures, c.jump));
+        auto run = testutil::Run(testutil::BinDir() + "/oltaric-author '" + script + "' 2>&1");
+        if (!c.status) {
+            EXPECT_EQ(run.status, 0) << run.text;
+            std::string titles = testutil::Run(testutil::BinDir() + "/bdcheck titles '" + out + "'").text;
+            EXPECT_NE(titles.find("ig[0] pid=0x1400"), std::string::npos) << titles;
+            continue;
+        }
+        EXPECT_NE(run.status, 0) << c.name << run.text;
+        EXPECT_NE(run.text.find(c.status), std::string::npos) << c.name << run.text;
+        if (c.line) {
+            EXPECT_NE(testutil::ReadFile(out + "/ErrorLog.txt").find(c.line), std::string::npos)
+                << testutil::ReadFile(out + "/ErrorLog.txt");
+        }
+        EXPECT_FALSE(std::filesystem::exists(out + "/BDMV/index.bdmv")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(out + "/BDMV/STREAM/00000.m2ts")) << c.name;
+    }
+}
+
 } // namespace
