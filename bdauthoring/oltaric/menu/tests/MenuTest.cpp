@@ -295,4 +295,48 @@ TEST(MenuDiscs, ScriptsOfMenusAreAuthoredOrRefused) {
     }
 }
 
+// A pop-up menu title (kind 87) as the IG sub path of a video playlist: libbluray lists the IG
+// stream in that playlist, and the pop-up key during playback draws the page.
+TEST(MenuDiscs, PopupMenuShowsOverTheVideoOnThePopupKey) {
+    testutil::TempDir dir;
+    const std::string disc = dir / "disc";
+    MenuDisc d = MakeMenuJob(disc, "");
+    AuthoringJob& job = *d.job;
+    job.Title_Count = 2;
+    AuthoringTitle& menu = job.Title[1];
+    std::memcpy(&menu, &job.Title[0], sizeof(AuthoringTitle));
+    std::memcpy(&job.Title[0], &job.Title[2], sizeof(AuthoringTitle));
+    job.Title[0].Entry_MovieObj_No = 1;
+    muxtest::SetPath(menu.Video_File, "pop-up MENU");
+    std::memset(menu.Audio_File[0], 0, kPathSize);
+    menu.Option_TV_System = 1;
+    menu.Option_Video_Format = 6;
+    menu.Option_Video_Frame_Rate = 1;
+    menu.Entry_MovieObj_No = 1;
+    for (int b = 0; b < 2; ++b)
+        SetCommand(menu.Button[b].Command[0], "VM_Branch_JumpTitle,TitleID=" + std::to_string(b));
+    job.MovieObj_Count = 2;
+    job.PlayList_Count = 1;
+    job.PlayList[0].PlayItem[0].Still_Mode = 0;
+    job.PlayList[0].SubPath_Count = 1;
+    job.PlayList[0].SubPath[0].SubPath_Type = 3; // interactive graphics menu
+    job.PlayList[0].SubPath[0].SubPath_Link_Title_No = 1;
+    ASSERT_EQ(authortest::AuthorWithLog(job), 0);
+
+    std::string clpi = testutil::Run(testutil::BinDir() + "/bdcheck clpi '" + disc + "/BDMV/CLIPINF/00001.clpi'").text;
+    EXPECT_EQ(authortest::Value(clpi, "application_type"), "5") << clpi;
+    EXPECT_NE(clpi.find("pid=0x1400 coding_type=0x91"), std::string::npos) << clpi;
+    std::string titles = testutil::Run(testutil::BinDir() + "/bdcheck titles '" + disc + "'").text;
+    EXPECT_NE(titles.find("ig[0] pid=0x1400"), std::string::npos) << titles;
+
+    const std::string prefix = dir / "draw";
+    std::string play = testutil::Run(testutil::BinDir() + "/bdcheck menu '" + disc + "' '" + prefix +
+                                     "' 200 popup 2>&1").text;
+    const std::size_t keyAt = play.find("key=popup result=1");
+    ASSERT_NE(keyAt, std::string::npos) << play;
+    EXPECT_NE(play.find("draw=0 x=810 y=700 w=300 h=100"), std::string::npos) << play;
+    EXPECT_NE(play.find("draw=1 x=810 y=850 w=300 h=100"), std::string::npos) << play;
+    EXPECT_LT(play.find("draw=0"), keyAt) << play; // drawn while the key is handled
+}
+
 } // namespace
