@@ -15,6 +15,7 @@
 #include "SourcePacket.h"
 #include "StatusCodes.h"
 #include "StillEncoder.h"
+#include "StillVideoStream.h"
 #include "TitleAudio.h"
 #include "TitleClassifier.h"
 
@@ -73,24 +74,7 @@ int CMenuBuilder::BuildInteractiveClip(int t, const AuthoringJob& job, ClipProgr
         info.FrameRate = 4;
     else if (title.Option_TV_System == 3)
         info.FrameRate = 3;
-    if (!info.TvSystem)
-        info.TvSystem = title.Option_TV_System;
-    if (!info.FrameRate)
-        info.FrameRate = title.Option_Video_Frame_Rate;
-    if (!info.AspectRatio)
-        info.AspectRatio = title.Option_Video_Aspect_Ratio;
-    if (!info.TvSystem) {
-        PostStatus(1946);
-        return 99;
-    }
-    if (!info.FrameRate) {
-        PostStatus(1950);
-        return 99;
-    }
-    if (!info.AspectRatio) {
-        PostStatus(1952);
-        return 99;
-    }
+    // the other options, and the checks of missing ones, are the IG-only clip's own
     CIGStreamBuilder ig;
     ig.m_hNotifyWnd = m_hNotifyWnd;
     ig.m_pAbortFlag = m_pAbortFlag;
@@ -121,27 +105,10 @@ int CMenuBuilder::WritePictureMenu(int t, const AuthoringJob& job, ClipProgramIn
     std::remove(AudioIntermediatePath(folder).c_str());
 
     info.PcrPid = PID_PCR;
-    info.StreamCount = 1;
-    info.StreamType[0] = 0x02;
-    info.SourcePid[0] = PID_VIDEO;
-    info.ElementaryPid[0] = PID_VIDEO;
-    info.EsInfoLength[0] = 0;
-    info.VideoSourcePid = PID_VIDEO;
-    info.VideoStreamType = 0x02;
+    if (SetStillVideoStream(*this, title, info) != 0)
+        return 99;
     const int tv = title.Option_TV_System;
-    if (tv != 3 && tv != 4) { // the still encoder codes 25 Hz and 29.97 Hz frames only
-        PostStatus(1946);
-        return 99;
-    }
-    info.TvSystem = std::uint8_t(tv);
-    info.FrameRate = std::uint8_t(tv == 4 ? 4 : 3);
-    info.VideoFormat = 4; // the still is 1920 x 1080 interlaced
-    if (!title.Option_Video_Aspect_Ratio) {
-        PostStatus(1952);
-        return 99;
-    }
-    const int aspect = StillAspectRatio(title.Option_Video_Aspect_Ratio);
-    info.AspectRatio = std::uint8_t(aspect);
+    const int aspect = info.AspectRatio;
     const std::uint32_t period = FramePeriod::FromRateCode(info.FrameRate).FrameTicks();
     std::uint32_t s = period + 1045557;
 
