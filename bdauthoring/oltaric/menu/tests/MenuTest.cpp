@@ -4,12 +4,14 @@
 // a pop-up menu as an IG sub path; and refused inputs that leave no disc behind.
 #include "AuthorSupport.h"
 #include "CommandAssembler.h"
+#include "IgStreamBuilder.h"
 #include "MuxTestSupport.h"
 
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -337,6 +339,52 @@ TEST(MenuDiscs, PopupMenuShowsOverTheVideoOnThePopupKey) {
     EXPECT_NE(play.find("draw=0 x=810 y=700 w=300 h=100"), std::string::npos) << play;
     EXPECT_NE(play.find("draw=1 x=810 y=850 w=300 h=100"), std::string::npos) << play;
     EXPECT_LT(play.find("draw=0"), keyAt) << play; // drawn while the key is handled
+}
+
+// Display-set timing: five frame periods before S while the objects decode in less; S moves
+// later by whole frames when a page's packets cannot arrive before the set's decoding time.
+TEST(MenuDiscs, DisplaySetIsDecodedBeforeItIsShown) {
+    testutil::TempDir dir;
+    MenuDisc d = MakeMenuJob(dir / "disc", "");
+    const std::string big = Picture("button-big.bmp", "mandelbrot=s=1920x1080");
+    const struct {
+        int images;
+        std::string picture;
+        std::uint64_t arrival; // 27 MHz time of the first IG packet
+        bool moves;
+    } cases[] = {{4, "", 289367100 + 4 * 846, false}, {12, big, 289367100 + 4 * 846, true}};
+    for (const auto& c : cases) {
+        AuthoringTitle& menu = d.job->Title[0];
+        menu.Button_Image_Count = std::uint8_t(c.images);
+        for (int i = 0; i < c.images; ++i) {
+            muxtest::SetPath(menu.Button_Image[i].Button_Image, c.picture.empty() ? d.buttons[i] : c.picture);
+        }
+        for (int b = 0; b < 2; ++b)
+            menu.Button[b].Position_Horizontal = menu.Button[b].Position_Vertical = std::uint16_t(c.picture.empty() ? 700 : 0);
+        CIGStreamBuilder ig;
+        IgDisplaySet set;
+        std::int64_t end = ig.BuildSegments(0, *d.job, 1048560, 4, 1, c.arrival, set);
+        ASSERT_GT(end, 0) << c.images;
+        std::uint64_t decode = 0;
+        for (int i = 0; i < c.images; ++i)
+            decode += c.picture.empty() ? 338 : 23328;
+        EXPECT_EQ(set.dts, set.startPts - std::max<std::uint64_t>(15015, decode)) << c.images;
+        EXPECT_EQ(std::uint64_t(end), set.dts + decode) << c.images;
+        EXPECT_LE(std::uint64_t(end), set.startPts);
+        EXPECT_LE(c.arrival + set.packets.size() * 846, std::uint64_t(set.dts) * 300) << c.images;
+        if (!c.moves) {
+            EXPECT_EQ(set.startPts, 1048560u);
+            EXPECT_EQ(set.dts, 1033545u);
+        } else {
+            EXPECT_GT(set.startPts, 1048560u);
+            EXPECT_EQ((set.startPts - 1048560u) % 3003, 0u);
+        }
+        // one PID, running continuity counters
+        for (std::size_t i = 0; i < set.packets.size(); ++i) {
+            EXPECT_EQ((set.packets[i][1] & 0x1F) << 8 | set.packets[i][2], 0x1400);
+            EXPECT_EQ(set.packets[i][3] & 0x0F, int(i % 16));
+        }
+    }
 }
 
 } // namespace
