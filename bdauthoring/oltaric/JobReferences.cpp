@@ -2,6 +2,8 @@
 // operands (a register operand is only known when the disc plays, so it is not checked).
 #include "JobReferences.h"
 
+#include "ButtonReferences.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -38,6 +40,8 @@ std::string CheckCommand(const NavigationCommand& c, const AuthoringJob& job, co
 } // namespace
 
 std::string CheckJobReferences(const AuthoringJob& job) {
+    if (std::string e = CheckButtonReferences(job); !e.empty())
+        return e;
     // A job without movie objects has no navigation program (its playlists are played by number);
     // its object numbers are then all 0, the record's zero fill. Any other number names nothing.
     const int objects = std::max<int>(job.MovieObj_Count, 1);

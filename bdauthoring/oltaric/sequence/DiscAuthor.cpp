@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <vector>
@@ -56,6 +57,10 @@ int CDiscAuthor::BuildTitles(const AuthoringJob& job) {
         PostStatus(kBuildingTitle);
         const AuthoringTitle& title = job.Title[t];
         int kind = ClassifyTitleInput(Field(title.Video_File), Field(title.Audio_File[0]));
+        // A page of buttons over a file that is no picture: the menu builder says so (3961).
+        std::error_code ec;
+        if (kind == kInputNone && title.Button_Count > 0 && std::filesystem::is_regular_file(Field(title.Video_File), ec))
+            kind = kInputJpeg;
         if (kind < 0) {
             PostStatus(kNoVideoFormat);
             return 1;

@@ -4,6 +4,7 @@
 #include "AudioClipBuilder.h"
 #include "AvcStreamBuilder.h"
 #include "M2tsImporter.h"
+#include "MenuBuilder.h"
 #include "Mpeg2StreamBuilder.h"
 #include "PsDemuxer.h"
 #include "SlideShowBuilder.h"
@@ -91,6 +92,11 @@ int RunTitleBuilder(const CWorker& worker, int kind, int t, const AuthoringJob& 
         return Make<CSlideShowBuilder>(worker, ep)->Build(t, job, info);
     case kInputTextSubtitle:
         return Make<CTextSTBuilder>(worker, ep)->Build(t, job, info);
+    case kInputBmp:
+    case kInputJpeg:
+    case kInputAlwaysOnMenu:
+    case kInputPopupMenu:
+        return Make<CMenuBuilder>(worker, ep)->Run(t, job, info, kind);
     case kInputM2ts:
         return Make<CM2tsImporter>(worker, ep)->Import(t, job, info, firstPts);
     default:

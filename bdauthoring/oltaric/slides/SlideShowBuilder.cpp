@@ -13,6 +13,7 @@
 #include "SourcePacket.h"
 #include "StatusCodes.h"
 #include "StillEncoder.h"
+#include "StillVideoStream.h"
 #include "TitleAudio.h"
 
 #include <algorithm>
@@ -87,27 +88,10 @@ int CSlideShowBuilder::Run(int t, const AuthoringJob& job, ClipProgramInfo& info
     PostStatus(1360);
     EntryPointBuffers* ep = FreshEntryPoints(m_pEntryPoints, ownEntryPoints_);
 
-    info.StreamCount = 1;
-    info.StreamType[0] = 0x02;
-    info.SourcePid[0] = PID_VIDEO;
-    info.ElementaryPid[0] = PID_VIDEO;
-    info.EsInfoLength[0] = 0;
-    info.VideoSourcePid = PID_VIDEO;
-    info.VideoStreamType = 0x02;
-    int tv = title.Option_TV_System;
-    if (tv != 3 && tv != 4) { // the still encoder codes 25 Hz and 29.97 Hz frames only
-        PostStatus(1946);
+    if (SetStillVideoStream(*this, title, info) != 0)
         return 99;
-    }
-    info.TvSystem = std::uint8_t(tv);
-    info.FrameRate = std::uint8_t(tv == 4 ? 4 : 3);
-    info.VideoFormat = 4; // stills are 1920 x 1080 interlaced, whatever the option says
-    if (!title.Option_Video_Aspect_Ratio) {
-        PostStatus(1952);
-        return 99;
-    }
-    const int aspect = StillAspectRatio(title.Option_Video_Aspect_Ratio);
-    info.AspectRatio = std::uint8_t(aspect);
+    const int tv = title.Option_TV_System;
+    const int aspect = info.AspectRatio;
     const std::uint32_t period = FramePeriod::FromRateCode(info.FrameRate).FrameTicks();
 
     bool hasMark = t < job.PlayList_Count && t < kMaxPlayLists && job.PlayList[t].Chapter_Mark_Count > 0;

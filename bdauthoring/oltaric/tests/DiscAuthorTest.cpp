@@ -260,14 +260,14 @@ TEST(DiscAuthor, VideoAndAudioTitlesGiveAFolderThatReadersOpen) {
     EXPECT_NE(probe.find("ac3"), std::string::npos) << probe;
 }
 
-TEST(DiscAuthor, TitleWithoutABuilderFailsTheJob) {
+TEST(DiscAuthor, MenuTitleWithoutVideoOptionsFailsTheJob) {
     testutil::TempDir dir;
     auto job = muxtest::MakeJob(dir / "disc");
     job->Title_Count = 1;
-    muxtest::SetPath(job->Title[0].Video_File, "Popup Menu"); // no menu builder in this library yet
-    EXPECT_EQ(authortest::AuthorWithLog(*job), 1);
-    EXPECT_NE(testutil::ReadFile(dir / "disc/LogFile.txt").find("[ERR] No video format is found - Code 1942"),
-              std::string::npos);
+    muxtest::SetPath(job->Title[0].Video_File, "Popup Menu"); // a menu name, no TV system given
+    EXPECT_EQ(authortest::AuthorWithLog(*job), 99);
+    EXPECT_NE(testutil::ReadFile(dir / "disc/LogFile.txt").find("Code 1946"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "disc/BDMV/STREAM/00000.m2ts"));
     EXPECT_FALSE(std::filesystem::exists(dir / "disc/BDMV/index.bdmv"));
 }
 

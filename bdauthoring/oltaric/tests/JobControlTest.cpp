@@ -1,6 +1,7 @@
 // The job control: the messages and log lines of every end of a job, the script call's error
 // paths, cancellation, and the refusal of a second job while one runs. Steps are replaced by
 // stubs where a path needs them.
+#include "CommandAssembler.h"
 #include "JobControl.h"
 #include "JobSteps.h"
 #include "NavigationFilesAuthor.h"
@@ -429,6 +430,33 @@ TEST_F(JobControlTest, ARecordWhoseReferencesPointNowhereIsRefused) {
     std::string log = testutil::ReadFile(dir_ / "LogFile.txt");
     EXPECT_EQ(log, "\t[ERR] PlayList 1 PlayItem 1 PlayItem_Link_Title_No is 2, outside 0..0 (Title_Count)\r\n"
                    "\t[ERR] Source verification fails  - Code 1999\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "BDMV"));
+}
+
+TEST_F(JobControlTest, ARecordWhoseButtonJumpsNowhereIsRefused) {
+    auto job = Job(dir_.Path());
+    job->Title_Count = 3;
+    AuthoringTitle& menu = job->Title[0];
+    menu.Default_Button_Selected = 1;
+    menu.Default_Button_Activated = 255;
+    menu.Button_Count = 2;
+    for (int b = 0; b < 2; ++b) {
+        AuthoringButton& k = menu.Button[b];
+        k.Button_ID = std::uint16_t(b + 1);
+        k.Adjacent_Upper = k.Adjacent_Lower = k.Adjacent_Left = k.Adjacent_Right = 255;
+        k.Normal_Button_Image_ID_First = k.Normal_Button_Image_ID_Last = 255;
+        k.Selected_Button_Image_ID_First = k.Selected_Button_Image_ID_Last = 255;
+        k.Activated_Button_Image_ID_First = k.Activated_Button_Image_ID_Last = 255;
+        k.Selected_Button_Sound_ID = k.Activated_Button_Sound_ID = 255;
+        k.Command_Count = 1;
+        ASSERT_EQ(AssembleCommand(b == 0 ? "VM_Branch_JumpTitle,TitleID=1" : "VM_Branch_JumpTitle,TitleID=7",
+                                  k.Command[0]), "");
+    }
+    ASSERT_NE(CJobControl::Instance().StartAuthoring(job.get()), nullptr);
+    EXPECT_EQ(Collect(), Status({1999}));
+    EXPECT_EQ(testutil::ReadFile(dir_ / "LogFile.txt"),
+              "\t[ERR] Title 0, Button 2: VM_Branch_JumpTitle names title 7; titles are 0 to 2\r\n"
+              "\t[ERR] Source verification fails  - Code 1999\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "BDMV"));
 }
 

@@ -8,6 +8,8 @@
 //   bdcheck sound DIR         the sound effects of the disc
 //   bdcheck play DIR [N] [KEY...]  starts playback (first play), logs up to N events and every
 //                             overlay callback, and sends the keys (up, down, left, right, enter)
+//   bdcheck menu DIR PREFIX N [KEY...]  as play, and every DRAW of the IG plane saved as
+//                             PREFIX-<k>.ppm with its palette applied (transparent as white)
 //   bdcheck subtitles DIR LANG [READS]  plays title 0 with libbluray's PG and text subtitle
 //                             decoders on, the subtitle stream of LANG chosen, and logs the overlays
 #include <libbluray/bluray.h>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -191,6 +194,44 @@ void OnOverlay(void*, const BD_OVERLAY* const ov) {
                 ov->h, ov->palette ? 1 : 0);
 }
 
+const char* g_drawPrefix = nullptr;
+int g_draws = 0;
+
+// Rebuilds a DRAW from its run-length elements (a zero-length element ends a row) and palette.
+void OnMenuOverlay(void* ctx, const BD_OVERLAY* const ov) {
+    OnOverlay(ctx, ov);
+    if (!ov || ov->cmd != BD_OVERLAY_DRAW || ov->plane != BD_OVERLAY_IG || !ov->img || !ov->palette)
+        return;
+    std::vector<unsigned char> rgb(std::size_t(ov->w) * ov->h * 3, 255);
+    const BD_PG_RLE_ELEM* e = ov->img;
+    for (unsigned y = 0; y < ov->h; ++y) {
+        unsigned x = 0;
+        for (;; ++e) {
+            if (e->len == 0) {
+                ++e;
+                break;
+            }
+            const BD_PG_PALETTE_ENTRY& c = ov->palette[e->color];
+            double Y = c.Y - 16.0, cb = c.Cb - 128.0, cr = c.Cr - 128.0;
+            auto clip = [](double v) { return (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v + 0.5); };
+            unsigned char px[3] = {clip(1.164 * Y + 1.596 * cr), clip(1.164 * Y - 0.392 * cb - 0.813 * cr),
+                                   clip(1.164 * Y + 2.017 * cb)};
+            for (unsigned k = 0; k < e->len && x < ov->w; ++k, ++x)
+                if (c.T != 0)
+                    std::memcpy(&rgb[(std::size_t(y) * ov->w + x) * 3], px, 3);
+        }
+    }
+    char name[4096];
+    std::snprintf(name, sizeof name, "%s-%d.ppm", g_drawPrefix, g_draws);
+    std::printf("draw=%d x=%u y=%u w=%u h=%u file=%s\n", g_draws, ov->x, ov->y, ov->w, ov->h, name);
+    ++g_draws;
+    if (std::FILE* f = std::fopen(name, "wb")) {
+        std::fprintf(f, "P6\n%u %u\n255\n", ov->w, ov->h);
+        std::fwrite(rgb.data(), 1, rgb.size(), f);
+        std::fclose(f);
+    }
+}
+
 std::uint32_t KeyCode(const char* name) {
     if (!std::strcmp(name, "up"))
         return BD_VK_UP;
@@ -200,6 +241,8 @@ std::uint32_t KeyCode(const char* name) {
         return BD_VK_LEFT;
     if (!std::strcmp(name, "right"))
         return BD_VK_RIGHT;
+    if (!std::strcmp(name, "popup"))
+        return BD_VK_POPUP;
     if (!std::strcmp(name, "enter"))
         return BD_VK_ENTER;
     return BD_VK_NONE;
@@ -211,7 +254,7 @@ int Play(const char* dir, int events, char** keys, int keyCount) {
         std::printf("open=failed\n");
         return 1;
     }
-    bd_register_overlay_proc(bd, nullptr, &OnOverlay);
+    bd_register_overlay_proc(bd, nullptr, g_drawPrefix ? &OnMenuOverlay : &OnOverlay);
     std::printf("play=%d\n", bd_play(bd));
     unsigned char buf[6144];
     int nextKey = 0;
@@ -271,6 +314,10 @@ int main(int argc, char** argv) {
         return Titles(argv[2]);
     if (!std::strcmp(argv[1], "sound"))
         return Sound(argv[2]);
+    if (!std::strcmp(argv[1], "menu") && argc > 3) {
+        g_drawPrefix = argv[3];
+        return Play(argv[2], argc > 4 ? std::atoi(argv[4]) : 20, argv + 5, argc > 5 ? argc - 5 : 0);
+    }
     if (!std::strcmp(argv[1], "subtitles") && argc > 3)
         return Subtitles(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 4000);
     if (!std::strcmp(argv[1], "play"))
