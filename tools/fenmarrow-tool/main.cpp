@@ -1,6 +1,8 @@
 // fenmarrow-tool: the editing program's document without its window. `new` writes the project a
 // new document saves, `dump` prints a project file as JSON without importing any clip,
-// `roundtrip` opens a project through the document and saves it again.
+// `roundtrip` opens a project through the document and saves it again, `edit` runs the view's
+// editing commands on it before saving.
+#include "EditCommands.h"
 #include "ProjectJson.h"
 #include "SaveFile.h"
 #include "VideoDoc.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-volatile std::sig_atomic_t gCancelled = 0;
+volatile int gCancelled = 0;
 
 void OnSignal(int) {
     gCancelled = 1;
@@ -22,7 +24,10 @@ void OnSignal(int) {
 int Usage() {
     std::fputs("uso: fenmarrow-tool new SALIDA.vid\n"
                "     fenmarrow-tool dump ARCHIVO.vid\n"
-               "     fenmarrow-tool roundtrip ENTRADA.vid SALIDA.vid\n",
+               "     fenmarrow-tool roundtrip ENTRADA.vid SALIDA.vid\n"
+               "     fenmarrow-tool edit ENTRADA.vid SALIDA.vid ORDEN...\n"
+               "       órdenes: track=N cursor=T select=PISTA:INDICE[,...] split cut copy paste delete\n"
+               "                undo redo goto-start goto-end\n",
                stderr);
     return 2;
 }
@@ -107,6 +112,8 @@ int main(int argc, char** argv) {
         status = Dump(argv[2]);
     else if (command == "roundtrip" && argc == 4)
         status = Roundtrip(argv[2], argv[3]);
+    else if (command == "edit" && argc >= 5)
+        status = fenmarrow::tool::Edit(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc), &gCancelled);
     else
         status = Usage();
     CoUninitialize();

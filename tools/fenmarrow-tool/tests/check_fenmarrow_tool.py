@@ -191,6 +191,95 @@ class FenmarrowTool(unittest.TestCase):
         self.assertTrue(os.path.isdir(os.path.join(blocker, "inside")))
         self.assertEqual([f for f in os.listdir(ARGS.work) if f.startswith("keep-dir.")], [])
 
+
+class FenmarrowEdit(unittest.TestCase):
+    """The view's editing commands through `edit`, read back with the independent reader."""
+
+    @classmethod
+    def setUpClass(cls):
+        FenmarrowTool.setUpClass.__func__(cls)
+
+    def edit(self, src, *commands, ok=True):
+        out = work("edited.vid")
+        if os.path.exists(out):
+            os.remove(out)
+        r = run("edit", src, out, *commands)
+        if not ok:
+            self.assertEqual(r.returncode, 1, r.stderr)
+            self.assertEqual(len(r.stderr.decode().strip().splitlines()), 1, r.stderr)
+            self.assertFalse(os.path.exists(out))
+            return None
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(out, "rb") as f:
+            return f.read()
+
+    def one_clip_project(self):
+        t = V.new_project_tracks()
+        t[0] = V.track("video", 120, "Pista de vídeo", [clip(self.wmv_a, 10 * S, 20 * S, 5 * S, 15 * S, 3)])
+        return write("one-clip.vid", V.project(t))
+
+    def clips(self, data, track):
+        return V.read(data)["tracks"][track]["clips"]
+
+    def test_split_undo_redo(self):
+        src = self.one_clip_project()
+        with open(src, "rb") as f:
+            original = f.read()
+        split = self.edit(src, "track=0", "cursor=120000000", "split")
+        self.assertEqual(self.clips(split, 0), [clip(self.wmv_a, 10 * S, 12 * S, 5 * S, 7 * S, 3),
+                                                clip(self.wmv_a, 12 * S, 20 * S, 7 * S, 15 * S, 3)])
+        self.assertEqual(self.edit(src, "track=0", "cursor=120000000", "split", "undo"), original)
+        self.assertEqual(self.edit(src, "track=0", "cursor=120000000", "split", "undo", "redo"), split)
+
+    def test_cut_and_delete_are_undoable(self):
+        src = self.one_clip_project()
+        with open(src, "rb") as f:
+            original = f.read()
+        for command in ("cut", "delete"):
+            with self.subTest(command):
+                self.assertEqual(self.clips(self.edit(src, "select=0:0", command), 0), [])
+                self.assertEqual(self.edit(src, "select=0:0", command, "undo"), original)
+        moved = self.edit(src, "select=0:0", "cut", "cursor=30000000", "paste")
+        self.assertEqual(self.clips(moved, 0), [clip(self.wmv_a, 3 * S, 13 * S, 5 * S, 15 * S, 3)])
+        self.assertEqual(self.edit(src, "select=0:0", "cut", "cursor=30000000", "paste", "undo", "undo"), original)
+
+    def test_paste_shifts_and_skips(self):
+        t = [V.track("video", 60, f"V{i}") for i in range(7)]
+        t[2] = V.track("video", 60, "V2", [clip(self.wmv_a, 4 * S, 6 * S, 0, 2 * S)])
+        t[4] = V.track("video", 60, "V4", [clip(self.wmv_b, 5 * S, 7 * S, S, 3 * S, 9)])
+        src = write("all-video.vid", V.project(t))
+        got = self.edit(src, "select=2:0,4:0", "copy", "track=5", "cursor=100000000", "paste")
+        d = V.read(got)["tracks"]
+        self.assertEqual(d[5]["clips"], [clip(self.wmv_a, 10 * S, 12 * S, 0, 2 * S)])
+        self.assertEqual([len(x["clips"]) for x in d], [0, 0, 1, 0, 1, 1, 0])
+        # A video clip pasted on an audio track is skipped.
+        src2 = self.one_clip_project()
+        got = self.edit(src2, "select=0:0", "copy", "track=1", "paste")
+        self.assertEqual([len(x["clips"]) for x in V.read(got)["tracks"]], [1, 0, 0, 0, 0, 0, 0])
+
+    def test_goto_and_disabled_commands(self):
+        src = self.one_clip_project()
+        got = self.edit(src, "goto-end", "track=0", "select=0:0", "copy", "paste")
+        self.assertEqual(self.clips(got, 0)[1], clip(self.wmv_a, 20 * S, 30 * S, 5 * S, 15 * S, 3))
+        got = self.edit(src, "goto-end", "goto-start", "select=0:0", "copy", "cursor=250000000", "paste")
+        self.assertEqual(self.clips(got, 0)[1]["begin"], 25 * S)
+        refused = [
+            ("split outside a clip", ["cursor=50000000", "split"]),
+            ("split on the clip's begin", ["cursor=100000000", "split"]),
+            ("split on a missing track", ["track=9", "cursor=120000000", "split"]),
+            ("paste with an empty clipboard", ["paste"]),
+            ("paste on a missing track", ["select=0:0", "copy", "track=7", "paste"]),
+            ("undo with an empty stack", ["undo"]),
+            ("redo with an empty stack", ["redo"]),
+            ("copy with nothing selected", ["copy"]),
+            ("a clip that does not exist", ["select=0:1"]),
+            ("an unknown command", ["frob"]),
+            ("a malformed cursor", ["cursor=12s"]),
+        ]
+        for name, commands in refused:
+            with self.subTest(name):
+                self.edit(src, *commands, ok=False)
+
 if __name__ == "__main__":
     p = argparse.ArgumentParser()
     p.add_argument("--tool", required=True)
