@@ -1,14 +1,11 @@
 // The multitrack control's state through its dispatch identifiers, and the local stand-in.
 #include "MultitrackState.h"
 
-#include "com/Dispatch.h"
-
 #include <algorithm>
 
 namespace fenmarrow {
-namespace {
 
-VARIANT Call(IDispatch* d, DISPID id, WORD kind, std::vector<VARIANT> args = {}) {
+VARIANT DispatchInvoke(IDispatch* d, DISPID id, WORD kind, std::vector<VARIANT> args) {
     std::reverse(args.begin(), args.end());
     DISPPARAMS params;
     DISPID named = DISPID_PROPERTYPUT;
@@ -25,6 +22,8 @@ VARIANT Call(IDispatch* d, DISPID id, WORD kind, std::vector<VARIANT> args = {})
                   nullptr);
     return result;
 }
+
+namespace {
 
 VARIANT I8(LONGLONG v) {
     VARIANT a;
@@ -46,39 +45,39 @@ LONGLONG AsI8(VARIANT v) {
 } // namespace
 
 long DispatchMultitrack::SelectedTrack() {
-    return long(AsI8(Call(control_.Get(), MT_SELECTEDTRACK, DISPATCH_PROPERTYGET)));
+    return long(AsI8(DispatchInvoke(control_.Get(), MT_SELECTEDTRACK, DISPATCH_PROPERTYGET)));
 }
 LONGLONG DispatchMultitrack::CursorPos() {
-    return AsI8(Call(control_.Get(), MT_CURSORPOS, DISPATCH_PROPERTYGET));
+    return AsI8(DispatchInvoke(control_.Get(), MT_CURSORPOS, DISPATCH_PROPERTYGET));
 }
 void DispatchMultitrack::SetCursorPos(LONGLONG t) {
-    Call(control_.Get(), MT_CURSORPOS, DISPATCH_PROPERTYPUT, {I8(t)});
+    DispatchInvoke(control_.Get(), MT_CURSORPOS, DISPATCH_PROPERTYPUT, {I8(t)});
 }
 std::vector<ULONGLONG> DispatchMultitrack::Selected() {
-    const long n = long(AsI8(Call(control_.Get(), MT_GETSELECTIONCOUNT, DISPATCH_METHOD)));
+    const long n = long(AsI8(DispatchInvoke(control_.Get(), MT_GETSELECTIONCOUNT, DISPATCH_METHOD)));
     std::vector<ULONGLONG> handles;
     for (long i = 0; i < n; ++i) {
         VARIANT index;
         index.vt = VT_I4;
         index.lVal = i;
-        handles.push_back(ULONGLONG(AsI8(Call(control_.Get(), MT_GETSELECTED, DISPATCH_METHOD, {index}))));
+        handles.push_back(ULONGLONG(AsI8(DispatchInvoke(control_.Get(), MT_GETSELECTED, DISPATCH_METHOD, {index}))));
     }
     return handles;
 }
 LONGLONG DispatchMultitrack::ProjectEnd() {
-    return AsI8(Call(control_.Get(), MT_GETPROJECTEND, DISPATCH_METHOD));
+    return AsI8(DispatchInvoke(control_.Get(), MT_GETPROJECTEND, DISPATCH_METHOD));
 }
 void DispatchMultitrack::ZoomIn() {
-    Call(control_.Get(), MT_ZOOMIN, DISPATCH_METHOD);
+    DispatchInvoke(control_.Get(), MT_ZOOMIN, DISPATCH_METHOD);
 }
 void DispatchMultitrack::ZoomOut() {
-    Call(control_.Get(), MT_ZOOMOUT, DISPATCH_METHOD);
+    DispatchInvoke(control_.Get(), MT_ZOOMOUT, DISPATCH_METHOD);
 }
 void DispatchMultitrack::SetViewBegin(LONGLONG t) {
-    Call(control_.Get(), MT_VIEWBEGIN, DISPATCH_PROPERTYPUT, {I8(t)});
+    DispatchInvoke(control_.Get(), MT_VIEWBEGIN, DISPATCH_PROPERTYPUT, {I8(t)});
 }
 void DispatchMultitrack::SetViewEnd(LONGLONG t) {
-    Call(control_.Get(), MT_VIEWEND, DISPATCH_PROPERTYPUT, {I8(t)});
+    DispatchInvoke(control_.Get(), MT_VIEWEND, DISPATCH_PROPERTYPUT, {I8(t)});
 }
 
 LONGLONG TimelineEnd(ITimeline* timeline) {

@@ -5,12 +5,17 @@
 #pragma once
 #include "ravelin/Ravelin.h"
 
+#include "com/Dispatch.h"
 #include "core/ComPtr.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace fenmarrow {
+
+// One call through IDispatch by dispatch identifier (arguments in their natural order; a put gets
+// the named property-put argument); the result, VT_EMPTY when the call failed.
+VARIANT DispatchInvoke(IDispatch* d, DISPID id, WORD kind, std::vector<VARIANT> args = {});
 
 class MultitrackState {
 public:
