@@ -68,7 +68,9 @@ CMainFrame::CMainFrame()
     UpdateTitle();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    delete view_; // it holds the document, which goes before the frame's children
+}
 
 bool CMainFrame::Listen() {
     return companion_.Listen();
