@@ -5,9 +5,9 @@
 
 #include "com/Com.h"
 #include "core/Automation.h"
+#include "core/Text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,11 +17,6 @@ namespace {
 
 constexpr const char* kOpenFailed = "Error al abrir el documento.";
 constexpr const char* kUnexpectedFormat = "Formato de archivo inesperado.";
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 std::string Extension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
@@ -43,7 +38,7 @@ bool IsReadableFile(const std::string& path) {
 } // namespace
 
 bool IsProjectPath(const std::string& path) {
-    return Lower(Extension(path)) == "vid";
+    return core::AsciiLower(Extension(path)) == "vid";
 }
 
 TrackRecord NewTrackRecord(int index) {
@@ -263,7 +258,7 @@ ComPtr<ITimelineSource> CVideoDoc::ImportVideo(const std::string& path) {
     // Until clips are transcoded on import, only ".wmv" files are taken as they stand.
     ComPtr<IDESVideoSource> video;
     ULONG streams = 0;
-    if (Lower(Extension(path)) != "wmv" || !IsReadableFile(path) ||
+    if (core::AsciiLower(Extension(path)) != "wmv" || !IsReadableFile(path) ||
         FAILED(com::CreateInstance(CLSID_DESVideoSource, video))) {
         report_(Format("El formato de vídeo del archivo %s no es compatible.", path));
         return {};

@@ -3,26 +3,15 @@
 
 #include "ravelin/Ravelin.h"
 
+#include "core/Text.h"
+
 #include <cstdio>
 
 namespace fenmarrow::tool {
 namespace {
 
 void Quoted(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += char(c);
-        }
-    }
-    out += '"';
+    out += core::JsonQuoted(s);
 }
 
 std::string Hex(const std::vector<std::uint8_t>& bytes) {
