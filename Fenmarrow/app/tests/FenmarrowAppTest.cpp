@@ -140,6 +140,28 @@ TEST_F(FrameTest, TheCompanionChannelOpensTheHandedPath) {
         doc.OnNewDocument();
         ASSERT_TRUE(doc.OnSaveDocument(project));
     }
+    // The channel's socket lives in the temporary folder: a private one keeps other runs apart
+    // (short, for the socket path's length limit).
+    struct TmpDir {
+        std::string old, own;
+        bool had;
+        TmpDir() : had(std::getenv("TMPDIR") != nullptr) {
+            if (had)
+                old = std::getenv("TMPDIR");
+            char name[] = "/tmp/fmXXXXXX";
+            own = ::mkdtemp(name) ? name : "/tmp";
+            ::setenv("TMPDIR", own.c_str(), 1);
+        }
+        ~TmpDir() {
+            if (had)
+                ::setenv("TMPDIR", old.c_str(), 1);
+            else
+                ::unsetenv("TMPDIR");
+            std::error_code ec;
+            if (own != "/tmp")
+                fs::remove_all(own, ec);
+        }
+    } tmp;
     CMainFrame frame;
     frame.Document().OnNewDocument();
     ASSERT_TRUE(frame.Listen());
