@@ -23,6 +23,29 @@ using namespace fenmarrow;
 
 namespace {
 
+// The channel's socket lives in the temporary folder: a private one keeps other runs apart
+// (short, for the socket path's length limit).
+struct PrivateTmpDir {
+    std::string old, own;
+    bool had;
+    PrivateTmpDir() : had(std::getenv("TMPDIR") != nullptr) {
+        if (had)
+            old = std::getenv("TMPDIR");
+        char name[] = "/tmp/fmXXXXXX";
+        own = ::mkdtemp(name) ? name : "/tmp";
+        ::setenv("TMPDIR", own.c_str(), 1);
+    }
+    ~PrivateTmpDir() {
+        if (had)
+            ::setenv("TMPDIR", old.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        std::error_code ec;
+        if (own != "/tmp")
+            fs::remove_all(own, ec);
+    }
+};
+
 QApplication& App() {
     static int argc = 1;
     static char name[] = "fenmarrow_app_tests";
@@ -140,28 +163,7 @@ TEST_F(FrameTest, TheCompanionChannelOpensTheHandedPath) {
         doc.OnNewDocument();
         ASSERT_TRUE(doc.OnSaveDocument(project));
     }
-    // The channel's socket lives in the temporary folder: a private one keeps other runs apart
-    // (short, for the socket path's length limit).
-    struct TmpDir {
-        std::string old, own;
-        bool had;
-        TmpDir() : had(std::getenv("TMPDIR") != nullptr) {
-            if (had)
-                old = std::getenv("TMPDIR");
-            char name[] = "/tmp/fmXXXXXX";
-            own = ::mkdtemp(name) ? name : "/tmp";
-            ::setenv("TMPDIR", own.c_str(), 1);
-        }
-        ~TmpDir() {
-            if (had)
-                ::setenv("TMPDIR", old.c_str(), 1);
-            else
-                ::unsetenv("TMPDIR");
-            std::error_code ec;
-            if (own != "/tmp")
-                fs::remove_all(own, ec);
-        }
-    } tmp;
+    PrivateTmpDir tmp;
     CMainFrame frame;
     frame.Document().OnNewDocument();
     ASSERT_TRUE(frame.Listen());
@@ -195,6 +197,39 @@ TEST_F(FrameTest, DeleteKeyRemovesTheSelectionUndoably) {
     EXPECT_TRUE(frame.Document().IsModified());
     frame.Document().OnEditUndo();
     EXPECT_EQ(Clips(frame.Document(), 0), 1);
+}
+
+TEST_F(FrameTest, GainChangesMarkTheDocumentModified) {
+    CMainFrame frame;
+    frame.Document().OnNewDocument();
+    ASSERT_FALSE(frame.Document().IsModified());
+    frame.Document().GetTimeline()->SendCoreNotification(CORENOTIFY_GAIN_CHANGED, nullptr);
+    EXPECT_TRUE(frame.Document().IsModified());
+    EXPECT_FALSE(frame.Document().CanUndo()) << "a gain change takes no snapshot";
+}
+
+TEST_F(FrameTest, StartUpOpensTheCommandLineFileOrFails) {
+    const fs::path dir = Scratch();
+    PrivateTmpDir tmp;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        long clips;
+    };
+    const Case cases[] = {
+        {{}, 0, 0},
+        {{"-flag", "--", Wmv(dir)}, 0, 1},
+        {{(dir / "missing.wmv").string()}, 1, -1},
+        {{(dir / "nothing.vid").string()}, 1, -1},
+    };
+    for (const Case& c : cases) {
+        CFenmarrowApp app;
+        EXPECT_EQ(app.InitInstance(c.args), c.status);
+        EXPECT_FALSE(app.HandedOver());
+        if (c.status == 0) {
+            EXPECT_EQ(Clips(app.Frame()->Document(), 0), c.clips);
+        }
+    }
 }
 
 } // namespace
