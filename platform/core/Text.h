@@ -25,5 +25,7 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 bool EqualsIgnoreCaseAscii(std::u16string_view a, std::u16string_view b);
 // The text without the spaces, tabs and carriage returns at either end (lines of text files).
 std::string_view TrimBlanks(std::string_view s);
+// The UTF-8 text as a JSON string literal (quotes, backslashes and control characters escaped).
+std::string JsonQuoted(std::string_view utf8);
 
 } // namespace core

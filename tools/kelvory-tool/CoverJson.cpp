@@ -13,21 +13,7 @@
 namespace {
 
 std::string Quote(const std::u16string& s) {
-    std::string u = core::Utf16ToUtf8(s);
-    std::string out = "\"";
-    for (unsigned char c : u) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
+    return core::JsonQuoted(core::Utf16ToUtf8(s));
 }
 
 std::string Num(long long v) {
