@@ -1,6 +1,7 @@
 // CDESMapper: building the editing-services timeline, then preview, export and the format list.
 #include "DESMapper.h"
 #include "EffectChain.h"
+#include "ExportComponents.h"
 
 #include "com/Com.h"
 #include "core/Guid.h"
@@ -67,6 +68,7 @@ template <typename F> void ForEachClip(ITimelineTrack* track, F&& f) {
 } // namespace
 
 CDESMapper::CDESMapper() {
+    ravelin::RegisterExportComponents();
     handlers_ = CreateTargetHandlerList();
     // The editing program offers every format but MP3.
     if (handlers_ && handlers_->size() > std::size_t(FORMAT_MP3))
