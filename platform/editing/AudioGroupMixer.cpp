@@ -52,7 +52,7 @@ HRESULT CMixerOutputPin::GetMediaType(int position, mg::CMediaType* mt) {
 }
 
 HRESULT CMixerOutputPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES*) {
-    ALLOCATOR_PROPERTIES want{4, mixer_->BlockBytes(), 1, 0}, got{};
+    ALLOCATOR_PROPERTIES want{2, mixer_->BlockBytes(), 1, 0}, got{};
     HRESULT hr = allocator->SetProperties(&want, &got);
     if (FAILED(hr))
         return hr;

@@ -13,6 +13,7 @@
 #include "editing/TimelineSource.h"
 #include "mediagraph/FilterGraph.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -20,6 +21,10 @@
 namespace editing {
 
 namespace {
+
+// The stock renderers (components/stock) that RenderOutputPins connects the groups to.
+constexpr CLSID kDefaultVideoRenderer = MakeGuid("70E102B0-5556-11CE-97C0-00AA0055595A");
+constexpr CLSID kDefaultAudioRenderer = MakeGuid("79376820-07D0-11CF-A24D-0020AFD79767");
 
 std::u16string EffectName(long genId) {
     char name[48];
@@ -145,10 +150,13 @@ STDMETHODIMP CRenderEngine::ConnectFrontEnd() {
     if (HRESULT hr = CheckClips(*plan); FAILED(hr))
         return hr;
     plan_ = plan;
+    // A range open at the end stops where the last clip does (the base source runs forever).
+    const LONGLONG end = plan_->End();
+    LONGLONG stop = std::min(stop_, std::max(end, start_));
     HRESULT hr = mg::CreateFilterGraph(uuidof<IGraphBuilder>(), graph_.GetVoidAddress());
     if (FAILED(hr))
         return hr;
-    source_ = ComPtr<CTimelineSource>(new CTimelineSource(plan_, start_, stop_));
+    source_ = ComPtr<CTimelineSource>(new CTimelineSource(plan_, start_, stop));
     if (FAILED(hr = graph_->AddFilter(source_.Get(), reinterpret_cast<LPCWSTR>(u"Timeline Source"))))
         return ScrapIt(), hr;
     if (plan_->hasAudio) {
@@ -185,7 +193,30 @@ HRESULT CRenderEngine::ConnectComposite(std::size_t index, IPin* from) {
 }
 
 STDMETHODIMP CRenderEngine::RenderOutputPins() {
-    return E_NOTIMPL;
+    if (!graph_)
+        return E_UNEXPECTED;
+    const struct {
+        long group;
+        CLSID clsid;
+        const char16_t* name;
+    } outputs[] = {{0, kDefaultVideoRenderer, u"Video Renderer"}, {1, kDefaultAudioRenderer, u"Audio Renderer"}};
+    for (const auto& o : outputs) {
+        ComPtr<IPin> out;
+        if (FAILED(GetGroupOutputPin(o.group, out.GetAddressOf())))
+            continue; // the timeline has no such group
+        ComPtr<IBaseFilter> renderer;
+        HRESULT hr = com::CreateInstance(o.clsid, renderer);
+        if (SUCCEEDED(hr))
+            hr = graph_->AddFilter(renderer, reinterpret_cast<LPCWSTR>(o.name));
+        ComPtr<IPin> in = SUCCEEDED(hr) ? FirstPin(renderer, PINDIR_INPUT) : nullptr;
+        if (SUCCEEDED(hr) && !in)
+            hr = E_FAIL;
+        if (SUCCEEDED(hr))
+            hr = graph_->ConnectDirect(out, in, nullptr);
+        if (FAILED(hr))
+            return hr;
+    }
+    return S_OK;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/ComPtr.h"
 #include "mediagraph/MediaType.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace editing {
@@ -124,6 +125,21 @@ void ReadAudioComposite(IAMTimelineObj* node, TimelinePlan* plan) {
 }
 
 } // namespace
+
+LONGLONG TimelinePlan::End() const {
+    constexpr LONGLONG kForever = 0x7FFFFFFFFFFFFFFE;
+    LONGLONG end = 0;
+    auto add = [&](const std::vector<PlanClip>& clips) {
+        for (const PlanClip& c : clips)
+            if (c.stop < kForever)
+                end = std::max(end, c.stop);
+    };
+    for (const PlanVideoLayer& layer : video)
+        add(layer.clips);
+    for (const PlanAudioComposite& comp : audio)
+        add(comp.clips);
+    return end;
+}
 
 HRESULT ReadTimelinePlan(IAMTimeline* timeline, TimelinePlan* plan) {
     if (!timeline || !plan)

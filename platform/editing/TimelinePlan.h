@@ -49,6 +49,9 @@ struct TimelinePlan {
     int rate = 44100, channels = 2;
     std::vector<PlanVideoLayer> video;
     std::vector<PlanAudioComposite> audio;
+
+    // Where the last clip ends; clips that run to the end of time (the base source) do not count.
+    LONGLONG End() const;
 };
 
 inline constexpr CLSID CLSID_SMPTEWipe = MakeGuid("DE75D012-7A65-11D2-8CEA-00A0C9441E20");

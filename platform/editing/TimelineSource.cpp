@@ -234,8 +234,9 @@ HRESULT CTimelineAudioPin::CheckMediaType(const mg::CMediaType& mt) {
 }
 
 HRESULT CTimelineAudioPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES*) {
+    // Few blocks in flight: a gain change is heard soon after it is made.
     const long size = BlockFrames() * plan_->channels * 2;
-    ALLOCATOR_PROPERTIES want{4, size, 1, 0}, got{};
+    ALLOCATOR_PROPERTIES want{2, size, 1, 0}, got{};
     HRESULT hr = allocator->SetProperties(&want, &got);
     if (FAILED(hr))
         return hr;

@@ -1,7 +1,7 @@
 // CTimelineSource: the front of the render engine's graph. Pin "Video" delivers the composed
 // pictures of the video group at its rate (planar 4:2:0 or 32-bit RGB, bottom-up); one pin
 // "Audio N" per audio composite delivers the mix of its clips as 16-bit PCM at the group's
-// format, in blocks of a tenth of a second that are the same for every audio pin, so the group
+// format, in blocks of a twentieth of a second that are the same for every audio pin, so the group
 // mixer can add them block by block. Sample times count from 0 at the render range's start.
 // Each pin answers IMediaSeeking for the position it has delivered (the export's progress).
 // Threads: each pin's FillBuffer on its own streaming thread; the position is atomic.
@@ -84,7 +84,7 @@ public:
     HRESULT CheckMediaType(const mg::CMediaType& mt) override;
     HRESULT GetMediaType(int position, mg::CMediaType* mt) override;
     HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
-    long BlockFrames() const { return plan_->rate / 10; }
+    long BlockFrames() const { return plan_->rate / 20; }
 
 protected:
     HRESULT OnThreadCreate() override;
