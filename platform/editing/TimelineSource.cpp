@@ -18,7 +18,9 @@ LONGLONG FrameCount(LONGLONG length, double fps) {
 // ---- position ------------------------------------------------------------------------------
 
 CTimelinePin::CTimelinePin(mg::CSource* filter, const char16_t* name, LONGLONG length)
-    : mg::CSourceStream(filter, name, name), length_(length) {}
+    : mg::CSourceStream(filter, name, name),
+      mg::CMediaTimeSeeking(AM_SEEKING_CanGetCurrentPos | AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration),
+      length_(length) {}
 
 HRESULT CTimelinePin::QueryInterfaceExtra(REFIID riid, void** ppv) {
     if (riid == IID_IMediaSeeking)
@@ -26,46 +28,6 @@ HRESULT CTimelinePin::QueryInterfaceExtra(REFIID riid, void** ppv) {
     return mg::CSourceStream::QueryInterfaceExtra(riid, ppv);
 }
 
-STDMETHODIMP CTimelinePin::GetCapabilities(DWORD* caps) {
-    if (!caps)
-        return E_POINTER;
-    *caps = AM_SEEKING_CanGetCurrentPos | AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
-    return S_OK;
-}
-STDMETHODIMP CTimelinePin::CheckCapabilities(DWORD* caps) {
-    if (!caps)
-        return E_POINTER;
-    DWORD have = 0;
-    GetCapabilities(&have);
-    const DWORD asked = *caps;
-    *caps &= have;
-    return *caps == asked ? S_OK : (*caps ? S_FALSE : E_FAIL);
-}
-STDMETHODIMP CTimelinePin::IsFormatSupported(const GUID* format) {
-    if (!format)
-        return E_POINTER;
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
-}
-STDMETHODIMP CTimelinePin::QueryPreferredFormat(GUID* format) {
-    if (!format)
-        return E_POINTER;
-    *format = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
-}
-STDMETHODIMP CTimelinePin::GetTimeFormat(GUID* format) {
-    return QueryPreferredFormat(format);
-}
-STDMETHODIMP CTimelinePin::IsUsingTimeFormat(const GUID* format) {
-    return IsFormatSupported(format);
-}
-STDMETHODIMP CTimelinePin::SetTimeFormat(const GUID* format) {
-    if (!format)
-        return E_POINTER;
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
-}
-STDMETHODIMP CTimelinePin::GetDuration(LONGLONG* duration) {
-    return GetStopPosition(duration);
-}
 STDMETHODIMP CTimelinePin::GetStopPosition(LONGLONG* stop) {
     if (!stop)
         return E_POINTER;
@@ -78,16 +40,6 @@ STDMETHODIMP CTimelinePin::GetCurrentPosition(LONGLONG* current) {
     *current = delivered_.load();
     return S_OK;
 }
-STDMETHODIMP CTimelinePin::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                                             const GUID* sourceFormat) {
-    if (!target)
-        return E_POINTER;
-    if ((targetFormat && *targetFormat != TIME_FORMAT_MEDIA_TIME) ||
-        (sourceFormat && *sourceFormat != TIME_FORMAT_MEDIA_TIME))
-        return E_INVALIDARG;
-    *target = source;
-    return S_OK;
-}
 STDMETHODIMP CTimelinePin::SetPositions(LONGLONG*, DWORD, LONGLONG*, DWORD) {
     return E_NOTIMPL;
 }
@@ -95,26 +47,6 @@ STDMETHODIMP CTimelinePin::GetPositions(LONGLONG* current, LONGLONG* stop) {
     if (current)
         GetCurrentPosition(current);
     return stop ? GetStopPosition(stop) : S_OK;
-}
-STDMETHODIMP CTimelinePin::GetAvailable(LONGLONG* earliest, LONGLONG* latest) {
-    if (earliest)
-        *earliest = 0;
-    return latest ? GetStopPosition(latest) : S_OK;
-}
-STDMETHODIMP CTimelinePin::SetRate(double rate) {
-    return rate == 1.0 ? S_OK : E_INVALIDARG;
-}
-STDMETHODIMP CTimelinePin::GetRate(double* rate) {
-    if (!rate)
-        return E_POINTER;
-    *rate = 1.0;
-    return S_OK;
-}
-STDMETHODIMP CTimelinePin::GetPreroll(LONGLONG* preroll) {
-    if (!preroll)
-        return E_POINTER;
-    *preroll = 0;
-    return S_OK;
 }
 
 // ---- video -----------------------------------------------------------------------------------

@@ -24,29 +24,15 @@ inline constexpr CLSID CLSID_TimelineSource = MakeGuid("7C1E5A30-4B2D-4F8E-9A61-
 class CTimelineSource;
 
 // The delivered position as IMediaSeeking, media time only.
-class CTimelinePin : public mg::CSourceStream, public IMediaSeeking {
+class CTimelinePin : public mg::CSourceStream, public mg::CMediaTimeSeeking {
 public:
     CTimelinePin(mg::CSource* filter, const char16_t* name, LONGLONG length);
     MG_DECLARE_IUNKNOWN(mg::CSourceStream)
 
-    STDMETHODIMP GetCapabilities(DWORD* caps) override;
-    STDMETHODIMP CheckCapabilities(DWORD* caps) override;
-    STDMETHODIMP IsFormatSupported(const GUID* format) override;
-    STDMETHODIMP QueryPreferredFormat(GUID* format) override;
-    STDMETHODIMP GetTimeFormat(GUID* format) override;
-    STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
-    STDMETHODIMP SetTimeFormat(const GUID* format) override;
-    STDMETHODIMP GetDuration(LONGLONG* duration) override;
     STDMETHODIMP GetStopPosition(LONGLONG* stop) override;
     STDMETHODIMP GetCurrentPosition(LONGLONG* current) override;
-    STDMETHODIMP ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                                   const GUID* sourceFormat) override;
     STDMETHODIMP SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) override;
     STDMETHODIMP GetPositions(LONGLONG* current, LONGLONG* stop) override;
-    STDMETHODIMP GetAvailable(LONGLONG* earliest, LONGLONG* latest) override;
-    STDMETHODIMP SetRate(double rate) override;
-    STDMETHODIMP GetRate(double* rate) override;
-    STDMETHODIMP GetPreroll(LONGLONG* preroll) override;
 
 protected:
     HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override;
