@@ -1,5 +1,6 @@
 // The clip readers of the render engine.
 #include "editing/ClipReaders.h"
+#include "editing/DecodeLoop.h"
 
 #include <algorithm>
 
@@ -48,37 +49,20 @@ HRESULT AudioClipReader::SeekTo(LONGLONG first) {
 HRESULT AudioClipReader::DecodeMore() {
     codecs::FramePtr frame = codecs::MakeFrame();
     codecs::FramePtr out = codecs::MakeFrame();
-    for (;;) {
-        HRESULT hr = decoder_.Receive(frame.get());
-        if (FAILED(hr))
-            return hr;
-        if (hr == S_OK) {
-            if (!started_) {
-                REFERENCE_TIME pts = frame->pts != AV_NOPTS_VALUE ? frame->pts : 0;
-                bufferStart_ = pts * rate_ / 10'000'000;
-                started_ = true;
-            }
-            if (HRESULT c = resampler_.Convert(frame.get(), out.get()); FAILED(c))
-                return c;
-            const auto* s = reinterpret_cast<const std::int16_t*>(out->data[0]);
-            if (out->nb_samples > 0 && s)
-                buffer_.insert(buffer_.end(), s, s + std::size_t(out->nb_samples) * std::size_t(channels_));
-            return S_OK;
-        }
-        if (drained_)
-            return S_FALSE;
-        hr = demuxer_.ReadPacket(packet_.get());
-        if (FAILED(hr))
-            return hr;
-        if (hr == S_FALSE) {
-            drained_ = true;
-            decoder_.Send(nullptr);
-            continue;
-        }
-        if (packet_->stream_index == stream_)
-            decoder_.Send(packet_.get());
-        av_packet_unref(packet_.get());
+    HRESULT hr = DecodeNextFrame(demuxer_, decoder_, stream_, packet_.get(), drained_, frame.get());
+    if (hr != S_OK)
+        return hr;
+    if (!started_) {
+        REFERENCE_TIME pts = frame->pts != AV_NOPTS_VALUE ? frame->pts : 0;
+        bufferStart_ = pts * rate_ / 10'000'000;
+        started_ = true;
     }
+    if (HRESULT c = resampler_.Convert(frame.get(), out.get()); FAILED(c))
+        return c;
+    const auto* s = reinterpret_cast<const std::int16_t*>(out->data[0]);
+    if (out->nb_samples > 0 && s)
+        buffer_.insert(buffer_.end(), s, s + std::size_t(out->nb_samples) * std::size_t(channels_));
+    return S_OK;
 }
 
 HRESULT AudioClipReader::AddTo(LONGLONG first, long count, float gain, float* mix) {
