@@ -1,6 +1,7 @@
 // CDESMapper: building the editing-services timeline, then preview, export and the format list.
 #include "DESMapper.h"
 #include "EffectChain.h"
+#include "ExportComponents.h"
 
 #include "com/Com.h"
 #include "core/Guid.h"
@@ -67,6 +68,7 @@ template <typename F> void ForEachClip(ITimelineTrack* track, F&& f) {
 } // namespace
 
 CDESMapper::CDESMapper() {
+    ravelin::RegisterExportComponents();
     handlers_ = CreateTargetHandlerList();
     // The editing program offers every format but MP3.
     if (handlers_ && handlers_->size() > std::size_t(FORMAT_MP3))
@@ -379,6 +381,24 @@ void CDESMapper::AddTransition(IAMTimelineObj* videoTrack, ITimelineSource* earl
 
 // ---- Playing and exporting ------------------------------------------------------------------
 
+namespace {
+// The graph's video window: the graph's own, or that of the filter that renders the video.
+ComPtr<IVideoWindow> VideoWindowOf(IGraphBuilder* graph) {
+    if (auto window = ComPtr<IUnknown>(graph).As<IVideoWindow>())
+        return window;
+    ComPtr<IEnumFilters> filters;
+    if (!graph || FAILED(graph->EnumFilters(filters.GetAddressOf())))
+        return nullptr;
+    for (;;) {
+        ComPtr<IBaseFilter> filter;
+        if (filters->Next(1, filter.GetAddressOf(), nullptr) != S_OK)
+            return nullptr;
+        if (auto window = ComPtr<IUnknown>(filter).As<IVideoWindow>())
+            return window;
+    }
+}
+} // namespace
+
 HRESULT CDESMapper::CreateEngine(LONGLONG begin, LONGLONG end, bool renderOutputs) {
     if (!desTimeline_)
         return E_UNEXPECTED;
@@ -469,7 +489,7 @@ STDMETHODIMP CDESMapper::Play(LONG_PTR lptrOwner, LONGLONG nBegin, LONGLONG nEnd
     HRESULT hr = CreateEngine(nBegin, nEnd, true);
     if (FAILED(hr))
         return hr;
-    if (auto window = ComPtr<IUnknown>(graph_).As<IVideoWindow>()) {
+    if (auto window = VideoWindowOf(graph_)) {
         window->put_Owner(OAHWND(lptrOwner));
         window->put_WindowStyle(WS_CHILD_STYLE);
         window->SetWindowPosition(rcWindow.left, rcWindow.top, rcWindow.right - rcWindow.left,
@@ -528,7 +548,7 @@ STDMETHODIMP CDESMapper::GetPlayPosition(VARIANT_BOOL vbFromZero, LONGLONG* pnPo
 STDMETHODIMP CDESMapper::MoveVideoWindow(RECT rcWindow) {
     if (!graph_)
         return S_FALSE;
-    auto window = ComPtr<IUnknown>(graph_).As<IVideoWindow>();
+    auto window = VideoWindowOf(graph_);
     if (!window)
         return S_FALSE;
     window->SetWindowPosition(rcWindow.left, rcWindow.top, rcWindow.right - rcWindow.left,

@@ -13,7 +13,9 @@ constexpr long kFramesPerBuffer = 4800; // 100 ms
 constexpr long kBlockAlign = kChannels * 2;
 } // namespace
 
-CSilencePin::CSilencePin(mg::CSource* filter) : mg::CSourceStream(filter, u"Output", u"Output") {}
+CSilencePin::CSilencePin(mg::CSource* filter)
+    : mg::CSourceStream(filter, u"Output", u"Output"),
+      mg::CMediaTimeSeeking(AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration) {}
 
 HRESULT CSilencePin::QueryInterfaceExtra(REFIID riid, void** ppv) {
     if (riid == IID_IMediaSeeking)
@@ -70,46 +72,6 @@ HRESULT CSilencePin::FillBuffer(IMediaSample* sample) {
     return S_OK;
 }
 
-STDMETHODIMP CSilencePin::GetCapabilities(DWORD* caps) {
-    if (!caps)
-        return E_POINTER;
-    *caps = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
-    return S_OK;
-}
-STDMETHODIMP CSilencePin::CheckCapabilities(DWORD* caps) {
-    if (!caps)
-        return E_POINTER;
-    DWORD have = 0;
-    GetCapabilities(&have);
-    const DWORD asked = *caps;
-    *caps &= have;
-    return *caps == asked ? S_OK : (*caps ? S_FALSE : E_FAIL);
-}
-STDMETHODIMP CSilencePin::IsFormatSupported(const GUID* format) {
-    if (!format)
-        return E_POINTER;
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
-}
-STDMETHODIMP CSilencePin::QueryPreferredFormat(GUID* format) {
-    if (!format)
-        return E_POINTER;
-    *format = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
-}
-STDMETHODIMP CSilencePin::GetTimeFormat(GUID* format) {
-    return QueryPreferredFormat(format);
-}
-STDMETHODIMP CSilencePin::IsUsingTimeFormat(const GUID* format) {
-    return IsFormatSupported(format);
-}
-STDMETHODIMP CSilencePin::SetTimeFormat(const GUID* format) {
-    if (!format)
-        return E_POINTER;
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
-}
-STDMETHODIMP CSilencePin::GetDuration(LONGLONG* duration) {
-    return GetStopPosition(duration);
-}
 STDMETHODIMP CSilencePin::GetStopPosition(LONGLONG* stop) {
     if (!stop)
         return E_POINTER;
@@ -118,16 +80,6 @@ STDMETHODIMP CSilencePin::GetStopPosition(LONGLONG* stop) {
 }
 STDMETHODIMP CSilencePin::GetCurrentPosition(LONGLONG*) {
     return E_NOTIMPL;
-}
-STDMETHODIMP CSilencePin::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                                            const GUID* sourceFormat) {
-    if (!target)
-        return E_POINTER;
-    if ((targetFormat && *targetFormat != TIME_FORMAT_MEDIA_TIME) ||
-        (sourceFormat && *sourceFormat != TIME_FORMAT_MEDIA_TIME))
-        return E_INVALIDARG;
-    *target = source;
-    return S_OK;
 }
 STDMETHODIMP CSilencePin::SetPositions(LONGLONG*, DWORD, LONGLONG* stop, DWORD stopFlags) {
     if ((stopFlags & AM_SEEKING_PositioningBitsMask) == AM_SEEKING_AbsolutePositioning) {
@@ -141,26 +93,6 @@ STDMETHODIMP CSilencePin::GetPositions(LONGLONG* current, LONGLONG* stop) {
     if (current)
         *current = 0;
     return stop ? GetStopPosition(stop) : S_OK;
-}
-STDMETHODIMP CSilencePin::GetAvailable(LONGLONG* earliest, LONGLONG* latest) {
-    if (earliest)
-        *earliest = 0;
-    return latest ? GetStopPosition(latest) : S_OK;
-}
-STDMETHODIMP CSilencePin::SetRate(double rate) {
-    return rate == 1.0 ? S_OK : E_INVALIDARG;
-}
-STDMETHODIMP CSilencePin::GetRate(double* rate) {
-    if (!rate)
-        return E_POINTER;
-    *rate = 1.0;
-    return S_OK;
-}
-STDMETHODIMP CSilencePin::GetPreroll(LONGLONG* preroll) {
-    if (!preroll)
-        return E_POINTER;
-    *preroll = 0;
-    return S_OK;
 }
 
 CSilenceSource::CSilenceSource() : mg::CSource(u"Silence Source", CLSID_SilenceSource) {

@@ -16,7 +16,7 @@ namespace stock {
 
 inline constexpr CLSID CLSID_SilenceSource = MakeGuid("{5E2B7C44-0A9D-4F36-8C1B-2D7F4A9E6B10}");
 
-class CSilencePin final : public mg::CSourceStream, public IMediaSeeking {
+class CSilencePin final : public mg::CSourceStream, public mg::CMediaTimeSeeking {
 public:
     explicit CSilencePin(mg::CSource* filter);
     MG_DECLARE_IUNKNOWN(mg::CSourceStream)
@@ -26,25 +26,11 @@ public:
     HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
 
     // IMediaSeeking: media time only; the stop position is the length of the silence.
-    STDMETHODIMP GetCapabilities(DWORD* caps) override;
-    STDMETHODIMP CheckCapabilities(DWORD* caps) override;
-    STDMETHODIMP IsFormatSupported(const GUID* format) override;
-    STDMETHODIMP QueryPreferredFormat(GUID* format) override;
-    STDMETHODIMP GetTimeFormat(GUID* format) override;
-    STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
-    STDMETHODIMP SetTimeFormat(const GUID* format) override;
-    STDMETHODIMP GetDuration(LONGLONG* duration) override;
     STDMETHODIMP GetStopPosition(LONGLONG* stop) override;
     STDMETHODIMP GetCurrentPosition(LONGLONG* current) override;
-    STDMETHODIMP ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
-                                   const GUID* sourceFormat) override;
     STDMETHODIMP SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
                               DWORD stopFlags) override;
     STDMETHODIMP GetPositions(LONGLONG* current, LONGLONG* stop) override;
-    STDMETHODIMP GetAvailable(LONGLONG* earliest, LONGLONG* latest) override;
-    STDMETHODIMP SetRate(double rate) override;
-    STDMETHODIMP GetRate(double* rate) override;
-    STDMETHODIMP GetPreroll(LONGLONG* preroll) override;
 
 protected:
     HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override;

@@ -6,6 +6,8 @@
 #include "FileWriter.h"
 #include "NullRenderer.h"
 #include "SilenceSource.h"
+#include "VideoRenderer.h"
+#include "AudioRenderer.h"
 #include "com/Server.h"
 #include "mediagraph/FilterGraph.h"
 #include "mediagraph/FilterRegistration.h"
@@ -33,6 +35,8 @@ const com::ServerClass kClasses[] = {
     {CLSID_NullRenderer, u"Null Renderer", nullptr, nullptr, CreateFilterObject<CNullRenderer, false>},
     {CLSID_NullAudioRenderer, u"Null Audio Renderer", nullptr, nullptr, CreateFilterObject<CNullRenderer, true>},
     {CLSID_SilenceSource, u"Silence Source", nullptr, nullptr, CreateFilterObject<CSilenceSource>},
+    {CLSID_VideoRenderer, u"Video Renderer", nullptr, nullptr, CreateFilterObject<CVideoRenderer>},
+    {CLSID_AudioRenderer, u"Audio Renderer", nullptr, nullptr, CreateFilterObject<CAudioRenderer>},
 };
 
 } // namespace

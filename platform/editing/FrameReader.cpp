@@ -1,5 +1,6 @@
 // FrameReader: seek once, then decode forward while the asked times stay in reach.
 #include "FrameReader.h"
+#include "editing/DecodeLoop.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -59,31 +60,14 @@ HRESULT FrameReader::Restart(REFERENCE_TIME time) {
 }
 
 HRESULT FrameReader::DecodeNext() {
-    for (;;) {
-        HRESULT hr = decoder_.Receive(pending_.get());
-        if (hr == S_OK) {
-            ++decoded_;
-            havePending_ = true;
-            return S_OK;
-        }
-        if (FAILED(hr))
-            return hr;
-        if (drained_) {
-            ended_ = true;
-            return S_FALSE;
-        }
-        hr = demuxer_->ReadPacket(packet_.get());
-        if (FAILED(hr))
-            return hr;
-        if (hr == S_FALSE) {
-            drained_ = true;
-            decoder_.Send(nullptr);
-            continue;
-        }
-        if (packet_->stream_index == stream_)
-            decoder_.Send(packet_.get());
-        av_packet_unref(packet_.get());
+    HRESULT hr = DecodeNextFrame(*demuxer_, decoder_, stream_, packet_.get(), drained_, pending_.get());
+    if (hr == S_OK) {
+        ++decoded_;
+        havePending_ = true;
+    } else if (hr == S_FALSE) {
+        ended_ = true;
     }
+    return hr;
 }
 
 HRESULT FrameReader::PictureAt(REFERENCE_TIME time, int width, int height, std::uint8_t* rows) {

@@ -6,6 +6,7 @@
 
 #include "FrameReader.h"
 #include "editing/AMTimeline.h"
+#include "editing/RenderEngine.h"
 
 #include "ByteSource.h"
 #include "Demuxer.h"
@@ -242,6 +243,7 @@ void RegisterEditingClasses() {
     static const bool once = [] {
         com::RegisterLocalClass(CLSID_MediaDet, com::CreateObject<CMediaDet>);
         RegisterTimelineClasses();
+        RegisterRenderEngineClass();
         return true;
     }();
     (void)once;

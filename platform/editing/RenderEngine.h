@@ -24,3 +24,8 @@ struct IRenderEngine : IUnknown {
     STDMETHOD(ScrapIt)() PURE;
 };
 SUITE_DEFINE_IID(IRenderEngine);
+
+namespace editing {
+// Puts CLSID_RenderEngine into the class table (done by RegisterEditingClasses).
+void RegisterRenderEngineClass();
+} // namespace editing

@@ -185,31 +185,37 @@ HRESULT CBaseRenderer::StreamingError(HRESULT hr) {
 bool CBaseRenderer::WaitForRenderTime(IMediaSample* sample) {
     ComPtr<IReferenceClock> clock = UsesClock() ? Clock() : nullptr;
     std::unique_lock wl(waitLock_);
-    // Paused: hold the sample until Run.
-    while (State() == State_Paused) {
-        if (input_->IsFlushing())
-            return false;
-        unsigned w = wakeups_;
-        waitCv_.wait(wl, [&] { return wakeups_ != w; });
-    }
-    if (State() != State_Running || input_->IsFlushing())
-        return false;
-    if (!clock)
-        return true;
-    REFERENCE_TIME start = 0, end = 0;
-    if (FAILED(sample->GetTime(&start, &end)))
-        return true;
     for (;;) {
-        REFERENCE_TIME now = 0;
-        if (FAILED(clock->GetTime(&now)))
-            return true;
-        REFERENCE_TIME wait = start + StartTime() - now;
-        if (wait <= 0)
-            return true;
-        unsigned w = wakeups_;
-        waitCv_.wait_for(wl, std::chrono::microseconds(wait / 10), [&] { return wakeups_ != w; });
+        // Paused: hold the sample until Run.
+        while (State() == State_Paused) {
+            if (input_->IsFlushing())
+                return false;
+            unsigned w = wakeups_;
+            waitCv_.wait(wl, [&] { return wakeups_ != w; });
+        }
         if (State() != State_Running || input_->IsFlushing())
             return false;
+        if (!clock)
+            return true;
+        REFERENCE_TIME start = 0, end = 0;
+        if (FAILED(sample->GetTime(&start, &end)))
+            return true;
+        bool paused = false;
+        while (!paused) {
+            REFERENCE_TIME now = 0;
+            if (FAILED(clock->GetTime(&now)))
+                return true;
+            REFERENCE_TIME wait = start + StartTime() - now;
+            if (wait <= 0)
+                return true;
+            unsigned w = wakeups_;
+            waitCv_.wait_for(wl, std::chrono::microseconds(wait / 10), [&] { return wakeups_ != w; });
+            // Paused while waiting for its time: the sample waits for Run again (the new start
+            // time decides when it is due).
+            paused = State() == State_Paused;
+            if (!paused && (State() != State_Running || input_->IsFlushing()))
+                return false;
+        }
     }
 }
 

@@ -506,6 +506,9 @@ STDMETHODIMP CFilterGraph::SetDefaultSyncSource() {
 }
 
 HRESULT CFilterGraph::PauseLocked() {
+    // Where the stream time stands, so that running again goes on from there.
+    if (state_ == State_Running && clock_ && SUCCEEDED(clock_->GetTime(&pausedAt_)))
+        pausedAt_ = std::max<REFERENCE_TIME>(pausedAt_, runStart_);
     if (state_ == State_Stopped) {
         if (!clockChosen_) {
             clockChosen_ = true;
@@ -542,6 +545,9 @@ HRESULT CFilterGraph::RunLocked(REFERENCE_TIME tStart, bool haveStart) {
             REFERENCE_TIME now = 0;
             if (SUCCEEDED(clock_->GetTime(&now)))
                 tStart = now + 100000; // 10 ms for the filters to get going
+            // A graph paused after running resumes at the stream time it was paused at.
+            if (resumable_)
+                tStart -= pausedAt_ - runStart_;
         }
     }
     for (ComPtr<IBaseFilter>& f : DownstreamFirst()) {
@@ -552,10 +558,13 @@ HRESULT CFilterGraph::RunLocked(REFERENCE_TIME tStart, bool haveStart) {
         }
     }
     state_ = State_Running;
+    runStart_ = tStart;
+    resumable_ = true;
     return S_OK;
 }
 
 HRESULT CFilterGraph::StopLocked() {
+    resumable_ = false;
     HRESULT result = S_OK;
     for (ComPtr<IBaseFilter>& f : DownstreamFirst()) {
         HRESULT hr = f->Stop();

@@ -125,6 +125,10 @@ private:
     FILTER_STATE state_ = State_Stopped;
     ComPtr<IReferenceClock> clock_;
     bool clockChosen_ = false; // SetSyncSource was called (null included)
+    // The start time of the last run and the clock time it was paused at (resuming keeps the
+    // stream time); resumable_ once it has run since the last stop.
+    REFERENCE_TIME runStart_ = 0, pausedAt_ = 0;
+    bool resumable_ = false;
     CEventQueue events_;
     long notifyFlags_ = 0;
     GUID timeFormat_ = TIME_FORMAT_MEDIA_TIME;

@@ -5,6 +5,7 @@
 #include "mediagraph/FilterInterfaces.h"
 #include "mediagraph/FormatBlocks.h"
 #include "mediagraph/GraphInterfaces.h"
+#include "mediagraph/MediaTimeSeeking.h"
 #include "mediagraph/MediaType.h"
 #include "mediagraph/Uuids.h"
 

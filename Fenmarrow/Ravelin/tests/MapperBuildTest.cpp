@@ -1,18 +1,24 @@
 // The mapper's editing-services timeline: groups and their formats, the base source, video clips
 // on tracks of their own with their transitions, the A/B audio tracks, the effect chain (and the
-// bad entries that end it), and the calls that need no graph.
+// bad entries that end it), the calls that need no graph, and the preview over the stock
+// renderers (no sound device: SDL's dummy output; the pictures go to a counting surface).
 #include "RavelinTestSupport.h"
 
 #include "editing/AMTimeline.h"
 #include "mediafilters/Wexbridge.h"
 #include "mediagraph/MediaType.h"
+#include "mediagraph/VideoSurface.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -140,6 +146,8 @@ protected:
     static void SetUpTestSuite() {
         std::string bin = std::getenv("SUITE_BIN_DIR");
         ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libSuiteEffects.so").c_str()), 0);
+        // The track filters and effect wrappers of the preview graphs.
+        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libWexbridge.so").c_str()), 0);
     }
     void SetUp() override {
         RegisterServer();
@@ -503,6 +511,125 @@ TEST_F(MapperBuildTest, CallsWithoutAGraph) {
     std::uintptr_t level = 1;
     EXPECT_NE(track->GetData(DATAKEY_TRACK_LEVEL_SOURCE, reinterpret_cast<BYTE*>(&level), sizeof level),
               S_OK);
+}
+
+// ---- preview ---------------------------------------------------------------------------------
+
+class CountingSurface final : public mg::VideoSurface {
+public:
+    void Present(const mg::VideoFrame&) override { frames.fetch_add(1); }
+    std::atomic<long> frames{0};
+};
+
+// A 14 s picture with a 440 Hz tone, made once per run.
+std::string PreviewClip() {
+    static const std::string path = [] {
+        std::string p = (std::filesystem::temp_directory_path() /
+                         ("mapper-preview-" + std::to_string(::getpid()) + ".mkv"))
+                            .string();
+        EXPECT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=s=64x48:r=25:d=14 -f lavfi -i "
+                               "sine=frequency=440:sample_rate=32000:duration=14 -c:v mpeg4 -c:a pcm_s16le '" +
+                               p + "'")
+                                  .c_str()),
+                  0);
+        return p;
+    }();
+    return path;
+}
+
+class MapperPreviewTest : public MapperBuildTest {
+protected:
+    void SetUp() override {
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        savedDriver = driver ? std::optional<std::string>(driver) : std::nullopt;
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        MapperBuildTest::SetUp();
+        mg::RegisterVideoSurface(Owner(), &surface);
+        track = AddTrack(TRACKTYPE_VIDEO);
+        AddClip(track, 0, Video(14, RAVELIN_STREAM_VIDEO | RAVELIN_STREAM_AUDIO, PreviewClip()).Get());
+        EXPECT_EQ(mapper->BuildTimeline(timeline.Get(), 64, 48, 25, 32000, 2, 16, VARIANT_TRUE), S_OK);
+    }
+    void TearDown() override {
+        if (mapper)
+            mapper->Stop();
+        mg::UnregisterVideoSurface(Owner());
+        MapperBuildTest::TearDown();
+        if (savedDriver)
+            ::setenv("SDL_AUDIODRIVER", savedDriver->c_str(), 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
+    }
+    OAHWND Owner() { return OAHWND(reinterpret_cast<std::uintptr_t>(&surface)); }
+    LONGLONG Position(bool fromZero) {
+        LONGLONG p = -1;
+        EXPECT_EQ(mapper->GetPlayPosition(fromZero ? VARIANT_TRUE : VARIANT_FALSE, &p), S_OK);
+        return p;
+    }
+    ITrackFilter* LevelSource() {
+        std::uintptr_t level = 0;
+        track->GetData(DATAKEY_TRACK_LEVEL_SOURCE, reinterpret_cast<BYTE*>(&level), sizeof level);
+        return reinterpret_cast<ITrackFilter*>(level);
+    }
+    // The level of the track's filter at the playing position, as the strip page reads it.
+    float Level() {
+        float value = 0;
+        if (ITrackFilter* f = LevelSource())
+            f->GetLevel(Position(true), &value);
+        return value;
+    }
+    static void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    std::optional<std::string> savedDriver;
+    CountingSurface surface;
+    ComPtr<ITimelineTrack> track;
+};
+
+TEST_F(MapperPreviewTest, PositionsFramesPauseAndResume) {
+    ASSERT_EQ(mapper->Play(LONG_PTR(Owner()), 10 * kSecond, 14 * kSecond, RECT{0, 0, 64, 48}), S_OK);
+    VARIANT_BOOL playing = VARIANT_FALSE;
+    EXPECT_EQ(mapper->IsPlaying(&playing), S_OK);
+    EXPECT_EQ(playing, VARIANT_TRUE);
+    EXPECT_NE(LevelSource(), nullptr);
+    // No export over a preview's graph.
+    core::Bstr out = core::Bstr::FromUtf8((std::filesystem::temp_directory_path() / "never.mp4").string());
+    EXPECT_EQ(mapper->StartExport(out, 1, 0), VFW_E_WRONG_STATE);
+    Wait(2000);
+    // Played 2 s from 10 s: 20,000,000 from the start, 120,000,000 on the timeline.
+    EXPECT_NEAR(double(Position(true)), 2e7, 3e6);
+    EXPECT_NEAR(double(Position(false)), 12e7, 3e6);
+    EXPECT_NEAR(double(surface.frames.load()), 50, 10);
+    // Play again only resumes: the position goes on.
+    LONGLONG before = Position(true);
+    EXPECT_EQ(mapper->Play(LONG_PTR(Owner()), 10 * kSecond, 14 * kSecond, RECT{0, 0, 64, 48}), S_OK);
+    EXPECT_GE(Position(true), before);
+    // Paused, the position holds; played again, it goes on from there.
+    EXPECT_EQ(mapper->Pause(), S_OK);
+    Wait(100);
+    const LONGLONG paused = Position(true);
+    Wait(400);
+    EXPECT_NEAR(double(Position(true)), double(paused), 5e5);
+    EXPECT_EQ(mapper->Play(LONG_PTR(Owner()), 10 * kSecond, 14 * kSecond, RECT{0, 0, 64, 48}), S_OK);
+    Wait(500);
+    EXPECT_NEAR(double(Position(true)), double(paused) + 5e6, 2.5e6);
+    // Stop lets go of the graph and of the level source.
+    EXPECT_EQ(mapper->Stop(), S_OK);
+    EXPECT_EQ(mapper->IsPlaying(&playing), S_OK);
+    EXPECT_EQ(playing, VARIANT_FALSE);
+    EXPECT_EQ(LevelSource(), nullptr);
+}
+
+TEST_F(MapperPreviewTest, AGainChangeWhilePlayingIsHeardSoon) {
+    ASSERT_EQ(mapper->Play(LONG_PTR(Owner()), 0, 14 * kSecond, RECT{0, 0, 64, 48}), S_OK);
+    Wait(600);
+    const float full = Level();
+    ASSERT_GT(full, 0.01f);
+    float quarter = 0.25f;
+    track->SetData(DATAKEY_TRACK_GAIN, reinterpret_cast<BYTE*>(&quarter), 4);
+    EXPECT_EQ(ComPtr<IUnknown>(mapper).As<ICoreNotifySink>()->FireCoreNotification(CORENOTIFY_GAIN_CHANGED,
+                                                                                   track.Get()),
+              E_NOTIMPL);
+    Wait(250);
+    EXPECT_NEAR(Level(), full / 4, full / 20);
 }
 
 } // namespace

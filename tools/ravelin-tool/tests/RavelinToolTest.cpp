@@ -54,6 +54,8 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(std::system((Bin() + "/regsvr -s " + Bin() + "/libRavelin.so").c_str()), 0);
         ASSERT_EQ(std::system((Bin() + "/regsvr -s " + Bin() + "/libSuiteEffects.so").c_str()), 0);
+        // The track filters, effect wrappers and the wave writer of the exports.
+        ASSERT_EQ(std::system((Bin() + "/regsvr -s " + Bin() + "/libWexbridge.so").c_str()), 0);
     }
 };
 
@@ -323,6 +325,165 @@ TEST_F(ToolTest, ExportOfAnUnknownFormatFailsAndWritesNothing) {
         EXPECT_FALSE(fs::exists(out)) << format;
     }
     EXPECT_EQ(Shell(Tool() + " export " + Q(script) + " x.mp4 --format 1").status, 2);
+}
+
+// ---- export ------------------------------------------------------------------------------------
+
+// Three 4 s colour clips and two 3 s tones, made once per run.
+std::string Clip(const std::string& name) {
+    static const std::string dir = [] {
+        std::string d = editing::test::ScratchPath("clips");
+        fs::create_directories(d);
+        return d + "/";
+    }();
+    static const bool made = [] {
+        for (const char* c : {"red", "blue", "green"})
+            EXPECT_EQ(Shell(std::string("ffmpeg -nostdin -v error -y -f lavfi -i color=") + c +
+                            ":s=320x240:r=25:d=4 -c:v libx264 -pix_fmt yuv420p " +
+                            Q(dir + c + ".mp4"))
+                          .status,
+                      0);
+        EXPECT_EQ(Shell("ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=44100:duration=3 "
+                        "-ac 2 " +
+                        Q(dir + "tone3.wav"))
+                      .status,
+                  0);
+        return true;
+    }();
+    (void)made;
+    return dir + name;
+}
+
+// Red 0-4 s fading into blue 3-7 s, which wipes (box from the top-left corner) into green 6-10 s.
+std::string ColourScript(const std::string& name, const std::string& extra = "") {
+    return WriteScript(name, "track video\nclip start=0 transition=0 " + Clip("red.mp4") +
+                                 "\nclip start=3 transition=3 " + Clip("blue.mp4") + "\nclip start=6 " +
+                                 Clip("green.mp4") + "\n" + extra);
+}
+
+Pixels FrameAt(const std::string& path, double seconds) {
+    Pixels px;
+    px.width = 320;
+    px.height = 240;
+    Result r = Shell("ffmpeg -nostdin -v error -ss " + std::to_string(seconds) + " -i " + Q(path) +
+                     " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+    px.rgb.assign(r.out.begin(), r.out.end());
+    EXPECT_EQ(px.rgb.size(), std::size_t(320 * 240 * 3)) << path << " at " << seconds;
+    px.rgb.resize(std::size_t(320 * 240 * 3));
+    return px;
+}
+
+// Share of pixels where a channel differs by more than `tolerance`.
+double Differing(const Pixels& a, const Pixels& b, int tolerance = 40) {
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])) > tolerance) {
+                ++bad;
+                break;
+            }
+    return double(bad) / double(a.rgb.size() / 3);
+}
+
+TEST_F(ToolTest, ExportComposesTheClipsAsFfmpegDoes) {
+    const std::string out = editing::test::ScratchPath("colours.mp4");
+    Result r = Shell(Tool() + " export " + Q(ColourScript("colours.txt")) + " " + Q(out) +
+                     " --format 1 --profile 0");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("progress 1.000"), std::string::npos) << r.out;
+    EXPECT_EQ(Shell("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " + Q(out)).out, "h264\naac\n");
+    EXPECT_EQ(Shell("ffprobe -v error -select_streams v:0 -show_entries stream=width,height,r_frame_rate -of "
+                    "csv=p=0 " +
+                    Q(out))
+                  .out,
+              "320,240,25/1\n");
+    const double duration =
+        std::atof(Shell("ffprobe -v error -show_entries format=duration -of csv=p=0 " + Q(out)).out.c_str());
+    EXPECT_NEAR(duration, 10.0, 0.04);
+    EXPECT_EQ(Shell("ffmpeg -nostdin -v error -xerror -i " + Q(out) + " -f null -").status, 0);
+
+    // The same composition by ffmpeg's own filters.
+    const std::string reference = editing::test::ScratchPath("colours-ref.mkv");
+    ASSERT_EQ(Shell("ffmpeg -nostdin -v error -y -i " + Q(Clip("red.mp4")) + " -i " + Q(Clip("blue.mp4")) +
+                    " -i " + Q(Clip("green.mp4")) +
+                    " -filter_complex \"[0][1]xfade=transition=fade:duration=1:offset=3[ab];"
+                    "[ab][2]xfade=transition=custom:duration=1:offset=6:"
+                    "expr='if(lt(X,(1-P)*W)*lt(Y,(1-P)*H),B,A)'\" -c:v ffv1 " +
+                    Q(reference))
+                  .status,
+              0);
+    for (double t : {3.52, 6.52}) {
+        SCOPED_TRACE(t);
+        EXPECT_LT(Differing(FrameAt(out, t), FrameAt(reference, t)), 0.04);
+    }
+    const struct {
+        double t;
+        std::array<int, 3> rgb;
+    } pure[] = {{1, {255, 0, 0}}, {5, {0, 0, 255}}, {8, {0, 128, 0}}};
+    for (const auto& p : pure) {
+        SCOPED_TRACE(p.t);
+        Pixels px = FrameAt(out, p.t);
+        for (int y : {0, 120, 239})
+            for (int x : {0, 160, 319})
+                for (std::size_t c = 0; c < 3; ++c)
+                    EXPECT_NEAR(px.At(x, y)[c], p.rgb[c], 8) << x << "," << y;
+    }
+}
+
+double RmsDb(const std::string& path, double from, double length) {
+    Result r = Shell("sox " + Q(path) + " -n trim " + std::to_string(from) + " " + std::to_string(length) +
+                     " stats 2>&1 | grep 'RMS lev dB'");
+    std::istringstream in(r.out);
+    std::string a, b, c, overall;
+    in >> a >> b >> c >> overall;
+    return std::strtod(overall.c_str(), nullptr); // "-inf" for silence
+}
+
+TEST_F(ToolTest, ExportMixesTracksWithTheirGainsAndEffects) {
+    const std::string out = editing::test::ScratchPath("mix.wav");
+    const std::string script = ColourScript("mix.txt", "track audio gain=0.5\nclip start=0 " + Clip("tone3.wav") +
+                                                           "\ntrack audio\neffect gain=0.25\nclip start=4 " +
+                                                           Clip("tone3.wav") + "\n");
+    Result r = Shell(Tool() + " export " + Q(script) + " " + Q(out) + " --format 7 --profile 0");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const double tone = RmsDb(Clip("tone3.wav"), 0.5, 2);
+    EXPECT_NEAR(RmsDb(out, 0.5, 2), tone - 6.02, 0.3);
+    EXPECT_NEAR(RmsDb(out, 4.5, 2), tone - 12.04, 0.3);
+    EXPECT_LT(RmsDb(out, 8, 1.5), -90); // no clip under the last seconds
+    const double duration = std::atof(Shell("soxi -D " + Q(out)).out.c_str());
+    EXPECT_NEAR(duration, 10.0, 0.01);
+}
+
+TEST_F(ToolTest, FailedAndCancelledExportsLeaveNoFile) {
+    const std::string damaged = editing::test::ScratchPath("damaged.mp4");
+    {
+        std::ifstream in(Clip("red.mp4"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(damaged, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    const struct {
+        const char* what;
+        std::string script, out;
+    } cases[] = {
+        {"missing folder", ColourScript("fail1.txt"), editing::test::ScratchPath("no/such/folder/out.mp4")},
+        {"removed clip", WriteScript("fail2.txt", "track video\nclip start=0 length=2 " +
+                                                      editing::test::ScratchPath("removed.mp4") + "\n"),
+         editing::test::ScratchPath("removed-out.mp4")},
+        {"damaged clip", WriteScript("fail3.txt", "track video\nclip start=0 length=2 " + damaged + "\n"),
+         editing::test::ScratchPath("damaged-out.mp4")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Result r = Shell(Tool() + " export " + Q(c.script) + " " + Q(c.out) + " --format 1 --profile 0");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_FALSE(fs::exists(c.out));
+    }
+    // Interrupted as soon as it reports progress.
+    const std::string cancelled = editing::test::ScratchPath("cancelled.mov");
+    Result r = Shell("sh -c '" + Tool() + " export " + ColourScript("cancel.txt") + " " + cancelled +
+                     " --format 4 --profile 0 & p=$!; sleep 0.2; kill -INT $p; wait $p'");
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_FALSE(fs::exists(cancelled));
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+// DecodeLoop: the next decoded frame of one stream of an open demuxer, feeding the decoder packet
+// by packet and draining it at the end of the file. Used by the picture and sound readers.
+#pragma once
+
+#include "AvPtr.h"
+#include "Decoder.h"
+#include "Demuxer.h"
+
+namespace editing {
+
+// S_OK with a frame in `frame`; S_FALSE once the stream is fully drained; a failure when the file
+// cannot be read further. `drained` is set once the demuxer has reached its end (reset it after a
+// seek).
+HRESULT DecodeNextFrame(codecs::Demuxer& demuxer, codecs::Decoder& decoder, int stream, AVPacket* packet,
+                        bool& drained, AVFrame* frame);
+
+} // namespace editing
