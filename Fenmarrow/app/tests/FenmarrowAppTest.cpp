@@ -210,7 +210,6 @@ TEST_F(FrameTest, GainChangesMarkTheDocumentModified) {
 
 TEST_F(FrameTest, StartUpOpensTheCommandLineFileOrFails) {
     const fs::path dir = Scratch();
-    PrivateTmpDir tmp;
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -223,10 +222,14 @@ TEST_F(FrameTest, StartUpOpensTheCommandLineFileOrFails) {
         {{(dir / "nothing.vid").string()}, 1, -1},
     };
     for (const Case& c : cases) {
+        // A socket folder of its own per case: the instance of the case before may still be
+        // listening while it goes, and must not be taken for a running program.
+        PrivateTmpDir tmp;
         CFenmarrowApp app;
         EXPECT_EQ(app.InitInstance(c.args), c.status);
         EXPECT_FALSE(app.HandedOver());
         if (c.status == 0) {
+            ASSERT_NE(app.Frame(), nullptr);
             EXPECT_EQ(Clips(app.Frame()->Document(), 0), c.clips);
         }
     }
