@@ -4,6 +4,7 @@
 #include "ClassTable.h"
 
 #include "classes/AxisCtrl.h"
+#include "classes/CurveCtrl.h"
 #include "classes/ExButton.h"
 #include "classes/ExSliderCtrl.h"
 #include "classes/HeaderCtrl.h"
@@ -42,12 +43,6 @@ const ax::ClassDesc& MultitrackCtrl() {
                 "E75C69A3-30C3-48A3-ACF5-93702FA3760D");
     return d;
 }
-const ax::ClassDesc& CurveCtrl() {
-    static const ax::ClassDesc d =
-        Pending("CCurveCtrl", "AF4FCB63-4A35-4BB8-9C34-75A6750161A3", "ZelmoControls.CurveCtrl.1", "ICurveCtrl",
-                "E16D69D4-95C5-4666-8CC1-9B861E3528B0", "_ICurveCtrlEvents", "B2C1C2BA-AC99-46C0-9AD2-6411C0DFE4ED");
-    return d;
-}
 const ax::ClassDesc& MediaListCtrl() {
     static const ax::ClassDesc d = Pending("CMediaListCtrl", "A146E3C5-78F3-455B-B19F-5A4A122EE229",
                                            "Controls.MediaListCtrl.1", "IMediaListCtrl",
@@ -66,7 +61,7 @@ const ax::ClassDesc& RackCtrl() {
 std::span<const ax::ClassDesc* const> Classes() {
     static const ax::ClassDesc* const table[] = {
         &AudioStripPage(),       &CLevelMeter::Class(),   &CKnobCtrl::Class(),     &CAxisCtrl::Class(),
-        &MultitrackCtrl(),       &CurveCtrl(),            &CExButton::Class(),     &CExSliderCtrl::Class(),
+        &MultitrackCtrl(),       &CCurveCtrl::Class(),          &CExButton::Class(),     &CExSliderCtrl::Class(),
         &CHeaderCtrl::Class(),   &MediaListCtrl(),        &RackCtrl(),             &CTimeLineCtrl::Class(),
     };
     return table;

@@ -12,6 +12,7 @@
 #include "PropertyText.h"
 
 #include "ClassTable.h"
+#include "classes/ReplayState.h"
 #include "com/Com.h"
 #include "common/TimeString.h"
 #include "core/Text.h"
@@ -466,6 +467,9 @@ int Replay(int argc, char** argv) {
     if (g_cancel)
         return Fail("cancelado");
     std::cout << tool::PersistedProperties(*c.control);
+    ComPtr<IReplayState> state;
+    if (SUCCEEDED(c.unknown->QueryInterface(uuidof<IReplayState>(), state.GetVoidAddress())))
+        std::cout << state->StateText();
     return 0;
 }
 

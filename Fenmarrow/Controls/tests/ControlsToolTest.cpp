@@ -67,8 +67,9 @@ TEST_F(ControlsTool, ListsTheTwelveClasses) {
         ok += line.size() > 3 && line.compare(line.size() - 3, 3, " ok") == 0;
         failed += line.find(" failed 0x80040111") != std::string::npos;
     }
-    EXPECT_EQ(ok, 7) << r.out;
-    EXPECT_EQ(failed, 5) << r.out;
+    EXPECT_EQ(ok, 8) << r.out;
+    EXPECT_EQ(failed, 4) << r.out;
+    EXPECT_NE(r.out.find("ZelmoControls.CurveCtrl.1 {AF4FCB63-4A35-4BB8-9C34-75A6750161A3} ok"), std::string::npos);
     EXPECT_NE(r.out.find("ZelmoControls.TimeLineCtrl.1 {B2E69094-CDA1-455A-9F0F-F50A22357D4E} ok"), std::string::npos);
 }
 
@@ -277,6 +278,51 @@ TEST_F(ControlsTool, ReplayedInput) {
         Result r = RunCommand(Tool() + " replay " + c.progId + " --size " + c.size + " '" + events + "'");
         EXPECT_EQ(r.status, 0) << c.events;
         EXPECT_EQ(r.out.substr(0, r.out.find("_cx=")), c.fired) << c.events;
+    }
+}
+
+// The curve editor at 200 x 200: the events other than the owner-draw ones, and the points.
+TEST_F(ControlsTool, CurveEditorReplays) {
+    struct Case {
+        const char* events;
+        const char* fired;
+        const char* state;
+    } cases[] = {
+        {"down 100 100\nup 100 100\n", "event PointAdded 1 0.5 0.5\nevent FocusChanged 1\n",
+         "active 1\npoint 0 0 0 4\npoint 1 0.5 0.5 1\npoint 2 1 0 4\n"},
+        {"rdown 8 192\nrdown 192 192\n", "", "active 0\npoint 0 0 0 4\npoint 1 1 0 4\n"},
+        {"down 100 100\nup 100 100\nkey Delete\nkey Delete\nkey Delete\n",
+         "event PointAdded 1 0.5 0.5\nevent FocusChanged 1\nevent PointDeleted 1\nevent PointDeleted 1\n"
+         "event FocusChanged 0\nevent FocusChanged 0\n",
+         "active 0\npoint 0 0 0 4\n"},
+        {"put MinPointCount 4\nput MaxPointCount 1\n",
+         "event PointAdded 0 0 0\nevent FocusChanged 0\nevent PointAdded 0 0 0\nevent FocusChanged 0\n",
+         "active 0\npoint 0 0 0 0\n"},
+        {"put Static TRUE\ndown 100 100\nmove 120 120\nup 120 120\ndown 8 192\nmove 50 50\nup 50 50\n", "",
+         "active 0\npoint 0 0 0 4\npoint 1 1 0 4\n"},
+        {"call Reset\nkey Delete\nkey Left\n", "", "active -1\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string events = scratch.File("curve.txt");
+        std::FILE* f = std::fopen(events.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs(c.events, f);
+        std::fclose(f);
+        Result r = RunCommand(Tool() + " replay ZelmoControls.CurveCtrl.1 --size 200x200 '" + events + "'");
+        EXPECT_EQ(r.status, 0) << c.events;
+        std::istringstream lines(r.out);
+        std::string fired, state;
+        bool afterProperties = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("event ", 0) == 0 && line.rfind("event OwnerDraw ", 0) != 0)
+                fired += line + "\n";
+            if (afterProperties)
+                state += line + "\n";
+            afterProperties = afterProperties || line.rfind("Static=", 0) == 0;
+        }
+        EXPECT_EQ(fired, c.fired) << c.events;
+        EXPECT_EQ(state, c.state) << c.events;
+        EXPECT_NE(r.out.find("event OwnerDraw 1 1 1 199 199\n"), std::string::npos);
     }
 }
 
