@@ -9,6 +9,7 @@
 #include "classes/ExSliderCtrl.h"
 #include "classes/HeaderCtrl.h"
 #include "classes/KnobCtrl.h"
+#include "classes/MultitrackCtrl.h"
 #include "classes/LevelMeter.h"
 #include "classes/TimeLineCtrl.h"
 
@@ -36,13 +37,6 @@ const ax::ClassDesc& AudioStripPage() {
                                            "Multitrack.AudioStripPage.1", "", "", "", "", false);
     return d;
 }
-const ax::ClassDesc& MultitrackCtrl() {
-    static const ax::ClassDesc d =
-        Pending("CMultitrackCtrl", "124C6523-1D39-428F-BF84-11C67DC72226", "ZelmoControls.MultitrackCtrl.1",
-                "IMultitrackCtrl", "1DC93385-3E06-4CE2-9F8E-DF6C8DC14646", "_IMultitrackCtrlEvents",
-                "E75C69A3-30C3-48A3-ACF5-93702FA3760D");
-    return d;
-}
 const ax::ClassDesc& MediaListCtrl() {
     static const ax::ClassDesc d = Pending("CMediaListCtrl", "A146E3C5-78F3-455B-B19F-5A4A122EE229",
                                            "Controls.MediaListCtrl.1", "IMediaListCtrl",
@@ -61,7 +55,7 @@ const ax::ClassDesc& RackCtrl() {
 std::span<const ax::ClassDesc* const> Classes() {
     static const ax::ClassDesc* const table[] = {
         &AudioStripPage(),       &CLevelMeter::Class(),   &CKnobCtrl::Class(),     &CAxisCtrl::Class(),
-        &MultitrackCtrl(),       &CCurveCtrl::Class(),          &CExButton::Class(),     &CExSliderCtrl::Class(),
+        &CMultitrackCtrl::Class(),     &CCurveCtrl::Class(),          &CExButton::Class(),     &CExSliderCtrl::Class(),
         &CHeaderCtrl::Class(),   &MediaListCtrl(),        &RackCtrl(),             &CTimeLineCtrl::Class(),
     };
     return table;

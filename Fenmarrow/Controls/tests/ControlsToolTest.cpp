@@ -23,6 +23,7 @@ class ControlsTool : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(std::system((Bin("regsvr") + " -s " + Bin("libcontrols.so")).c_str()), 0);
+        ASSERT_EQ(std::system((Bin("regsvr") + " -s " + Bin("libRavelin.so")).c_str()), 0);
     }
     // The generator's streams of a version into the scratch folder.
     void MakeStreams(const std::string& dir, const char* version) {
@@ -67,8 +68,8 @@ TEST_F(ControlsTool, ListsTheTwelveClasses) {
         ok += line.size() > 3 && line.compare(line.size() - 3, 3, " ok") == 0;
         failed += line.find(" failed 0x80040111") != std::string::npos;
     }
-    EXPECT_EQ(ok, 8) << r.out;
-    EXPECT_EQ(failed, 4) << r.out;
+    EXPECT_EQ(ok, 9) << r.out;
+    EXPECT_EQ(failed, 3) << r.out;
     EXPECT_NE(r.out.find("ZelmoControls.CurveCtrl.1 {AF4FCB63-4A35-4BB8-9C34-75A6750161A3} ok"), std::string::npos);
     EXPECT_NE(r.out.find("ZelmoControls.TimeLineCtrl.1 {B2E69094-CDA1-455A-9F0F-F50A22357D4E} ok"), std::string::npos);
 }
@@ -323,6 +324,70 @@ TEST_F(ControlsTool, CurveEditorReplays) {
         EXPECT_EQ(fired, c.fired) << c.events;
         EXPECT_EQ(state, c.state) << c.events;
         EXPECT_NE(r.out.find("event OwnerDraw 1 1 1 199 199\n"), std::string::npos);
+    }
+}
+
+// The multitrack view at 800 x 700 over a video track (A: 4 s at 0, B: 4 s at 3 s) and an audio
+// track (3 s at 0), clips made by ffmpeg: rows of 100 pixels, 15 s over 783 pixels.
+TEST_F(ControlsTool, MultitrackViewReplays) {
+    const std::string video = scratch.File("v.mp4"), audio = scratch.File("a.wav");
+    ASSERT_EQ(RunCommand("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=10:duration=4 "
+                         "-pix_fmt yuv420p '" + video + "' && ffmpeg -loglevel error -y -f lavfi -i sine=duration=3 '" +
+                         audio + "'")
+                  .status,
+              0);
+    const std::string script = scratch.File("timeline.txt");
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fprintf(f, "track video\nclip start=0 %s\nclip start=3 %s\ntrack audio\nclip start=0 %s\n", video.c_str(),
+                 video.c_str(), audio.c_str());
+    std::fclose(f);
+    const std::string head = "view 0 150000000\nextent 300000000\n";
+    struct Case {
+        const char* events;
+        const char* fired; // the notifications and file requests
+        std::string state; // after the persisted properties, from the cursor on
+    } cases[] = {
+        // 9 pixels right of B's start, in the top 32 pixels of A's row: a transition request.
+        {"down 165 10\nup 165 10\n", "OnCoreNotification 200 unk\n",
+         "cursor 0\nselected-track 0\nselection\ntrack 0 video\nclip 1 0 40000000 0 40000000\n"
+         "clip 2 30000000 70000000 0 40000000\ntrack 1 audio\nclip 3 0 30000000 0 30000000\n"},
+        // B dragged onto the audio row: moved in time only (x 206 to time), still on the video track.
+        {"down 250 50\nmove 300 150\nup 300 150\n", "OnCoreNotification 2 unk\nOnCoreNotification 1 unk\n",
+         "cursor 47892720\nselected-track 0\nselection 2\ntrack 0 video\nclip 1 0 40000000 0 40000000\n"
+         "clip 2 39463601 79463601 0 40000000\ntrack 1 audio\nclip 3 0 30000000 0 30000000\n"},
+        // The audio clip's left edge 78 pixels to the right.
+        {"down 0 150\nmove 78 150\nup 78 150\n", "OnCoreNotification 2 unk\nOnCoreNotification 1 unk\n",
+         "cursor 0\nselected-track 0\nselection\ntrack 0 video\nclip 1 0 40000000 0 40000000\n"
+         "clip 2 30000000 70000000 0 40000000\ntrack 1 audio\nclip 3 14942528 30000000 14942528 30000000\n"},
+        // Delete removes the selected clip and empties the selection.
+        {"down 100 150\nup 100 150\nkey Delete\n",
+         "OnCoreNotification 2 unk\nOnCoreNotification 1 unk\nOnCoreNotification 2 unk\nOnCoreNotification 1 unk\n",
+         "cursor 19157088\nselected-track 1\nselection\ntrack 0 video\nclip 1 0 40000000 0 40000000\n"
+         "clip 2 30000000 70000000 0 40000000\ntrack 1 audio\n"},
+        // A dragged path moves cursor and selected track, and its drop asks for the file.
+        {"drag /x/y.mp4 1 400 150\ndrop /x/y.mp4 1 400 150\n", "AddFileRequest /x/y.mp4\n",
+         "cursor 76628352\nselected-track 1\nselection\ntrack 0 video\nclip 1 0 40000000 0 40000000\n"
+         "clip 2 30000000 70000000 0 40000000\ntrack 1 audio\nclip 3 0 30000000 0 30000000\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string events = scratch.File("multitrack.txt");
+        f = std::fopen(events.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs(c.events, f);
+        std::fclose(f);
+        Result r = RunCommand(Tool() + " replay ZelmoControls.MultitrackCtrl.1 --size 800x700 --timeline '" + script +
+                              "' '" + events + "'");
+        EXPECT_EQ(r.status, 0) << c.events;
+        std::istringstream lines(r.out);
+        std::string fired;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("event ", 0) == 0 && line.rfind("event ViewSecChanged ", 0) != 0)
+                fired += line.substr(6) + "\n";
+        EXPECT_EQ(fired, c.fired) << c.events;
+        const auto at = r.out.find("view ");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.substr(at), head + c.state) << c.events;
     }
 }
 
