@@ -1,6 +1,7 @@
 // The multitrack view hosted in a widget, offscreen: a click through QTest selects a clip and
 // moves the cursor, the rows are painted with their gradients, and a path dragged to a screen
 // point reaches the view under it (cursor and selected track first, then AddFileRequest).
+#include "SiteTestSupport.h"
 #include "ClassTable.h"
 #include "RavelinTestSupport.h"
 #include "classes/MultitrackCtrl.h"
@@ -24,14 +25,7 @@ using namespace ravelin::test;
 class MultitrackSiteTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "controls_site_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-        for (const ax::ClassDesc* c : controls::Classes())
-            if (c->create)
-                com::RegisterLocalClass(c->clsid, c->create);
+        controlstest::StartSiteApplication();
     }
     void SetUp() override {
         RegisterServer();
