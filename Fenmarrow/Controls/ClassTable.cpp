@@ -9,6 +9,7 @@
 #include "classes/ExSliderCtrl.h"
 #include "classes/HeaderCtrl.h"
 #include "classes/KnobCtrl.h"
+#include "classes/MediaListCtrl.h"
 #include "classes/MultitrackCtrl.h"
 #include "classes/LevelMeter.h"
 #include "classes/TimeLineCtrl.h"
@@ -37,13 +38,6 @@ const ax::ClassDesc& AudioStripPage() {
                                            "Multitrack.AudioStripPage.1", "", "", "", "", false);
     return d;
 }
-const ax::ClassDesc& MediaListCtrl() {
-    static const ax::ClassDesc d = Pending("CMediaListCtrl", "A146E3C5-78F3-455B-B19F-5A4A122EE229",
-                                           "Controls.MediaListCtrl.1", "IMediaListCtrl",
-                                           "C74FDFD6-C90E-4B06-A977-5D2BD8FD4171", "_IMediaListCtrlEvents",
-                                           "7B69E0BE-B509-4E31-8D2F-1CBDC03A7686");
-    return d;
-}
 const ax::ClassDesc& RackCtrl() {
     static const ax::ClassDesc d = Pending("CRackCtrl", "5A072368-F991-4CDA-B6F3-B9399CE71D24", "Multitrack.RackCtrl.1",
                                            "IRackCtrl", "3218B2FD-CB5F-4FE1-ACD6-78A0DCAE0A2F", "", "");
@@ -56,7 +50,7 @@ std::span<const ax::ClassDesc* const> Classes() {
     static const ax::ClassDesc* const table[] = {
         &AudioStripPage(),       &CLevelMeter::Class(),   &CKnobCtrl::Class(),     &CAxisCtrl::Class(),
         &CMultitrackCtrl::Class(),     &CCurveCtrl::Class(),          &CExButton::Class(),     &CExSliderCtrl::Class(),
-        &CHeaderCtrl::Class(),   &MediaListCtrl(),        &RackCtrl(),             &CTimeLineCtrl::Class(),
+        &CHeaderCtrl::Class(),   &CMediaListCtrl::Class(),      &RackCtrl(),             &CTimeLineCtrl::Class(),
     };
     return table;
 }

@@ -4,6 +4,8 @@
 // horizontal scrolling. Every grid has at least one row per column.
 #pragma once
 
+#include "core/Guid.h"
+
 #include <string>
 #include <vector>
 

@@ -68,8 +68,8 @@ TEST_F(ControlsTool, ListsTheTwelveClasses) {
         ok += line.size() > 3 && line.compare(line.size() - 3, 3, " ok") == 0;
         failed += line.find(" failed 0x80040111") != std::string::npos;
     }
-    EXPECT_EQ(ok, 9) << r.out;
-    EXPECT_EQ(failed, 3) << r.out;
+    EXPECT_EQ(ok, 10) << r.out;
+    EXPECT_EQ(failed, 2) << r.out;
     EXPECT_NE(r.out.find("ZelmoControls.CurveCtrl.1 {AF4FCB63-4A35-4BB8-9C34-75A6750161A3} ok"), std::string::npos);
     EXPECT_NE(r.out.find("ZelmoControls.TimeLineCtrl.1 {B2E69094-CDA1-455A-9F0F-F50A22357D4E} ok"), std::string::npos);
 }
@@ -388,6 +388,55 @@ TEST_F(ControlsTool, MultitrackViewReplays) {
         const auto at = r.out.find("view ");
         ASSERT_NE(at, std::string::npos) << r.out;
         EXPECT_EQ(r.out.substr(at), head + c.state) << c.events;
+    }
+}
+
+// The media list at 760 x 500 over a folder made here (a 320 x 240 video of 3 s by ffmpeg, a WAV,
+// a text file, a hidden file and a folder), then 45 files for the scroll range.
+TEST_F(ControlsTool, MediaListReplays) {
+    const std::string dir = scratch.File("media");
+    ASSERT_EQ(RunCommand("mkdir -p '" + dir + "/Clips' && ffmpeg -loglevel error -y -f lavfi -i "
+                         "testsrc=size=320x240:rate=10:duration=3 -pix_fmt yuv420p '" + dir +
+                         "/clip.MP4' && ffmpeg -loglevel error -y -f lavfi -i sine=duration=1 '" + dir +
+                         "/song.Wav' && echo x > '" + dir + "/notes.txt' && touch '" + dir + "/.hidden.mp3' '" + dir +
+                         "/Clips/a.ogg'")
+                  .status,
+              0);
+    const std::string many = scratch.File("many");
+    ASSERT_EQ(RunCommand("mkdir -p '" + many + "' && cd '" + many + "' && for i in $(seq 10 54); do touch f$i.mp3; done")
+                  .status,
+              0);
+    const std::string listing = "item 0 video clip.MP4\ndetails 0 Size:\\t320x240\\nLength:\\t3.00 seconds\n"
+                                "item 1 folder Clips\ndetails 1 Folder\nitem 2 audio song.Wav\ndetails 2 \n";
+    struct Case {
+        std::string events, fired, state;
+    } cases[] = {
+        {"call SetDirectory " + dir + "\n", "", "folder " + dir + "\nselected 0\nscroll 0 0\n" + listing},
+        {"call SetDirectory " + dir + "\ndown 10 110\nup 10 110\n", "",
+         "folder " + dir + "\nselected 2\nscroll 0 0\n" + listing},
+        {"call SetDirectory " + dir + "//\ndblclick 10 60\n", "event FolderChanged " + dir + "/Clips\n",
+         "folder " + dir + "/Clips\nselected 1\nscroll 0 0\n"},
+        {"call SetDirectory " + dir + "\ndblclick 10 110\n", "event FileOpen " + dir + "/song.Wav\n",
+         "folder " + dir + "\nselected 2\nscroll 0 0\n" + listing},
+        {"call AddSupportedExtension ogg\ncall SetDirectory " + dir + "/Clips\n", "",
+         "folder " + dir + "/Clips\nselected 0\nscroll 0 0\nitem 0 audio a.ogg\ndetails 0 \n"},
+        {"call SetDirectory " + many + "\ndown -5 -5\n", "", "folder " + many + "\nselected 0\nscroll 0 4\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string events = scratch.File("medialist.txt");
+        std::FILE* f = std::fopen(events.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fputs(c.events.c_str(), f);
+        std::fclose(f);
+        Result r = RunCommand(Tool() + " replay Controls.MediaListCtrl.1 --size 760x500 '" + events + "'");
+        EXPECT_EQ(r.status, 0) << c.events;
+        EXPECT_EQ(r.out.substr(0, r.out.find("_cx=")), c.fired) << c.events;
+        const auto at = r.out.find("folder ");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        std::string state = r.out.substr(at);
+        if (c.state.find("scroll 0 4") != std::string::npos)
+            state = state.substr(0, state.find("item "));
+        EXPECT_EQ(state, c.state) << c.events;
     }
 }
 

@@ -1,0 +1,58 @@
+// Details texts of the media browser's items (see MediaItemInfo.h).
+#include "medialist/MediaItemInfo.h"
+
+#include "com/Com.h"
+#include "core/Automation.h"
+#include "editing/MediaDet.h"
+#include "mediagraph/MediaType.h"
+#include "mediagraph/Uuids.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace controls::medialist {
+
+namespace {
+
+std::string VideoInfo(const std::string& path) {
+    long width = 0, height = 0;
+    double length = 0;
+    editing::RegisterEditingClasses();
+    ComPtr<IMediaDet> det;
+    if (SUCCEEDED(CoCreateInstance(CLSID_MediaDet, nullptr, CLSCTX_INPROC_SERVER, uuidof<IMediaDet>(),
+                                   det.GetVoidAddress())) &&
+        SUCCEEDED(det->put_Filename(core::Bstr::FromUtf8(path)))) {
+        long streams = 0;
+        det->get_OutputStreams(&streams);
+        for (long i = 0; i < streams; ++i) {
+            if (FAILED(det->put_CurrentStream(i)))
+                continue;
+            AM_MEDIA_TYPE mt{};
+            if (SUCCEEDED(det->get_StreamMediaType(&mt))) {
+                if (mt.formattype == FORMAT_VideoInfo && mt.pbFormat && mt.cbFormat >= sizeof(VIDEOINFOHEADER)) {
+                    VIDEOINFOHEADER vih;
+                    std::memcpy(&vih, mt.pbFormat, sizeof vih);
+                    width = vih.bmiHeader.biWidth;
+                    height = vih.bmiHeader.biHeight;
+                }
+                FreeMediaType(mt);
+            }
+        }
+        det->get_StreamLength(&length);
+    }
+    char text[128];
+    std::snprintf(text, sizeof text, "Size:\t%ldx%ld\nLength:\t%.2f seconds", width, height, length);
+    return text;
+}
+
+} // namespace
+
+std::string MediaItemInfo(const std::string& path, ItemKind kind) {
+    switch (kind) {
+    case kVideo: return VideoInfo(path);
+    case kFolder: return "Folder";
+    default: return {}; // the audio tag reader is not available in this build
+    }
+}
+
+} // namespace controls::medialist
