@@ -23,8 +23,6 @@ using C = CCurveCtrl;
 constexpr COLORREF kWindow = 0xFFFFFF, kWindowText = 0x000000, kButtonFace = 0xF0F0F0, kButtonText = 0x000000,
                    kHighlight = 0xFF9933, kHighlightText = 0xFFFFFF;
 
-QColor Colour(COLORREF c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
-
 short& Radius(C& c) { return c.m_curve.radius; }
 bool& AutoSort(C& c) { return c.m_curve.autoSort; }
 bool& KeepInFrame(C& c) { return c.m_curve.keepInFrame; }
@@ -205,12 +203,7 @@ const ClassDesc& CCurveCtrl::Class() {
 }
 
 HRESULT CCurveCtrl::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    if (riid == uuidof<IReplayState>()) {
-        *ppv = static_cast<IReplayState*>(this);
-        AddRef();
-        return S_OK;
-    }
-    return CControl::QueryInterfaceExtra(riid, ppv);
+    return QueryReplayState(this, riid, ppv) ? S_OK : CControl::QueryInterfaceExtra(riid, ppv);
 }
 
 std::string CCurveCtrl::StateText() {
@@ -290,7 +283,7 @@ void CCurveCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
     QPainter& p = buffer.Painter();
     p.save();
     ui::Canvas canvas(p);
-    canvas.FillRect(r, Colour(m_clrFrameFill));
+    canvas.FillRect(r, controls::FromColorRef(m_clrFrameFill));
     m_curve.SetBounds(r.Width(), r.Height());
     const ui::Rect plot = m_curve.plot;
     canvas.FrameRect(plot, QColor(182, 182, 182));
@@ -298,11 +291,11 @@ void CCurveCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
     canvas.SetRasterOp(ui::RasterOp::And);
     for (float y : m_curve.horizontalGrid) {
         const int py = m_curve.ToPixel({0, y, 0}).y;
-        canvas.DottedLine({plot.left, py}, {plot.right, py}, Colour(m_clrGrid));
+        canvas.DottedLine({plot.left, py}, {plot.right, py}, controls::FromColorRef(m_clrGrid));
     }
     for (float x : m_curve.verticalGrid) {
         const int px = m_curve.ToPixel({x, 0, 0}).x;
-        canvas.DottedLine({px, plot.top}, {px, plot.bottom}, Colour(m_clrGrid));
+        canvas.DottedLine({px, plot.top}, {px, plot.bottom}, controls::FromColorRef(m_clrGrid));
     }
     canvas.SetRasterOp(ui::RasterOp::Copy);
     const unsigned canvasId = controls::LendCanvas(&p);
@@ -311,7 +304,7 @@ void CCurveCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
     controls::ReturnCanvas(canvasId);
     const auto& points = m_curve.points;
     if (!m_bOwnerDrawCurve && points.size() > 1) {
-        p.setPen(QPen(Colour(m_clrCurve), 1));
+        p.setPen(QPen(controls::FromColorRef(m_clrCurve), 1));
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             const ui::Point a = m_curve.ToPixel(points[i]), b = m_curve.ToPixel(points[i + 1]);
             p.drawLine(a.x, a.y, b.x, b.y);
@@ -329,19 +322,19 @@ void CCurveCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
             const COLORREF text = !marked ? m_clrNormalPointText : m_bFocus ? m_clrFocusedPointText : m_clrActivePointText;
             const QRect box(c.x - rad, c.y - rad, 2 * rad + 1, 2 * rad + 1);
             p.setPen(Qt::NoPen);
-            p.setBrush(Colour(fill));
+            p.setBrush(controls::FromColorRef(fill));
             if (m_bRoundPoints)
                 p.drawEllipse(box);
             else
-                p.fillRect(box, Colour(fill));
+                p.fillRect(box, controls::FromColorRef(fill));
             if (m_bNumberedPoints) {
                 ui::Rect t{c.x + 1 - 50, c.y - rad, c.x + 1 + 50, c.y + rad + 20};
                 canvas.DrawText(QString::number(i + 1), t, ui::DT_CENTER | ui::DT_SINGLELINE | ui::DT_NOCLIP,
-                                Colour(text));
+                                controls::FromColorRef(text));
             }
         }
     }
-    canvas.FrameRect(r, Colour(m_clrFrameBorder));
+    canvas.FrameRect(r, controls::FromColorRef(m_clrFrameBorder));
     if (m_curve.BandActive()) {
         canvas.SetRasterOp(ui::RasterOp::And);
         canvas.DottedFrame(m_curve.Band(), QColor(192, 192, 192));

@@ -18,8 +18,6 @@ namespace {
 
 using C = CMediaListCtrl;
 
-QColor Colour(COLORREF c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
-
 // A colour put that stores and redraws before its get, as this class orders them.
 void ColourRows(ClassDesc& d, const char* name, DISPID id, COLORREF C::*field, bool stock) {
     Member put{name, id, MemberKind::Put, VarType::Color, {}, {}, nullptr};
@@ -80,12 +78,7 @@ const ClassDesc& CMediaListCtrl::Class() {
 }
 
 HRESULT CMediaListCtrl::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    if (riid == uuidof<IReplayState>()) {
-        *ppv = static_cast<IReplayState*>(this);
-        AddRef();
-        return S_OK;
-    }
-    return CControl::QueryInterfaceExtra(riid, ppv);
+    return QueryReplayState(this, riid, ppv) ? S_OK : CControl::QueryInterfaceExtra(riid, ppv);
 }
 
 void CMediaListCtrl::SetDirectory(const std::string& folder) {
@@ -150,7 +143,7 @@ void CMediaListCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
         return;
     QPainter& p = buffer.Painter();
     ui::Canvas canvas(p);
-    canvas.FillRect(r, Colour(m_clrBackColor));
+    canvas.FillRect(r, controls::FromColorRef(m_clrBackColor));
     const Grid g = GridFor(r.Width(), r.Height());
     const QFont bold = controls::ArialFont(14, true), normal = controls::ArialFont(14);
     for (int index = m_firstColumn * g.rows; index >= 0 && index < int(m_items.size()); ++index) {
@@ -159,7 +152,7 @@ void CMediaListCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
         if (x >= r.right)
             break;
         if (index == m_selected)
-            canvas.FillRect({x + 2, y + 2, x + kCellWidth - 2, y + kCellHeight - 2}, Colour(m_clrSelectedColor));
+            canvas.FillRect({x + 2, y + 2, x + kCellWidth - 2, y + kCellHeight - 2}, controls::FromColorRef(m_clrSelectedColor));
         ui::Rect name{x + 48, y + 3, x + kCellWidth - 3, y + kCellHeight - 3};
         p.setFont(bold);
         canvas.DrawText(QString::fromStdString(m_items[index].name), name,

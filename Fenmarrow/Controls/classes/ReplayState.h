@@ -15,6 +15,15 @@ struct IReplayState : IUnknown {
 };
 SUITE_DEFINE_IID(IReplayState);
 
+// The QueryInterface step of a control that answers IReplayState.
+template <typename T> bool QueryReplayState(T* self, REFIID riid, void** ppv) {
+    if (riid != uuidof<IReplayState>())
+        return false;
+    *ppv = static_cast<IReplayState*>(self);
+    self->AddRef();
+    return true;
+}
+
 // A value from a table of the canvases lent to the host during an OwnerDraw event: the 32-bit
 // number the event passes names the painter until the event returns.
 class QPainter;

@@ -272,10 +272,7 @@ TEST_F(ControlsTool, ReplayedInput) {
     };
     for (const auto& c : cases) {
         const std::string events = scratch.File("events.txt");
-        std::FILE* f = std::fopen(events.c_str(), "w");
-        ASSERT_TRUE(f);
-        std::fputs(c.events, f);
-        std::fclose(f);
+        WriteText(events, c.events);
         Result r = RunCommand(Tool() + " replay " + c.progId + " --size " + c.size + " '" + events + "'");
         EXPECT_EQ(r.status, 0) << c.events;
         EXPECT_EQ(r.out.substr(0, r.out.find("_cx=")), c.fired) << c.events;
@@ -305,10 +302,7 @@ TEST_F(ControlsTool, CurveEditorReplays) {
     };
     for (const auto& c : cases) {
         const std::string events = scratch.File("curve.txt");
-        std::FILE* f = std::fopen(events.c_str(), "w");
-        ASSERT_TRUE(f);
-        std::fputs(c.events, f);
-        std::fclose(f);
+        WriteText(events, c.events);
         Result r = RunCommand(Tool() + " replay ZelmoControls.CurveCtrl.1 --size 200x200 '" + events + "'");
         EXPECT_EQ(r.status, 0) << c.events;
         std::istringstream lines(r.out);
@@ -337,11 +331,8 @@ TEST_F(ControlsTool, MultitrackViewReplays) {
                   .status,
               0);
     const std::string script = scratch.File("timeline.txt");
-    std::FILE* f = std::fopen(script.c_str(), "w");
-    ASSERT_TRUE(f);
-    std::fprintf(f, "track video\nclip start=0 %s\nclip start=3 %s\ntrack audio\nclip start=0 %s\n", video.c_str(),
-                 video.c_str(), audio.c_str());
-    std::fclose(f);
+    WriteText(script, "track video\nclip start=0 " + video + "\nclip start=3 " + video + "\ntrack audio\nclip start=0 " +
+                          audio + "\n");
     const std::string head = "view 0 150000000\nextent 300000000\n";
     struct Case {
         const char* events;
@@ -372,10 +363,7 @@ TEST_F(ControlsTool, MultitrackViewReplays) {
     };
     for (const auto& c : cases) {
         const std::string events = scratch.File("multitrack.txt");
-        f = std::fopen(events.c_str(), "w");
-        ASSERT_TRUE(f);
-        std::fputs(c.events, f);
-        std::fclose(f);
+        WriteText(events, c.events);
         Result r = RunCommand(Tool() + " replay ZelmoControls.MultitrackCtrl.1 --size 800x700 --timeline '" + script +
                               "' '" + events + "'");
         EXPECT_EQ(r.status, 0) << c.events;
@@ -424,10 +412,7 @@ TEST_F(ControlsTool, MediaListReplays) {
     };
     for (const auto& c : cases) {
         const std::string events = scratch.File("medialist.txt");
-        std::FILE* f = std::fopen(events.c_str(), "w");
-        ASSERT_TRUE(f);
-        std::fputs(c.events.c_str(), f);
-        std::fclose(f);
+        WriteText(events, c.events);
         Result r = RunCommand(Tool() + " replay Controls.MediaListCtrl.1 --size 760x500 '" + events + "'");
         EXPECT_EQ(r.status, 0) << c.events;
         EXPECT_EQ(r.out.substr(0, r.out.find("_cx=")), c.fired) << c.events;
