@@ -1,6 +1,7 @@
 // Details texts of the media browser's items (see MediaItemInfo.h).
 #include "medialist/MediaItemInfo.h"
 
+#include "AudioTagReader.h"
 #include "com/Com.h"
 #include "core/Automation.h"
 #include "editing/MediaDet.h"
@@ -45,13 +46,32 @@ std::string VideoInfo(const std::string& path) {
     return text;
 }
 
+std::string AudioInfo(const std::string& path) {
+    static const bool registered = [] {
+        tagreader::RegisterTagReaderClass();
+        return true;
+    }();
+    (void)registered;
+    ComPtr<IAudioTagReader> reader;
+    if (FAILED(CoCreateInstance(CLSID_AudioTagReader, nullptr, CLSCTX_INPROC_SERVER, uuidof<IAudioTagReader>(),
+                                reader.GetVoidAddress())))
+        return {};
+    // A file the reader cannot open keeps its description empty.
+    if (FAILED(reader->SetFilename(core::Bstr::FromUtf8(path))))
+        return {};
+    core::Bstr tags[5];
+    if (FAILED(reader->GetTagStrings(&tags[0], &tags[1], &tags[2], &tags[3], &tags[4])))
+        return {};
+    return "Title:\t" + tags[0].ToUtf8() + "\nArtist:\t" + tags[1].ToUtf8();
+}
+
 } // namespace
 
 std::string MediaItemInfo(const std::string& path, ItemKind kind) {
     switch (kind) {
     case kVideo: return VideoInfo(path);
     case kFolder: return "Folder";
-    default: return {}; // the audio tag reader is not available in this build
+    default: return AudioInfo(path);
     }
 }
 

@@ -7,8 +7,6 @@
 
 namespace controls::medialist {
 
-inline constexpr CLSID CLSID_AudioTagReader = MakeGuid("E0E38925-4864-4E36-B7C9-6C908F5289FF");
-
 std::string MediaItemInfo(const std::string& path, ItemKind kind);
 
 } // namespace controls::medialist

@@ -379,23 +379,26 @@ TEST_F(ControlsTool, MultitrackViewReplays) {
     }
 }
 
-// The media list at 760 x 500 over a folder made here (a 320 x 240 video of 3 s by ffmpeg, a WAV,
+// The media list at 760 x 500 over a folder made here (a 320 x 240 video of 3 s by ffmpeg, a tagged WAV,
 // a text file, a hidden file and a folder), then 45 files for the scroll range.
 TEST_F(ControlsTool, MediaListReplays) {
     const std::string dir = scratch.File("media");
     ASSERT_EQ(RunCommand("mkdir -p '" + dir + "/Clips' && ffmpeg -loglevel error -y -f lavfi -i "
                          "testsrc=size=320x240:rate=10:duration=3 -pix_fmt yuv420p '" + dir +
-                         "/clip.MP4' && ffmpeg -loglevel error -y -f lavfi -i sine=duration=1 '" + dir +
-                         "/song.Wav' && echo x > '" + dir + "/notes.txt' && touch '" + dir + "/.hidden.mp3' '" + dir +
+                         "/clip.MP4' && ffmpeg -loglevel error -y -f lavfi -i sine=duration=1 -metadata "
+                         "title='Canción uno' -metadata artist=Yo '" + dir + "/song.Wav' && echo x > '" + dir + "/notes.txt' && touch '" + dir + "/.hidden.mp3' '" + dir +
                          "/Clips/a.ogg'")
                   .status,
               0);
+    // The tags as ffprobe reads them.
+    EXPECT_EQ(RunCommand("ffprobe -v error -show_entries format_tags=title,artist -of csv=p=0 '" + dir + "/song.Wav'").out,
+              "Yo,Canción uno\n");
     const std::string many = scratch.File("many");
     ASSERT_EQ(RunCommand("mkdir -p '" + many + "' && cd '" + many + "' && for i in $(seq 10 54); do touch f$i.mp3; done")
                   .status,
               0);
     const std::string listing = "item 0 video clip.MP4\ndetails 0 Size:\\t320x240\\nLength:\\t3.00 seconds\n"
-                                "item 1 folder Clips\ndetails 1 Folder\nitem 2 audio song.Wav\ndetails 2 \n";
+                                "item 1 folder Clips\ndetails 1 Folder\nitem 2 audio song.Wav\ndetails 2 Title:\\tCanción uno\\nArtist:\\tYo\n";
     struct Case {
         std::string events, fired, state;
     } cases[] = {
