@@ -61,7 +61,14 @@ private:
 bool ReadTags(const std::string& path, std::array<std::string, 5>& tags) {
     tags = {};
     AVFormatContext* ctx = nullptr;
-    if (path.empty() || avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) < 0)
+    if (path.empty())
+        return false;
+    // Local files only: no other protocol, so a playlist named like a song opens nothing else.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = avformat_open_input(&ctx, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
         return false;
     for (int i = 0; i < 5; ++i)
         tags[i] = Tag(ctx, kKeys[i]);
