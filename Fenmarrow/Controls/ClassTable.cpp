@@ -4,10 +4,13 @@
 #include "ClassTable.h"
 
 #include "classes/AxisCtrl.h"
+#include "classes/CurveCtrl.h"
 #include "classes/ExButton.h"
 #include "classes/ExSliderCtrl.h"
 #include "classes/HeaderCtrl.h"
 #include "classes/KnobCtrl.h"
+#include "classes/MediaListCtrl.h"
+#include "classes/MultitrackCtrl.h"
 #include "classes/LevelMeter.h"
 #include "classes/TimeLineCtrl.h"
 
@@ -35,26 +38,6 @@ const ax::ClassDesc& AudioStripPage() {
                                            "Multitrack.AudioStripPage.1", "", "", "", "", false);
     return d;
 }
-const ax::ClassDesc& MultitrackCtrl() {
-    static const ax::ClassDesc d =
-        Pending("CMultitrackCtrl", "124C6523-1D39-428F-BF84-11C67DC72226", "ZelmoControls.MultitrackCtrl.1",
-                "IMultitrackCtrl", "1DC93385-3E06-4CE2-9F8E-DF6C8DC14646", "_IMultitrackCtrlEvents",
-                "E75C69A3-30C3-48A3-ACF5-93702FA3760D");
-    return d;
-}
-const ax::ClassDesc& CurveCtrl() {
-    static const ax::ClassDesc d =
-        Pending("CCurveCtrl", "AF4FCB63-4A35-4BB8-9C34-75A6750161A3", "ZelmoControls.CurveCtrl.1", "ICurveCtrl",
-                "E16D69D4-95C5-4666-8CC1-9B861E3528B0", "_ICurveCtrlEvents", "B2C1C2BA-AC99-46C0-9AD2-6411C0DFE4ED");
-    return d;
-}
-const ax::ClassDesc& MediaListCtrl() {
-    static const ax::ClassDesc d = Pending("CMediaListCtrl", "A146E3C5-78F3-455B-B19F-5A4A122EE229",
-                                           "Controls.MediaListCtrl.1", "IMediaListCtrl",
-                                           "C74FDFD6-C90E-4B06-A977-5D2BD8FD4171", "_IMediaListCtrlEvents",
-                                           "7B69E0BE-B509-4E31-8D2F-1CBDC03A7686");
-    return d;
-}
 const ax::ClassDesc& RackCtrl() {
     static const ax::ClassDesc d = Pending("CRackCtrl", "5A072368-F991-4CDA-B6F3-B9399CE71D24", "Multitrack.RackCtrl.1",
                                            "IRackCtrl", "3218B2FD-CB5F-4FE1-ACD6-78A0DCAE0A2F", "", "");
@@ -66,8 +49,8 @@ const ax::ClassDesc& RackCtrl() {
 std::span<const ax::ClassDesc* const> Classes() {
     static const ax::ClassDesc* const table[] = {
         &AudioStripPage(),       &CLevelMeter::Class(),   &CKnobCtrl::Class(),     &CAxisCtrl::Class(),
-        &MultitrackCtrl(),       &CurveCtrl(),            &CExButton::Class(),     &CExSliderCtrl::Class(),
-        &CHeaderCtrl::Class(),   &MediaListCtrl(),        &RackCtrl(),             &CTimeLineCtrl::Class(),
+        &CMultitrackCtrl::Class(),     &CCurveCtrl::Class(),          &CExButton::Class(),     &CExSliderCtrl::Class(),
+        &CHeaderCtrl::Class(),   &CMediaListCtrl::Class(),      &RackCtrl(),             &CTimeLineCtrl::Class(),
     };
     return table;
 }

@@ -7,11 +7,16 @@
 //   shot PROGID OUT.png [--size WxH] [--focus] [NAME=VALUE]...
 //   timetext --mode M --units U [--beats B] [--per-beat P] (POSITION | --parse TEXT |
 //            --step CARET DELTA TEXT | --ticks)
-//   replay PROGID [--size WxH] EVENTS        runs input events and prints the events fired
+//   replay PROGID [--size WxH] [--timeline SCRIPT] EVENTS
+//                                            runs input events and prints the events fired
 #include "OffscreenSite.h"
 #include "PropertyText.h"
 
 #include "ClassTable.h"
+#include "classes/ReplayState.h"
+#include "multitrack/FileDrag.h"
+#include "DecodedAudioClip.h"
+#include "TimelineScript.h"
 #include "com/Com.h"
 #include "common/TimeString.h"
 #include "core/Text.h"
@@ -41,7 +46,7 @@ int Usage() {
                  "     controls-tool shot PROGID SALIDA.png [--size AxB] [--focus] [NOMBRE=VALOR]...\n"
                  "     controls-tool timetext --mode M --units U [--beats B] [--per-beat P]\n"
                  "                    (POSICION | --parse TEXTO | --step CURSOR DELTA TEXTO | --ticks)\n"
-                 "     controls-tool replay PROGID [--size AxB] EVENTOS\n";
+                 "     controls-tool replay PROGID [--size AxB] [--timeline GUION] EVENTOS\n";
     return 2;
 }
 
@@ -356,17 +361,35 @@ bool SaveShot(tool::OffscreenSite& site, const std::string& path) {
     return site.Shot().save(QString::fromStdString(path), "PNG");
 }
 
+// Invokes a method of one object argument by name.
+HRESULT CallMethod(ax::CControl& control, const char* name, IUnknown* argument) {
+    std::u16string wide = core::Utf8ToUtf16(name);
+    LPOLESTR names[1] = {wide.data()};
+    DISPID id = 0;
+    HRESULT hr = control.GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+    if (FAILED(hr))
+        return hr;
+    VARIANT arg;
+    VariantInit(&arg);
+    arg.vt = VT_UNKNOWN;
+    arg.punkVal = argument;
+    DISPPARAMS params{&arg, nullptr, 1, 0};
+    return control.Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+}
+
 int Replay(int argc, char** argv) {
     if (argc < 4)
         return Usage();
     const std::string progId = argv[2];
     int w = 100, h = 30;
-    std::string eventsPath;
+    std::string eventsPath, scriptPath;
     for (int i = 3; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--size" && i + 1 < argc) {
             if (!ParseSize(argv[++i], w, h))
                 return Fail(std::string("tamaño no válido: ") + argv[i]);
+        } else if (a == "--timeline" && i + 1 < argc) {
+            scriptPath = argv[++i];
         } else {
             eventsPath = a;
         }
@@ -379,6 +402,25 @@ int Replay(int argc, char** argv) {
         return 1;
     c.control->SetSize(w, h);
     tool::OffscreenSite site(*c.control, std::cout);
+    ComPtr<ITimeline> timeline;
+    if (!scriptPath.empty()) {
+        ravelin::script::ScriptError error;
+        HRESULT hr = ravelin::script::BuildTimelineFromFile(scriptPath, ravelin::tool::CreateDecodedAudioClip,
+                                                            timeline.GetAddressOf(), &error);
+        if (FAILED(hr))
+            return Fail(scriptPath + (error.line ? ":" + std::to_string(error.line) : std::string()) + ": " +
+                        (error.message.empty() ? tool::HResultText(hr) : error.message));
+        if (FAILED(hr = CallMethod(*c.control, "Attach", timeline.Get())))
+            return Fail(progId + ": no se puede asociar la línea de tiempo (" + tool::HResultText(hr) + ")");
+    }
+    // The timeline and its tracks hold each other until cleared.
+    struct ClearAtEnd {
+        ComPtr<ITimeline>& t;
+        ~ClearAtEnd() {
+            if (t)
+                t->Clear();
+        }
+    } clearAtEnd{timeline};
     site.Shot(); // the first paint lays the control out
     std::string line;
     int number = 0;
@@ -435,6 +477,19 @@ int Replay(int argc, char** argv) {
                                                  : ax::MouseAction::DoubleClick;
             if (!point(a))
                 return bad();
+        } else if ((cmd == "drag" || cmd == "drop") && wv.size() == 5) {
+            long long kind = 0, x = 0, y = 0;
+            if (!ParseLong(wv[2].c_str(), kind) || !ParseLong(wv[3].c_str(), x) || !ParseLong(wv[4].c_str(), y))
+                return bad();
+            FileDragBlock block;
+            if (!block.Set(wv[1], uint16_t(kind)))
+                return Fail(wv[1] + ": la ruta es demasiado larga para arrastrarla");
+            ComPtr<IFileDragTarget> target;
+            long answer = 0;
+            if (SUCCEEDED(c.unknown->QueryInterface(uuidof<IFileDragTarget>(), target.GetVoidAddress())))
+                answer = target->OnFileDrag(cmd == "drag" ? kFileDragQuery : kFileDragDrop, int(x), int(y), block);
+            std::cout << cmd << " " << answer << "\n";
+            site.Shot();
         } else if (cmd == "wheel" && wv.size() == 2) {
             long long d = 0;
             if (!ParseLong(wv[1].c_str(), d))
@@ -466,6 +521,9 @@ int Replay(int argc, char** argv) {
     if (g_cancel)
         return Fail("cancelado");
     std::cout << tool::PersistedProperties(*c.control);
+    ComPtr<IReplayState> state;
+    if (SUCCEEDED(c.unknown->QueryInterface(uuidof<IReplayState>(), state.GetVoidAddress())))
+        std::cout << state->StateText();
     return 0;
 }
 

@@ -14,6 +14,9 @@ namespace controls {
 inline const QColor kBackground(16, 74, 168);
 inline const QColor kLineColor(204, 225, 235);
 
+// A colour of the platform's 0x00BBGGRR form.
+inline QColor FromColorRef(unsigned long c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
+
 // A font whose cell (ascent plus descent) is `height` pixels, as a positive font height asks.
 QFont ArialFont(int height, bool bold = false);
 

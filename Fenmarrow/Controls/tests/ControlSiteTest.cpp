@@ -1,6 +1,7 @@
 // Controls hosted in Qt widgets through the site: initial properties from a dialog's
 // initialisation data, keys (arrows included), the inline edit box, clicks, events by control id
 // and dispatch identifier, and the view-change path while hidden.
+#include "SiteTestSupport.h"
 #include "ClassTable.h"
 #include "classes/ExButton.h"
 #include "classes/KnobCtrl.h"
@@ -29,14 +30,7 @@ struct Fired {
 class ControlSiteTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "controls_site_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-        for (const ax::ClassDesc* c : controls::Classes())
-            if (c->create)
-                com::RegisterLocalClass(c->clsid, c->create);
+        controlstest::StartSiteApplication();
     }
     void SetUp() override {
         host = std::make_unique<QWidget>();

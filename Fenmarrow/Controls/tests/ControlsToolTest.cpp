@@ -23,6 +23,7 @@ class ControlsTool : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(std::system((Bin("regsvr") + " -s " + Bin("libcontrols.so")).c_str()), 0);
+        ASSERT_EQ(std::system((Bin("regsvr") + " -s " + Bin("libRavelin.so")).c_str()), 0);
     }
     // The generator's streams of a version into the scratch folder.
     void MakeStreams(const std::string& dir, const char* version) {
@@ -67,8 +68,9 @@ TEST_F(ControlsTool, ListsTheTwelveClasses) {
         ok += line.size() > 3 && line.compare(line.size() - 3, 3, " ok") == 0;
         failed += line.find(" failed 0x80040111") != std::string::npos;
     }
-    EXPECT_EQ(ok, 7) << r.out;
-    EXPECT_EQ(failed, 5) << r.out;
+    EXPECT_EQ(ok, 10) << r.out;
+    EXPECT_EQ(failed, 2) << r.out;
+    EXPECT_NE(r.out.find("ZelmoControls.CurveCtrl.1 {AF4FCB63-4A35-4BB8-9C34-75A6750161A3} ok"), std::string::npos);
     EXPECT_NE(r.out.find("ZelmoControls.TimeLineCtrl.1 {B2E69094-CDA1-455A-9F0F-F50A22357D4E} ok"), std::string::npos);
 }
 
@@ -270,13 +272,159 @@ TEST_F(ControlsTool, ReplayedInput) {
     };
     for (const auto& c : cases) {
         const std::string events = scratch.File("events.txt");
-        std::FILE* f = std::fopen(events.c_str(), "w");
-        ASSERT_TRUE(f);
-        std::fputs(c.events, f);
-        std::fclose(f);
+        WriteText(events, c.events);
         Result r = RunCommand(Tool() + " replay " + c.progId + " --size " + c.size + " '" + events + "'");
         EXPECT_EQ(r.status, 0) << c.events;
         EXPECT_EQ(r.out.substr(0, r.out.find("_cx=")), c.fired) << c.events;
+    }
+}
+
+// The curve editor at 200 x 200: the events other than the owner-draw ones, and the points.
+TEST_F(ControlsTool, CurveEditorReplays) {
+    struct Case {
+        const char* events;
+        const char* fired;
+        const char* state;
+    } cases[] = {
+        {"down 100 100\nup 100 100\n", "event PointAdded 1 0.5 0.5\nevent FocusChanged 1\n",
+         "active 1\npoint 0 0 0 4\npoint 1 0.5 0.5 1\npoint 2 1 0 4\n"},
+        {"rdown 8 192\nrdown 192 192\n", "", "active 0\npoint 0 0 0 4\npoint 1 1 0 4\n"},
+        {"down 100 100\nup 100 100\nkey Delete\nkey Delete\nkey Delete\n",
+         "event PointAdded 1 0.5 0.5\nevent FocusChanged 1\nevent PointDeleted 1\nevent PointDeleted 1\n"
+         "event FocusChanged 0\nevent FocusChanged 0\n",
+         "active 0\npoint 0 0 0 4\n"},
+        {"put MinPointCount 4\nput MaxPointCount 1\n",
+         "event PointAdded 0 0 0\nevent FocusChanged 0\nevent PointAdded 0 0 0\nevent FocusChanged 0\n",
+         "active 0\npoint 0 0 0 0\n"},
+        {"put Static TRUE\ndown 100 100\nmove 120 120\nup 120 120\ndown 8 192\nmove 50 50\nup 50 50\n", "",
+         "active 0\npoint 0 0 0 4\npoint 1 1 0 4\n"},
+        {"call Reset\nkey Delete\nkey Left\n", "", "active -1\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string events = scratch.File("curve.txt");
+        WriteText(events, c.events);
+        Result r = RunCommand(Tool() + " replay ZelmoControls.CurveCtrl.1 --size 200x200 '" + events + "'");
+        EXPECT_EQ(r.status, 0) << c.events;
+        std::istringstream lines(r.out);
+        std::string fired, state;
+        bool afterProperties = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("event ", 0) == 0 && line.rfind("event OwnerDraw ", 0) != 0)
+                fired += line + "\n";
+            if (afterProperties)
+                state += line + "\n";
+            afterProperties = afterProperties || line.rfind("Static=", 0) == 0;
+        }
+        EXPECT_EQ(fired, c.fired) << c.events;
+        EXPECT_EQ(state, c.state) << c.events;
+        EXPECT_NE(r.out.find("event OwnerDraw 1 1 1 199 199\n"), std::string::npos);
+    }
+}
+
+// The multitrack view at 800 x 700 over a video track (A: 4 s at 0, B: 4 s at 3 s) and an audio
+// track (3 s at 0), clips made by ffmpeg: rows of 100 pixels, 15 s over 783 pixels.
+TEST_F(ControlsTool, MultitrackViewReplays) {
+    const std::string video = scratch.File("v.mp4"), audio = scratch.File("a.wav");
+    ASSERT_EQ(RunCommand("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=10:duration=4 "
+                         "-pix_fmt yuv420p '" + video + "' && ffmpeg -loglevel error -y -f lavfi -i sine=duration=3 '" +
+                         audio + "'")
+                  .status,
+              0);
+    const std::string script = scratch.File("timeline.txt");
+    WriteText(script, "track video\nclip start=0 " + video + "\nclip start=3 " + video + "\ntrack audio\nclip start=0 " +
+                          audio + "\n");
+    const std::string head = "view 0 150000000\nextent 300000000\n";
+    struct Case {
+        const char* events;
+        const char* fired; // the notifications and file requests
+        std::string state; // after the persisted properties, from the cursor on
+    } cases[] = {
+        // 9 pixels right of B's start, in the top 32 pixels of A's row: a transition request.
+        {"down 165 10\nup 165 10\n", "OnCoreNotification 200 unk\n",
+         "cursor 0\nselected-track 0\nselection\ntrack 0 video\nclip 1 0 40000000 0 40000000\n"
+         "clip 2 30000000 70000000 0 40000000\ntrack 1 audio\nclip 3 0 30000000 0 30000000\n"},
+        // B dragged onto the audio row: moved in time only (x 206 to time), still on the video track.
+        {"down 250 50\nmove 300 150\nup 300 150\n", "OnCoreNotification 2 unk\nOnCoreNotification 1 unk\n",
+         "cursor 47892720\nselected-track 0\nselection 2\ntrack 0 video\nclip 1 0 40000000 0 40000000\n"
+         "clip 2 39463601 79463601 0 40000000\ntrack 1 audio\nclip 3 0 30000000 0 30000000\n"},
+        // The audio clip's left edge 78 pixels to the right.
+        {"down 0 150\nmove 78 150\nup 78 150\n", "OnCoreNotification 2 unk\nOnCoreNotification 1 unk\n",
+         "cursor 0\nselected-track 0\nselection\ntrack 0 video\nclip 1 0 40000000 0 40000000\n"
+         "clip 2 30000000 70000000 0 40000000\ntrack 1 audio\nclip 3 14942528 30000000 14942528 30000000\n"},
+        // Delete removes the selected clip and empties the selection.
+        {"down 100 150\nup 100 150\nkey Delete\n",
+         "OnCoreNotification 2 unk\nOnCoreNotification 1 unk\nOnCoreNotification 2 unk\nOnCoreNotification 1 unk\n",
+         "cursor 19157088\nselected-track 1\nselection\ntrack 0 video\nclip 1 0 40000000 0 40000000\n"
+         "clip 2 30000000 70000000 0 40000000\ntrack 1 audio\n"},
+        // A dragged path moves cursor and selected track, and its drop asks for the file.
+        {"drag /x/y.mp4 1 400 150\ndrop /x/y.mp4 1 400 150\n", "AddFileRequest /x/y.mp4\n",
+         "cursor 76628352\nselected-track 1\nselection\ntrack 0 video\nclip 1 0 40000000 0 40000000\n"
+         "clip 2 30000000 70000000 0 40000000\ntrack 1 audio\nclip 3 0 30000000 0 30000000\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string events = scratch.File("multitrack.txt");
+        WriteText(events, c.events);
+        Result r = RunCommand(Tool() + " replay ZelmoControls.MultitrackCtrl.1 --size 800x700 --timeline '" + script +
+                              "' '" + events + "'");
+        EXPECT_EQ(r.status, 0) << c.events;
+        std::istringstream lines(r.out);
+        std::string fired;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("event ", 0) == 0 && line.rfind("event ViewSecChanged ", 0) != 0)
+                fired += line.substr(6) + "\n";
+        EXPECT_EQ(fired, c.fired) << c.events;
+        const auto at = r.out.find("view ");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.substr(at), head + c.state) << c.events;
+    }
+}
+
+// The media list at 760 x 500 over a folder made here (a 320 x 240 video of 3 s by ffmpeg, a tagged WAV,
+// a text file, a hidden file and a folder), then 45 files for the scroll range.
+TEST_F(ControlsTool, MediaListReplays) {
+    const std::string dir = scratch.File("media");
+    ASSERT_EQ(RunCommand("mkdir -p '" + dir + "/Clips' && ffmpeg -loglevel error -y -f lavfi -i "
+                         "testsrc=size=320x240:rate=10:duration=3 -pix_fmt yuv420p '" + dir +
+                         "/clip.MP4' && ffmpeg -loglevel error -y -f lavfi -i sine=duration=1 -metadata "
+                         "title='Canción uno' -metadata artist=Yo '" + dir + "/song.Wav' && echo x > '" + dir + "/notes.txt' && touch '" + dir + "/.hidden.mp3' '" + dir +
+                         "/Clips/a.ogg'")
+                  .status,
+              0);
+    // The tags as ffprobe reads them.
+    EXPECT_EQ(RunCommand("ffprobe -v error -show_entries format_tags=title,artist -of csv=p=0 '" + dir + "/song.Wav'").out,
+              "Yo,Canción uno\n");
+    const std::string many = scratch.File("many");
+    ASSERT_EQ(RunCommand("mkdir -p '" + many + "' && cd '" + many + "' && for i in $(seq 10 54); do touch f$i.mp3; done")
+                  .status,
+              0);
+    const std::string listing = "item 0 video clip.MP4\ndetails 0 Size:\\t320x240\\nLength:\\t3.00 seconds\n"
+                                "item 1 folder Clips\ndetails 1 Folder\nitem 2 audio song.Wav\ndetails 2 Title:\\tCanción uno\\nArtist:\\tYo\n";
+    struct Case {
+        std::string events, fired, state;
+    } cases[] = {
+        {"call SetDirectory " + dir + "\n", "", "folder " + dir + "\nselected 0\nscroll 0 0\n" + listing},
+        {"call SetDirectory " + dir + "\ndown 10 110\nup 10 110\n", "",
+         "folder " + dir + "\nselected 2\nscroll 0 0\n" + listing},
+        {"call SetDirectory " + dir + "//\ndblclick 10 60\n", "event FolderChanged " + dir + "/Clips\n",
+         "folder " + dir + "/Clips\nselected 1\nscroll 0 0\n"},
+        {"call SetDirectory " + dir + "\ndblclick 10 110\n", "event FileOpen " + dir + "/song.Wav\n",
+         "folder " + dir + "\nselected 2\nscroll 0 0\n" + listing},
+        {"call AddSupportedExtension ogg\ncall SetDirectory " + dir + "/Clips\n", "",
+         "folder " + dir + "/Clips\nselected 0\nscroll 0 0\nitem 0 audio a.ogg\ndetails 0 \n"},
+        {"call SetDirectory " + many + "\ndown -5 -5\n", "", "folder " + many + "\nselected 0\nscroll 0 4\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string events = scratch.File("medialist.txt");
+        WriteText(events, c.events);
+        Result r = RunCommand(Tool() + " replay Controls.MediaListCtrl.1 --size 760x500 '" + events + "'");
+        EXPECT_EQ(r.status, 0) << c.events;
+        EXPECT_EQ(r.out.substr(0, r.out.find("_cx=")), c.fired) << c.events;
+        const auto at = r.out.find("folder ");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        std::string state = r.out.substr(at);
+        if (c.state.find("scroll 0 4") != std::string::npos)
+            state = state.substr(0, state.find("item "));
+        EXPECT_EQ(state, c.state) << c.events;
     }
 }
 

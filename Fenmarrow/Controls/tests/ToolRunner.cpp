@@ -1,6 +1,8 @@
 // Test helpers: commands, scratch folders, files and pixels.
 #include "ToolRunner.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +59,17 @@ std::string Pixel(const std::string& png, int x, int y) {
                    "}.r)],%[fx:round(255*p{" + std::to_string(x) + "," + std::to_string(y) + "}.g)],%[fx:round(255*p{" +
                    std::to_string(x) + "," + std::to_string(y) + "}.b)]' info:");
     return r.out;
+}
+
+} // namespace controlstest
+
+namespace controlstest {
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_TRUE(f) << path;
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
 }
 
 } // namespace controlstest

@@ -27,6 +27,8 @@ private:
     std::string m_path;
 };
 std::string ReadFile(const std::string& path);
+// Writes the text to a new file (the test fails where it cannot).
+void WriteText(const std::string& path, const std::string& text);
 // The colour of one pixel of a picture as ImageMagick reads it: "R,G,B".
 std::string Pixel(const std::string& png, int x, int y);
 

@@ -1,0 +1,103 @@
+// The multitrack view hosted in a widget, offscreen: a click through QTest selects a clip and
+// moves the cursor, the rows are painted with their gradients, and a path dragged to a screen
+// point reaches the view under it (cursor and selected track first, then AddFileRequest).
+#include "SiteTestSupport.h"
+#include "ClassTable.h"
+#include "RavelinTestSupport.h"
+#include "classes/MultitrackCtrl.h"
+#include "multitrack/SendFileDrag.h"
+
+#include "activex/qt/ControlSite.h"
+#include "com/Com.h"
+#include "core/Text.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace ravelin::test;
+
+class MultitrackSiteTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        controlstest::StartSiteApplication();
+    }
+    void SetUp() override {
+        RegisterServer();
+        timeline = Make<ITimeline>(CLSID_Timeline);
+        video = MakeTrack(TRACKTYPE_VIDEO);
+        audio = MakeTrack(TRACKTYPE_AUDIO);
+        timeline->AddTrack(-1, video.Get());
+        timeline->AddTrack(-1, audio.Get());
+        video->AddClip(0, Fixed(40'000'000).Get(), &clip);
+        host = std::make_unique<QWidget>();
+        host->resize(800, 700);
+        host->show();
+        HRESULT hr = E_FAIL;
+        site = ax::ControlSite::Create(host.get(), CLSID_MultitrackCtrl, 7, QRect(0, 0, 800, 700), &hr);
+        ASSERT_EQ(hr, S_OK);
+        site->SetEventHandler([this](int, DISPID id, const DISPPARAMS& p) {
+            if (id == 3 && p.cArgs == 1 && p.rgvarg[0].vt == VT_BSTR)
+                requested.push_back(core::BstrToUtf8(p.rgvarg[0].bstrVal));
+        });
+        control = static_cast<CMultitrackCtrl*>(static_cast<ax::CControl*>(site->Control()));
+        ASSERT_EQ(control->Attach(timeline.Get()), S_OK);
+    }
+    void TearDown() override {
+        host.reset();
+        if (timeline)
+            timeline->Clear();
+    }
+    ComPtr<ITimeline> timeline;
+    ComPtr<ITimelineTrack> video, audio;
+    ULONGLONG clip = 0;
+    std::unique_ptr<QWidget> host;
+    ax::ControlSite* site = nullptr;
+    CMultitrackCtrl* control = nullptr;
+    std::vector<std::string> requested;
+};
+
+TEST_F(MultitrackSiteTest, ClickSelectsAndRowsArePainted) {
+    QTest::mouseClick(site, Qt::LeftButton, Qt::NoModifier, QPoint(100, 50));
+    EXPECT_EQ(control->m_view.Selection(), std::vector<ULONGLONG>{clip});
+    EXPECT_EQ(control->m_view.Cursor(), control->m_view.XToTime(100));
+    QTest::mouseClick(site, Qt::LeftButton, Qt::NoModifier, QPoint(500, 150));
+    EXPECT_TRUE(control->m_view.Selection().empty());
+    EXPECT_EQ(control->m_view.SelectedTrack(), 1);
+    const QImage shot = site->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(600, 100), QColor(222, 200, 158)); // the selected row's top
+    EXPECT_EQ(shot.pixelColor(600, 0), QColor(158, 200, 222));   // the other row's top
+    EXPECT_EQ(shot.pixelColor(600, 400), QColor(158, 200, 222)); // below the rows
+    // Delete through the widget's key handling.
+    QTest::mouseClick(site, Qt::LeftButton, Qt::NoModifier, QPoint(100, 50));
+    QTest::keyClick(site, Qt::Key_Delete);
+    long count = -1;
+    video->GetClipCount(&count);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(control->m_view.Selection().empty());
+}
+
+TEST_F(MultitrackSiteTest, DraggedPathReachesTheViewUnderTheCursor) {
+    FileDragBlock block;
+    ASSERT_TRUE(block.Set("/media/clip.mp4", 1));
+    const QPoint at = site->mapToGlobal(QPoint(400, 150));
+    EXPECT_EQ(controls::SendFileDrag(at, kFileDragQuery, block), 1);
+    EXPECT_EQ(control->m_view.Cursor(), control->m_view.XToTime(400));
+    EXPECT_EQ(control->m_view.SelectedTrack(), 1);
+    EXPECT_TRUE(requested.empty());
+    EXPECT_EQ(controls::SendFileDrag(at, kFileDragDrop, block), 1);
+    EXPECT_EQ(requested, std::vector<std::string>{"/media/clip.mp4"});
+    EXPECT_EQ(controls::SendFileDrag(at, 5, block), 0);
+    // Outside every control: nobody answers.
+    EXPECT_EQ(controls::SendFileDrag(site->mapToGlobal(QPoint(5000, 5000)), kFileDragQuery, block), 0);
+    // A path longer than the block holds is not taken.
+    EXPECT_FALSE(block.Set(std::string(kFileDragMaxPath + 1, 'a'), 1));
+    EXPECT_EQ(block.path, "/media/clip.mp4");
+}
+
+} // namespace
