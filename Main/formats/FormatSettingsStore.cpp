@@ -3,6 +3,9 @@
 
 #include "core/Guid.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 std::string Section(const std::string& device, const std::string& format) { return device + "\\" + format; }
@@ -20,6 +23,16 @@ bool Offers(CTargetHandler& handler, const GUID& id, bool video) {
             return true;
     }
     return false;
+}
+
+// A stored value is taken when it is the selected profile's own or one the settings dialog
+// offers; anything else (a damaged or hand-edited store) leaves the profile's value.
+bool Allowed(LONG value, LONG own, const std::vector<int>& offered) {
+    return value == own || std::find(offered.begin(), offered.end(), value) != offered.end();
+}
+
+LONG Stored(const registry::ProfileSettings& profile, const std::string& s, const char* name, LONG own) {
+    return LONG(int(profile.GetProfileInt(s, name, int(own))));
 }
 
 } // namespace
@@ -52,13 +65,37 @@ bool LoadFormatSettings(CTargetHandler& handler, const registry::ProfileSettings
         v.encoder = *g;
     if (auto g = core::GuidFromString(profile.GetProfileString(s, "AudioEncoder")); g && Offers(handler, *g, false))
         a.encoder = *g;
-    v.resizeMode = LONG(int(profile.GetProfileInt(s, "ResizeMode", int(v.resizeMode))));
-    v.width = LONG(int(profile.GetProfileInt(s, "Width", int(v.width))));
-    v.height = LONG(int(profile.GetProfileInt(s, "Height", int(v.height))));
-    v.frameRate = LONG(int(profile.GetProfileInt(s, "FrameRate", int(v.frameRate))));
-    v.bitrate = LONG(int(profile.GetProfileInt(s, "VideoBitrate", int(v.bitrate))));
-    a.sampleRate = LONG(int(profile.GetProfileInt(s, "SampleRate", int(a.sampleRate))));
-    a.bitrate = LONG(int(profile.GetProfileInt(s, "AudioBitrate", int(a.bitrate))));
+    const VideoSettings own = v;
+    const AudioSettings ownAudio = a;
+    handler.m_video.encoder = v.encoder; // the lists below follow the chosen encoders
+    handler.m_audio.encoder = a.encoder;
+
+    const LONG mode = Stored(profile, s, "ResizeMode", own.resizeMode);
+    const Resolution size{Stored(profile, s, "Width", own.width), Stored(profile, s, "Height", own.height)};
+    std::vector<Resolution> sizes;
+    handler.GetResolutions(sizes);
+    const bool ownSize = size == Resolution{own.width, own.height};
+    if (mode >= 0 && mode <= 2 && (ownSize || std::find(sizes.begin(), sizes.end(), size) != sizes.end())) {
+        v.resizeMode = ownSize ? mode : (size.width != 0 ? 1 : 0);
+        v.width = size.width;
+        v.height = size.height;
+    }
+    std::vector<int> offered;
+    handler.GetFrameRates(offered);
+    if (LONG rate = Stored(profile, s, "FrameRate", own.frameRate); Allowed(rate, own.frameRate, offered))
+        v.frameRate = rate;
+    int lo = 0, hi = 0;
+    handler.GetVideoBitrateRange(lo, hi);
+    if (LONG rate = Stored(profile, s, "VideoBitrate", own.bitrate); rate == own.bitrate || (rate >= lo && rate <= hi && lo < hi))
+        v.bitrate = rate;
+    offered.clear();
+    handler.GetSampleRates(offered);
+    if (LONG rate = Stored(profile, s, "SampleRate", ownAudio.sampleRate); Allowed(rate, ownAudio.sampleRate, offered))
+        a.sampleRate = rate;
+    offered.clear();
+    handler.GetAudioBitrates(offered);
+    if (LONG rate = Stored(profile, s, "AudioBitrate", ownAudio.bitrate); Allowed(rate, ownAudio.bitrate, offered))
+        a.bitrate = rate;
     handler.m_video = v;
     handler.m_audio = a;
     return true;

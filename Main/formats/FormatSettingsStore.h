@@ -1,6 +1,8 @@
 // Keeps a format handler's current settings between runs: its profile index and the video and
 // audio settings, in the program's profile under "<device name>\<format name>". Loading
-// ignores a profile index outside the list and encoder identifiers the handler does not offer.
+// ignores a profile index outside the list and encoder identifiers the handler does not offer,
+// and takes a stored size, frame rate, sample rate or bit rate only when it is the selected
+// profile's own or one the settings dialog offers for the chosen encoders.
 #pragma once
 
 #include "handlers/TargetHandler.h"

@@ -6,9 +6,9 @@
 #include "bits/BitReader.h"
 #include "bits/BitWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 namespace oltaric {
 
@@ -30,19 +30,29 @@ bool WriteEntryPointFile(const std::string& path, std::uint8_t kind, const std::
     return std::fclose(f) == 0 && ok;
 }
 
+std::size_t MaxEntryPointFileSize() {
+    return 1 + std::size_t(MAX_EP_FINE) * 4;
+}
+
+void ParseEntryPoints(std::span<const std::uint8_t> bytes, std::uint8_t& kind, std::vector<std::uint32_t>& pts) {
+    pts.clear();
+    kind = 0;
+    if (bytes.empty())
+        return;
+    bits::BitReader r(bytes.first(std::min(bytes.size(), MaxEntryPointFileSize())));
+    kind = r.U8();
+    while (r.Remaining() >= 4 && pts.size() < MAX_EP_FINE)
+        pts.push_back(r.LE32());
+}
+
 bool ReadEntryPointFile(const std::string& path, std::uint8_t& kind, std::vector<std::uint32_t>& pts) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    pts.clear();
-    kind = 0;
-    if (data.empty())
-        return true;
-    bits::BitReader r(data);
-    kind = r.U8();
-    while (r.Remaining() >= 4 && pts.size() < MAX_EP_FINE)
-        pts.push_back(r.LE32());
+    std::vector<std::uint8_t> data(MaxEntryPointFileSize());
+    in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()));
+    data.resize(std::size_t(in.gcount()));
+    ParseEntryPoints(data, kind, pts);
     return true;
 }
 

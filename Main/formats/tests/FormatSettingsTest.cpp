@@ -141,3 +141,55 @@ TEST(FormatSettingsStore, SettingsSurviveARestart) {
     profile.WriteProfileInt(std::string("Mi PC\\") + h[FORMAT_3GP].GetFormatName(), "Profile", 99);
     EXPECT_FALSE(LoadFormatSettings(h[FORMAT_3GP], profile, "Mi PC", h[FORMAT_3GP].GetFormatName()));
 }
+
+// Values the settings dialog never offers (a damaged or edited store) leave the profile's own;
+// values it offers are taken.
+TEST(FormatSettingsStore, ValuesTheDialogDoesNotOfferAreIgnored) {
+    registry::ProfileSettings profile("Castrona", "SarvodanRangos");
+    const std::string section = "Mi PC\\MPEG-4 stored";
+    const struct {
+        const char* name;
+        int value;
+        bool taken;
+    } cases[] = {
+        {"Width", 100000, false},       {"Width", -640, false},          {"Height", 2147483647, false},
+        {"Width", 1280, false},         {"FrameRate", 0x7fffffff, false}, {"FrameRate", -1, false},
+        {"FrameRate", 2500, true},      {"SampleRate", -44100, false},    {"SampleRate", 1, false},
+        {"SampleRate", 48000, true},    {"VideoBitrate", -5, false},      {"VideoBitrate", 2000000000, false},
+        {"ResizeMode", 7, false},       {"ResizeMode", -1, false},
+    };
+    for (const auto& c : cases) {
+        Handlers h;
+        CTargetHandler& mp4 = h[FORMAT_MPEG4];
+        SaveFormatSettings(mp4, profile, "Mi PC", "MPEG-4 stored");
+        profile.WriteProfileInt(section, c.name, c.value);
+        CTargetHandler& fresh = h[FORMAT_MPEG4];
+        const VideoSettings video = fresh.m_video;
+        const AudioSettings audio = fresh.m_audio;
+        ASSERT_TRUE(LoadFormatSettings(fresh, profile, "Mi PC", "MPEG-4 stored")) << c.name;
+        const std::string n = c.name;
+        const LONG got = n == "Width"          ? fresh.m_video.width
+                         : n == "Height"       ? fresh.m_video.height
+                         : n == "FrameRate"    ? fresh.m_video.frameRate
+                         : n == "SampleRate"   ? fresh.m_audio.sampleRate
+                         : n == "VideoBitrate" ? fresh.m_video.bitrate
+                                               : fresh.m_video.resizeMode;
+        const LONG own = n == "Width"          ? video.width
+                         : n == "Height"       ? video.height
+                         : n == "FrameRate"    ? video.frameRate
+                         : n == "SampleRate"   ? audio.sampleRate
+                         : n == "VideoBitrate" ? video.bitrate
+                                               : video.resizeMode;
+        EXPECT_EQ(got, c.taken ? LONG(c.value) : own) << c.name << " = " << c.value;
+    }
+    // A whole size the dialog offers is taken with its resize mode.
+    Handlers h;
+    CTargetHandler& mp4 = h[FORMAT_MPEG4];
+    SaveFormatSettings(mp4, profile, "Mi PC", "MPEG-4 stored");
+    profile.WriteProfileInt(section, "Width", 640);
+    profile.WriteProfileInt(section, "Height", 480);
+    ASSERT_TRUE(LoadFormatSettings(mp4, profile, "Mi PC", "MPEG-4 stored"));
+    EXPECT_EQ(mp4.m_video.width, 640);
+    EXPECT_EQ(mp4.m_video.height, 480);
+    EXPECT_EQ(mp4.m_video.resizeMode, 1);
+}

@@ -181,6 +181,31 @@ TEST(EntryPointFile, WritesKindAndStampsAndReadsBackWithoutAPartialValue) {
     EXPECT_EQ(back, std::vector<std::uint32_t>(std::begin(pts), std::end(pts)));
 }
 
+// An oversized .EP file (damaged, or not ours) gives at most the map's capacity of entry points.
+TEST(EntryPointFile, ParsingStopsAtTheMapCapacity) {
+    const struct {
+        std::size_t size;
+        std::size_t entries;
+    } cases[] = {{0, 0}, {1, 0}, {4, 0}, {5, 1}, {MaxEntryPointFileSize(), MAX_EP_FINE},
+                 {MaxEntryPointFileSize() + 4000, MAX_EP_FINE}};
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bytes(c.size, 0x11);
+        std::uint8_t kind = 9;
+        std::vector<std::uint32_t> pts{7};
+        ParseEntryPoints(bytes, kind, pts);
+        EXPECT_EQ(pts.size(), c.entries) << c.size;
+        EXPECT_EQ(kind, c.size ? 0x11 : 0) << c.size;
+    }
+    testutil::TempDir dir;
+    std::string path = EntryPointFilePath(dir.Path(), 1);
+    testutil::WriteFile(path, std::string(MaxEntryPointFileSize() + 40000, '\x02'));
+    std::uint8_t kind = 0;
+    std::vector<std::uint32_t> back;
+    ASSERT_TRUE(ReadEntryPointFile(path, kind, back));
+    EXPECT_EQ(back.size(), std::size_t(MAX_EP_FINE));
+    EXPECT_EQ(back.back(), 0x02020202u);
+}
+
 TEST(ClipInfoFiles, BothCopiesWithTheirStatusLines) {
     testutil::TempDir dir;
     ASSERT_EQ(CreateBDFolderTree(dir.Path(), false), 0);
