@@ -8,12 +8,10 @@
 
 #include "core/Guid.h"
 
-#include <unistd.h>
+#include "PrivateRegistryStore.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -45,23 +43,11 @@ struct Input {
     }
 };
 
-struct Store {
-    std::filesystem::path dir;
-    Store() {
-        dir = std::filesystem::path("/dev/shm") / ("filter-registration-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        ::setenv("SUITE_REGISTRY_DIR", dir.c_str(), 1);
-    }
-    ~Store() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Store store;
+    static PrivateRegistryStore store("filter-registration-fuzz");
     Input in{data, size};
     const std::u16string instance = u"CLSID\\" + core::GuidToU16String(kCategory) + u"\\Instance";
     RegDeleteTreeW(HKEY_CLASSES_ROOT, instance.c_str());

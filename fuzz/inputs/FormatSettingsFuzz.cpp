@@ -6,13 +6,11 @@
 #include "formats/FormatSettingsStore.h"
 #include "handlers/TargetHandlerList.h"
 
-#include <unistd.h>
+#include "PrivateRegistryStore.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,18 +38,6 @@ struct Input {
     }
 };
 
-struct Store {
-    std::filesystem::path dir;
-    Store() {
-        dir = std::filesystem::path("/dev/shm") / ("format-settings-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        ::setenv("SUITE_REGISTRY_DIR", dir.c_str(), 1);
-    }
-    ~Store() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
 
 template <typename T> bool Offered(const std::vector<T>& list, const T& v) {
     return std::find(list.begin(), list.end(), v) != list.end();
@@ -60,7 +46,7 @@ template <typename T> bool Offered(const std::vector<T>& list, const T& v) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Store store;
+    static PrivateRegistryStore store("format-settings-fuzz");
     static std::unique_ptr<TargetHandlerList> handlers = CreateTargetHandlerList();
     static registry::ProfileSettings profile("Castrona", "FormatFuzz");
     Input in{data, size};
