@@ -50,12 +50,14 @@ std::string Slide(const std::string& path, const char* seconds) {
     return "<slide source=\"" + path + "\" duration=\"" + seconds + "\"/>";
 }
 
-// The average colour of the frame's middle at `seconds`, as "rrggbb".
-std::string MiddleColour(const std::string& file, double seconds) {
-    char at[32];
+// The average colour of a 16x16 square of the frame at `seconds` whose top left is (x, y), as
+// "rrggbb".
+std::string Colour(const std::string& file, double seconds, int x, int y) {
+    char at[32], crop[64];
     std::snprintf(at, sizeof at, "%.2f", seconds);
-    return transfer_test::Run("ffmpeg -v error -ss " + std::string(at) + " -i " + Quote(file) +
-               " -frames:v 1 -vf crop=64:64:328:256,scale=1:1 -f rawvideo -pix_fmt rgb24 - | xxd -p | tr -d '\\n'");
+    std::snprintf(crop, sizeof crop, "crop=16:16:%d:%d,scale=1:1", x, y);
+    return transfer_test::Run("ffmpeg -v error -ss " + std::string(at) + " -i " + Quote(file) + " -frames:v 1 -vf " +
+                              crop + " -f rawvideo -pix_fmt rgb24 - | xxd -p | tr -d '\\n'");
 }
 
 bool Near(const std::string& rgb, int r, int g, int b) {
@@ -96,14 +98,20 @@ TEST_F(SlideShowRender, ThreePicturesAndASoundBecomeOneVideo) {
     EXPECT_EQ(picture["r_frame_rate"], "25/1");
     EXPECT_EQ(std::system(("ffmpeg -v error -xerror -i " + Quote(video) + " -f null - 2>/dev/null").c_str()), 0);
 
+    // The middle shows the slide of its time; the 16:9 picture keeps its aspect with black
+    // bands above and below (720x405), the portrait one with bands left and right (432x576).
     const struct {
         double seconds;
+        int x, y;
         int r, g, b;
-    } frames[] = {{0.5, 255, 0, 0}, {4.8, 255, 0, 0}, {5.2, 0, 255, 0}, {7.0, 0, 255, 0},
-                  {12.3, 0, 255, 0}, {12.7, 0, 0, 255}, {13.5, 0, 0, 255}};
-    for (const auto& f : frames) {
-        const std::string rgb = MiddleColour(video, f.seconds);
-        EXPECT_TRUE(Near(rgb, f.r, f.g, f.b)) << f.seconds << " s: " << rgb;
+    } points[] = {{0.5, 352, 280, 255, 0, 0},  {4.8, 352, 280, 255, 0, 0},  {5.2, 352, 280, 0, 255, 0},
+                  {7.0, 352, 280, 0, 255, 0},  {7.0, 352, 0, 0, 0, 0},      {7.0, 352, 560, 0, 0, 0},
+                  {7.0, 0, 280, 0, 255, 0},    {12.3, 352, 280, 0, 255, 0}, {12.7, 352, 280, 0, 0, 255},
+                  {13.5, 352, 280, 0, 0, 255}, {13.5, 0, 280, 0, 0, 0},     {13.5, 704, 280, 0, 0, 0},
+                  {13.5, 352, 0, 0, 0, 255}};
+    for (const auto& p : points) {
+        const std::string rgb = Colour(video, p.seconds, p.x, p.y);
+        EXPECT_TRUE(Near(rgb, p.r, p.g, p.b)) << p.seconds << " s at " << p.x << "," << p.y << ": " << rgb;
     }
 }
 
