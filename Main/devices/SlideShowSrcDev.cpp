@@ -2,8 +2,15 @@
 #include "devices/SlideShowSrcDev.h"
 
 #include "engine/DeviceIds.h"
+#include "engine/GraphHelpers.h"
 #include "engine/StringTable.h"
+#include "engine/TranscodeTask.h"
 #include "engine/UserInterface.h"
+
+#include "com/Com.h"
+#include "core/Automation.h"
+#include "editing/StillPicture.h"
+#include "mediagraph/MediaType.h"
 
 #include "system/KnownFolders.h"
 
@@ -12,9 +19,87 @@
 
 namespace {
 
-// The slide show needs the editing-services timeline to become video.
-const char* const kNoTimeline =
-    "La presentación no se puede convertir en vídeo: falta el motor de edición de línea de tiempo.";
+constexpr int kWidth = 720, kHeight = 576, kFramesPerSecond = 25;
+constexpr int kSampleRate = 48000, kChannels = 2, kBits = 16;
+
+ComPtr<IAMTimelineObj> NewNode(IAMTimeline* timeline, TIMELINE_MAJOR_TYPE type) {
+    ComPtr<IAMTimelineObj> node;
+    if (FAILED(timeline->CreateEmptyNode(node.GetAddressOf(), type)))
+        return nullptr;
+    return node;
+}
+
+// A group's video type: 32-bit RGB, bottom-up, uncompressed.
+mg::CMediaType VideoGroupType() {
+    mg::CMediaType mt(MEDIATYPE_Video);
+    mt.SetSubtype(MEDIASUBTYPE_RGB32);
+    mt.SetTemporalCompression(false);
+    mt.SetFormatType(FORMAT_VideoInfo);
+    VIDEOINFOHEADER vih{};
+    vih.AvgTimePerFrame = 10000000 / kFramesPerSecond;
+    vih.bmiHeader.biSize = 40;
+    vih.bmiHeader.biWidth = kWidth;
+    vih.bmiHeader.biHeight = kHeight;
+    vih.bmiHeader.biPlanes = 1;
+    vih.bmiHeader.biBitCount = 32;
+    vih.bmiHeader.biCompression = BI_RGB;
+    vih.bmiHeader.biSizeImage = DWORD(kWidth * 4 * kHeight);
+    mt.SetFormat(&vih, sizeof vih);
+    mt.SetSampleSize(vih.bmiHeader.biSizeImage);
+    return mt;
+}
+
+mg::CMediaType AudioGroupType() {
+    mg::CMediaType mt(MEDIATYPE_Audio, MEDIASUBTYPE_PCM);
+    mt.SetFormatType(FORMAT_WaveFormatEx);
+    WAVEFORMATEX wfx{};
+    wfx.wFormatTag = 1;
+    wfx.nChannels = kChannels;
+    wfx.nSamplesPerSec = kSampleRate;
+    wfx.wBitsPerSample = kBits;
+    wfx.nBlockAlign = WORD(kChannels * kBits / 8);
+    wfx.nAvgBytesPerSec = DWORD(wfx.nBlockAlign) * kSampleRate;
+    mt.SetFormat(&wfx, sizeof wfx);
+    mt.SetSampleSize(wfx.nBlockAlign);
+    return mt;
+}
+
+// A group with one composite holding one track; the track is returned.
+ComPtr<IAMTimelineObj> AddGroupTrack(IAMTimeline* timeline, mg::CMediaType& type, double fps) {
+    ComPtr<IAMTimelineObj> groupNode = NewNode(timeline, TIMELINE_MAJOR_TYPE_GROUP);
+    auto group = ComPtr<IUnknown>(groupNode).As<IAMTimelineGroup>();
+    if (!group || FAILED(group->SetMediaType(&type)))
+        return nullptr;
+    if (fps > 0 && FAILED(group->SetOutputFPS(fps)))
+        return nullptr;
+    if (FAILED(timeline->AddGroup(groupNode)))
+        return nullptr;
+    ComPtr<IAMTimelineObj> trackNode = NewNode(timeline, TIMELINE_MAJOR_TYPE_TRACK);
+    auto comp = ComPtr<IUnknown>(groupNode).As<IAMTimelineComp>();
+    if (!trackNode || !comp || FAILED(comp->VTrackInsBefore(trackNode, -1)))
+        return nullptr;
+    return trackNode;
+}
+
+HRESULT AddSource(IAMTimeline* timeline, IAMTimelineObj* trackNode, const std::string& path,
+                  LONGLONG start, LONGLONG stop, bool keepAspect) {
+    ComPtr<IAMTimelineObj> node = NewNode(timeline, TIMELINE_MAJOR_TYPE_SOURCE);
+    auto src = ComPtr<IUnknown>(node).As<IAMTimelineSrc>();
+    auto track = ComPtr<IUnknown>(trackNode).As<IAMTimelineTrack>();
+    if (!src || !track)
+        return E_FAIL;
+    HRESULT hr = src->SetMediaTimes(0, stop - start);
+    if (SUCCEEDED(hr))
+        hr = node->SetStartStop(start, stop);
+    core::Bstr name = core::Bstr::FromUtf8(path);
+    if (SUCCEEDED(hr))
+        hr = src->SetMediaName(name);
+    if (SUCCEEDED(hr) && keepAspect)
+        hr = src->SetStretchMode(RESIZEF_PRESERVEASPECTRATIO);
+    if (SUCCEEDED(hr))
+        hr = track->SrcAdd(node);
+    return hr;
+}
 
 } // namespace
 
@@ -123,29 +208,113 @@ double CSlideShowSrcDev::GetSelectedDuration() {
 }
 
 HRESULT CSlideShowSrcDev::BuildTimeline() {
-    return E_NOTIMPL;
+    m_pRenderEngine = nullptr;
+    m_pTimeline = nullptr;
+    m_strBuildError.clear();
+    if (m_slides.empty()) {
+        m_strBuildError = "La presentación no tiene fotos.";
+        return E_FAIL;
+    }
+    // Every picture is decoded once here: one that does not is named, never shown as black.
+    for (const CSlideInfo& slide : m_slides) {
+        if (FAILED(editing::CheckStillPicture(slide.path))) {
+            m_strBuildError = "No se puede leer la foto " + slide.path + ": el archivo no existe o está dañado.";
+            return E_FAIL;
+        }
+    }
+    ComPtr<IAMTimeline> timeline;
+    HRESULT hr = com::CreateInstance(CLSID_AMTimeline, timeline);
+    if (FAILED(hr) || !timeline) {
+        m_strBuildError = "No se pudo crear la línea de tiempo de la presentación.";
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+    mg::CMediaType videoType = VideoGroupType(), audioType = AudioGroupType();
+    ComPtr<IAMTimelineObj> videoTrack = AddGroupTrack(timeline.Get(), videoType, kFramesPerSecond);
+    ComPtr<IAMTimelineObj> audioTrack = AddGroupTrack(timeline.Get(), audioType, 0);
+    if (!videoTrack || !audioTrack) {
+        m_strBuildError = "No se pudo crear la línea de tiempo de la presentación.";
+        return E_FAIL;
+    }
+    const auto times = SlideTimes();
+    for (std::size_t i = 0; i < times.size() && SUCCEEDED(hr); ++i)
+        hr = AddSource(timeline.Get(), videoTrack.Get(), m_slides[i].path, times[i].first, times[i].second, true);
+    if (SUCCEEDED(hr) && !m_strAudioPath.empty())
+        hr = AddSource(timeline.Get(), audioTrack.Get(), m_strAudioPath, 0, GetTotalLength(), false);
+    if (FAILED(hr)) {
+        m_strBuildError = "No se pudo crear la línea de tiempo de la presentación.";
+        return hr;
+    }
+    ComPtr<IRenderEngine> engine;
+    if (SUCCEEDED(hr = com::CreateInstance(CLSID_RenderEngine, engine)))
+        hr = engine->SetTimelineObject(timeline.Get());
+    if (SUCCEEDED(hr))
+        hr = engine->SetRenderRange(0, GetTotalLength());
+    if (SUCCEEDED(hr))
+        hr = engine->ConnectFrontEnd();
+    if (FAILED(hr)) {
+        if (engine)
+            engine->ScrapIt();
+        m_strBuildError = m_strAudioPath.empty()
+                              ? "No se pudo preparar la presentación."
+                              : "No se pudo preparar la presentación con el sonido " + m_strAudioPath + ".";
+        return hr;
+    }
+    m_pTimeline = std::move(timeline);
+    m_pRenderEngine = std::move(engine);
+    return S_OK;
 }
 
 bool CSlideShowSrcDev::ShowPreview() {
     if (FAILED(BuildTimeline())) {
-        UI().ShowError(kNoTimeline, false);
+        UI().ShowError(m_strBuildError, false);
         return false;
     }
+    // The preview window is not built yet.
+    UI().ShowError("La vista previa de la presentación no está disponible.", false);
     return false;
 }
 
-HRESULT CSlideShowSrcDev::BuildVideoGraph(CTargetDevice*, CTranscodeTask*) {
-    return E_NOTIMPL;
+HRESULT CSlideShowSrcDev::BuildVideoGraph(CTargetDevice*, CTranscodeTask* task) {
+    if (!task)
+        return E_POINTER;
+    if (!m_pRenderEngine)
+        return E_UNEXPECTED;
+    IGraphBuilder* graph = task->GetGraph();
+    if (!graph)
+        return E_FAIL;
+    ComPtr<IPin> videoOut, audioOut, videoIn, audioIn;
+    HRESULT hr = m_pRenderEngine->GetGroupOutputPin(0, videoOut.GetAddressOf());
+    if (SUCCEEDED(hr))
+        hr = m_pRenderEngine->GetGroupOutputPin(1, audioOut.GetAddressOf());
+    if (FAILED(hr))
+        return hr;
+    task->GetVideoInputPin(videoIn.GetAddressOf());
+    task->GetAudioInputPin(audioIn.GetAddressOf());
+    if (!videoIn && !audioIn)
+        return E_FAIL;
+    if (audioIn && FAILED(hr = graph->Connect(audioOut, audioIn)))
+        return hr;
+    if (videoIn && FAILED(hr = graph->Connect(videoOut, videoIn)))
+        return hr;
+    FindSeekingPin(videoIn ? videoOut.Get() : audioOut.Get(), task);
+    return S_OK;
 }
 
-bool CSlideShowSrcDev::CreateTasks(TaskList&, CTargetDevice*, const std::vector<std::string>*) {
+bool CSlideShowSrcDev::CreateTasks(TaskList& taskList, CTargetDevice* target, const std::vector<std::string>*) {
     if (m_slides.empty()) {
         UI().ShowError("La presentación no tiene fotos.", false);
         return false;
     }
     if (FAILED(BuildTimeline())) {
-        UI().ShowError(kNoTimeline, false);
+        UI().ShowError(m_strBuildError, false);
         return false;
     }
-    return false;
+    ComPtr<IGraphBuilder> graph;
+    if (FAILED(m_pRenderEngine->GetFilterGraph(graph.GetAddressOf())) || !graph) {
+        UI().ShowError("No se pudo preparar la presentación.", false);
+        return false;
+    }
+    taskList.push_back(std::make_unique<CTranscodeTask>(this, target, LoadStringText(289), m_strFilePath, false,
+                                                        graph.Get()));
+    return true;
 }

@@ -4,11 +4,15 @@
 // The list's times on the show's timeline are in 100-ns units, each slide's length its seconds
 // times 10,000,000 with the fraction dropped.
 //
-// Turning the show into video goes through the editing-services timeline, which this build
-// does not have yet: BuildTimeline, CreateTasks and ShowPreview fail with a message naming that.
+// Turning the show into video goes through the editing-services timeline: a video group of
+// 720x576 at 25 pictures a second with one track of still pictures, an audio group of 16-bit
+// stereo PCM at 48 kHz with the audio file cut at the show's length, and the render engine,
+// whose group outputs are connected to the target's inputs.
 #pragma once
 
 #include "devices/SlideShowFile.h"
+
+#include "editing/RenderEngine.h"
 
 #include "engine/SourceDevice.h"
 
@@ -50,7 +54,9 @@ public:
     std::vector<std::pair<std::int64_t, std::int64_t>> SlideTimes() const;
     std::int64_t GetTotalLength() const;
 
+    // A failure names the picture that does not decode.
     HRESULT BuildTimeline();
+    IAMTimeline* GetTimeline() const { return m_pTimeline.Get(); }
     bool ShowPreview();
 
     HRESULT BuildVideoGraph(CTargetDevice* target, CTranscodeTask* task) override;
@@ -65,4 +71,7 @@ private:
     std::vector<CSlideInfo> m_slides;
     std::string m_strAudioPath;
     bool m_bUnreadFile = false; // the file exists but could not be read
+    ComPtr<IAMTimeline> m_pTimeline;
+    ComPtr<IRenderEngine> m_pRenderEngine;
+    std::string m_strBuildError; // why the last BuildTimeline failed
 };

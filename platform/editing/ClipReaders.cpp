@@ -14,7 +14,30 @@ HRESULT VideoClipReader::Open(const std::string& path) {
     int stream = demuxer_.BestStream(AVMEDIA_TYPE_VIDEO);
     if (stream < 0)
         return S_FALSE;
+    stream_ = stream;
     return frames_.Open(&demuxer_, stream);
+}
+
+bool VideoClipReader::IsStill() const {
+    if (stream_ < 0)
+        return false;
+    const AVStream* st = demuxer_.Stream(stream_);
+    const AVCodecID id = st->codecpar->codec_id;
+    return (id == AV_CODEC_ID_MJPEG || id == AV_CODEC_ID_PNG || id == AV_CODEC_ID_BMP) && st->nb_frames <= 1;
+}
+
+bool VideoClipReader::DisplaySize(int* width, int* height) const {
+    if (stream_ < 0)
+        return false;
+    const AVCodecParameters* par = demuxer_.Stream(stream_)->codecpar;
+    if (par->width <= 0 || par->height <= 0)
+        return false;
+    double w = par->width;
+    if (par->sample_aspect_ratio.num > 0 && par->sample_aspect_ratio.den > 0)
+        w = w * par->sample_aspect_ratio.num / par->sample_aspect_ratio.den;
+    *width = int(w + 0.5);
+    *height = par->height;
+    return *width > 0;
 }
 
 HRESULT VideoClipReader::PictureAt(REFERENCE_TIME mediaTime, int width, int height, std::uint8_t* rows) {

@@ -23,12 +23,17 @@ public:
     // S_FALSE when the file has no video stream (its clip then shows nothing).
     HRESULT Open(const std::string& path);
     bool HasVideo() const { return frames_.IsOpen(); }
+    // The picture's display size (its pixel aspect applied); false when the file does not say.
+    bool DisplaySize(int* width, int* height) const;
+    // A still picture (a BMP, JPEG or PNG file): one frame, shown over the clip's whole interval.
+    bool IsStill() const;
     HRESULT PictureAt(REFERENCE_TIME mediaTime, int width, int height, std::uint8_t* rows);
 
 private:
     codecs::FileByteSource file_;
     codecs::Demuxer demuxer_;
     FrameReader frames_;
+    int stream_ = -1;
 };
 
 class AudioClipReader {

@@ -26,6 +26,7 @@ bool ReadClip(IAMTimelineObj* node, PlanClip* clip) {
     core::Bstr name;
     src->GetMediaName(&name);
     clip->path = name.ToUtf8();
+    src->GetStretchMode(&clip->stretch);
     return clip->stop > clip->start && !clip->path.empty();
 }
 

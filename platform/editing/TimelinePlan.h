@@ -14,6 +14,7 @@ struct PlanClip {
     LONGLONG start = 0, stop = 0;   // on the timeline
     LONGLONG mstart = 0, mstop = 0; // in the media file
     std::string path;
+    long stretch = RESIZEF_STRETCH; // how the picture fills the group's frame
 };
 
 struct PlanTransition {

@@ -33,13 +33,53 @@ HRESULT VideoComposer::ClipPicture(const PlanClip& clip, LONGLONG time, std::uin
     LONGLONG media = clip.mstart;
     if (clip.stop > clip.start)
         media += LONGLONG(double(time - clip.start) * double(clip.mstop - clip.mstart) / double(clip.stop - clip.start));
-    if (HRESULT hr = reader->PictureAt(media, width_, height_, rows_.data()); FAILED(hr))
+    const std::size_t pixels = std::size_t(width_) * std::size_t(height_);
+    const bool still = reader->IsStill();
+    const std::string key = clip.path + '\n' + std::to_string(clip.stretch);
+    if (still && stillKey_ == key) {
+        std::copy(still_.begin(), still_.end(), out);
+        return S_OK;
+    }
+    HRESULT hr = ScaledPicture(*reader, clip.stretch, media, out);
+    if (hr == S_OK && still) {
+        still_.assign(out, out + pixels);
+        stillKey_ = key;
+    }
+    return hr;
+}
+
+HRESULT VideoComposer::ScaledPicture(VideoClipReader& reader, long stretch, LONGLONG media, std::uint32_t* out) {
+    int w = 0, h = 0;
+    if (stretch == RESIZEF_PRESERVEASPECTRATIO && reader.DisplaySize(&w, &h))
+        return FittedPicture(reader, media, w, h, out);
+    if (HRESULT hr = reader.PictureAt(media, width_, height_, rows_.data()); FAILED(hr))
         return hr;
     const int stride = (width_ * 3 + 3) & ~3;
     for (int y = 0; y < height_; ++y) {
         const std::uint8_t* in = rows_.data() + std::size_t(height_ - 1 - y) * std::size_t(stride);
         std::uint32_t* row = out + std::size_t(y) * std::size_t(width_);
         for (int x = 0; x < width_; ++x, in += 3)
+            row[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
+    }
+    return S_OK;
+}
+
+// The picture scaled to the largest size of its own aspect that fits the frame, centred on black.
+HRESULT VideoComposer::FittedPicture(VideoClipReader& reader, LONGLONG media, int pictureWidth, int pictureHeight,
+                                     std::uint32_t* out) {
+    const double scale = std::min(double(width_) / pictureWidth, double(height_) / pictureHeight);
+    const int w = std::clamp(int(pictureWidth * scale + 0.5), 1, width_);
+    const int h = std::clamp(int(pictureHeight * scale + 0.5), 1, height_);
+    const int stride = (w * 3 + 3) & ~3;
+    fitRows_.resize(std::size_t(stride) * std::size_t(h));
+    if (HRESULT hr = reader.PictureAt(media, w, h, fitRows_.data()); FAILED(hr))
+        return hr;
+    std::fill(out, out + std::size_t(width_) * std::size_t(height_), 0u);
+    const int left = (width_ - w) / 2, top = (height_ - h) / 2;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* in = fitRows_.data() + std::size_t(h - 1 - y) * std::size_t(stride);
+        std::uint32_t* row = out + std::size_t(top + y) * std::size_t(width_) + std::size_t(left);
+        for (int x = 0; x < w; ++x, in += 3)
             row[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
     }
     return S_OK;

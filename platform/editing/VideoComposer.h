@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace editing {
@@ -27,12 +28,19 @@ public:
 
 private:
     HRESULT ClipPicture(const PlanClip& clip, LONGLONG time, std::uint32_t* out);
+    HRESULT ScaledPicture(VideoClipReader& reader, long stretch, LONGLONG media, std::uint32_t* out);
+    HRESULT FittedPicture(VideoClipReader& reader, LONGLONG media, int pictureWidth, int pictureHeight,
+                          std::uint32_t* out);
     void Blend(const PlanTransition& tr, LONGLONG time, const std::uint32_t* frame, std::uint32_t* picture);
 
     const TimelinePlan& plan_;
     int width_, height_;
     std::map<std::string, std::unique_ptr<VideoClipReader>> readers_;
     std::vector<std::uint8_t> rows_;
+    std::vector<std::uint8_t> fitRows_; // a picture kept in its aspect, before it is centred
+    // The last still picture composed (a slide's frame is scaled once, then repeated).
+    std::string stillKey_;
+    std::vector<std::uint32_t> still_;
     std::vector<std::uint32_t> frame_;
 };
 
