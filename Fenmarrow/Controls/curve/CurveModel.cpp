@@ -12,8 +12,27 @@ CurveModel::CurveModel()
 
 void CurveModel::SetMinCount(short n) {
     minCount_ = std::max<short>(n, 1);
-    while (points.size() < static_cast<size_t>(n))
-        AddUserPoint({0, 0, 0});
+    if (points.size() >= static_cast<size_t>(std::max<short>(n, 0)))
+        return;
+    // The missing points are added as AddUserPoint would add them one by one (the same places,
+    // the same events), but in one insertion: a stream asking for thousands of points must not
+    // cost a move of the whole list per point.
+    const CurvePoint p{0, 0, 0};
+    const std::size_t missing = static_cast<size_t>(n) - points.size();
+    auto at = points.end();
+    if (autoSort)
+        at = std::find_if(points.begin(), points.end(), [&](const CurvePoint& q) { return !(q.x < p.x); });
+    const std::size_t first = static_cast<std::size_t>(at - points.begin());
+    points.insert(at, missing, p);
+    for (std::size_t k = 0; k < missing; ++k) {
+        // Sorted, every new point lands before the ones added before it; unsorted, at the end.
+        const int index = static_cast<int>(autoSort ? first : first + k);
+        active_ = index;
+        if (events) {
+            events->PointAdded(static_cast<short>(index), p.x, p.y);
+            events->FocusChanged(static_cast<short>(index));
+        }
+    }
 }
 
 void CurveModel::SetMaxCount(short n) {

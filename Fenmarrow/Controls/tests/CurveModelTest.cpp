@@ -139,6 +139,20 @@ TEST_F(CurveModelTest, CountLimitsKeepIndicesInside) {
     EXPECT_EQ(curve.MinCount(), 1);
 }
 
+TEST_F(CurveModelTest, MissingPointsOfAMinimumCountAreAddedInPlace) {
+    // Unsorted, the points a minimum count adds go to the end, one index after the other.
+    curve.autoSort = false;
+    curve.SetMinCount(4);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"added 2 0 0", "focus 2", "added 3 0 0", "focus 3"}));
+    EXPECT_EQ(curve.Active(), 3);
+    // A stream may ask for the largest count: every point arrives, sorted before the end point.
+    CurveModel big;
+    big.SetMinCount(32767);
+    ASSERT_EQ(big.points.size(), 32767u);
+    EXPECT_EQ(big.points.back().x, 1.f);
+    EXPECT_EQ(big.Active(), 0);
+}
+
 TEST_F(CurveModelTest, RubberBandSelectsAndDragsTogether) {
     curve.points = {{0, 0, kFixedX}, {0.25f, 0.5f, kBetweenNeighbours}, {0.5f, 0.5f, kBetweenNeighbours}, {1, 0, kFixedX}};
     curve.LeftDown(40, 80, true); // Shift: a band, not a point
