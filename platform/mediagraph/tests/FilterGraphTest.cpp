@@ -234,6 +234,14 @@ TEST(FilterGraph, StopInMidStreamReturnsPromptlyOverManyCycles) {
         ASSERT_EQ(mc->GetState(0, &st), S_OK);
         ASSERT_EQ(st, State_Stopped);
     }
+    // After all those stops the graph still streams: one more free run until a picture arrives
+    // (bounded; on a loaded machine the short cycles above may all end before one does).
+    g.As<IMediaFilter>()->SetSyncSource(nullptr);
+    ASSERT_EQ(mc->Run(), S_OK);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (rv->samples.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(mc->Stop(), S_OK);
     EXPECT_GT(rv->samples.load(), 0);
 }
 
