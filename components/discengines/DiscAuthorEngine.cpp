@@ -57,18 +57,18 @@ HRESULT DiscAuthorCore::ClearTitles() {
 HRESULT DiscAuthorCore::Start(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image) {
     if (!dvd_)
         return StartJob(text::Writing(), [](JobControl&) { return JobOutcome::Fail(text::NotAvailableYet()); });
-    DvdJob spec;
-    spec.burnFolder = core::BstrToUtf8(burnFolder);
-    spec.target = core::BstrToUtf8(driveOrImage);
-    spec.image = image != VARIANT_FALSE;
+    DvdJob request;
+    request.burnFolder = core::BstrToUtf8(burnFolder);
+    request.target = core::BstrToUtf8(driveOrImage);
+    request.image = image != VARIANT_FALSE;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        spec.ntsc = videoSystem_ == 1;
-        spec.volume = volumeName_;
-        spec.titles = titles_;
-        spec.menu = menu_;
+        request.ntsc = videoSystem_ == 1;
+        request.volume = volumeName_;
+        request.titles = titles_;
+        request.menu = menu_;
     }
-    return StartJob(text::Checking(), [spec](JobControl& job) { return AuthorDvd(spec, job); });
+    return StartJob(text::Checking(), [request](JobControl& job) { return AuthorDvd(request, job); });
 }
 
 HRESULT DiscAuthorCore::SetBackgroundImage(BSTR path) {

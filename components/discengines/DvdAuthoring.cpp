@@ -196,18 +196,18 @@ LogProgress DvdauthorProgress(std::uint64_t totalBytes) {
     };
 }
 
-JobOutcome CheckRoom(const DvdJob& spec, std::uint64_t titlesBytes) {
+JobOutcome CheckRoom(const DvdJob& request, std::uint64_t titlesBytes) {
     const std::uint64_t authored = titlesBytes + kMenuAllowance;
-    const FreeSpace work = FreeSpaceOf(spec.burnFolder);
-    if (spec.image) {
-        const std::string imageFolder = fs::path(spec.target).parent_path().string();
+    const FreeSpace work = FreeSpaceOf(request.burnFolder);
+    if (request.image) {
+        const std::string imageFolder = fs::path(request.target).parent_path().string();
         const FreeSpace imageSpace = FreeSpaceOf(imageFolder.empty() ? "." : imageFolder);
         if (imageSpace.known && work.known && imageSpace.device == work.device) {
             if (2 * authored > work.bytes)
-                return JobOutcome::Fail(text::NoRoom(spec.burnFolder, 2 * authored, work.bytes));
+                return JobOutcome::Fail(text::NoRoom(request.burnFolder, 2 * authored, work.bytes));
         } else {
             if (work.known && authored > work.bytes)
-                return JobOutcome::Fail(text::NoRoom(spec.burnFolder, authored, work.bytes));
+                return JobOutcome::Fail(text::NoRoom(request.burnFolder, authored, work.bytes));
             if (imageSpace.known && authored > imageSpace.bytes)
                 return JobOutcome::Fail(text::NoRoom(imageFolder, authored, imageSpace.bytes));
         }
@@ -218,25 +218,25 @@ JobOutcome CheckRoom(const DvdJob& spec, std::uint64_t titlesBytes) {
     const FreeSpace tempSpace = FreeSpaceOf(temp);
     const bool shared = tempSpace.known && work.known && tempSpace.device == work.device;
     if (work.known && (shared ? 2 : 1) * authored > work.bytes)
-        return JobOutcome::Fail(text::NoRoom(spec.burnFolder, (shared ? 2 : 1) * authored, work.bytes));
+        return JobOutcome::Fail(text::NoRoom(request.burnFolder, (shared ? 2 : 1) * authored, work.bytes));
     if (!shared && tempSpace.known && authored > tempSpace.bytes)
         return JobOutcome::Fail(text::NoRoom(temp, authored, tempSpace.bytes));
-    const Burner drive = DescribeDrive(spec.target);
+    const Burner drive = DescribeDrive(request.target);
     if (drive.capacity && authored > *drive.capacity)
         return JobOutcome::Fail(text::TooLarge(drive.id, authored, *drive.capacity));
     return JobOutcome::Ok();
 }
 
 // Draws the menu, encodes it and adds its buttons: `menuVob` is the result.
-JobOutcome MakeMenu(const DvdJob& spec, const std::string& work, const std::string& menuVob, JobControl& job) {
+JobOutcome MakeMenu(const DvdJob& request, const std::string& work, const std::string& menuVob, JobControl& job) {
     if (!CanDrawText())
         return JobOutcome::Fail(text::MenuFailed("este proceso no puede dibujar textos"));
     std::vector<std::string> entries;
-    for (const std::string& title : spec.titles)
+    for (const std::string& title : request.titles)
         entries.push_back(TitleEntryName(title));
-    const RenderedMenu menu = RenderMenu(spec.menu, spec.volume, entries, DvdFrameSize(spec.ntsc));
+    const RenderedMenu menu = RenderMenu(request.menu, request.volume, entries, DvdFrameSize(request.ntsc));
     const std::string still = work + "/menu-still.mpg";
-    if (std::string reason = WriteMenuStill(menu.picture, spec.ntsc, still); !reason.empty())
+    if (std::string reason = WriteMenuStill(menu.picture, request.ntsc, still); !reason.empty())
         return JobOutcome::Fail(text::MenuFailed(reason));
     const std::string highlight = work + "/highlight.png";
     const std::string select = work + "/select.png";
@@ -244,7 +244,7 @@ JobOutcome MakeMenu(const DvdJob& spec, const std::string& work, const std::stri
         !WriteBytes(select, EncodePng(ButtonPicture(menu, qRgb(255, 96, 0)), true)))
         return JobOutcome::Fail(text::CannotWrite(work, text::SystemReason(errno)));
     const std::string xml = work + "/spumux.xml";
-    if (!WriteSpumuxXml(xml, menu, highlight, select, spec.ntsc))
+    if (!WriteSpumuxXml(xml, menu, highlight, select, request.ntsc))
         return JobOutcome::Fail(text::CannotWrite(xml, text::SystemReason(errno)));
     const std::string tool = FindProgram("spumux");
     if (tool.empty())
@@ -276,14 +276,14 @@ JobOutcome RunDvdauthor(const std::string& xml, const std::string& log, JobContr
 }
 
 // The title set is authored while the menu is made beside it; the menu is authored last.
-JobOutcome Author(const DvdJob& spec, std::uint64_t titlesBytes, JobControl& job) {
-    const fs::path burn(spec.burnFolder);
+JobOutcome Author(const DvdJob& request, std::uint64_t titlesBytes, JobControl& job) {
+    const fs::path burn(request.burnFolder);
     std::error_code ec;
     const std::string work = (burn / ".dvd-menu-XXXXXX").string();
     ScratchFolder scratch{work};
     if (!::mkdtemp(scratch.path.data())) {
         scratch.path.clear();
-        return JobOutcome::Fail(text::CannotWrite(spec.burnFolder, text::SystemReason(errno)));
+        return JobOutcome::Fail(text::CannotWrite(request.burnFolder, text::SystemReason(errno)));
     }
     const fs::path videoTs = burn / "VIDEO_TS";
     const fs::path audioTs = burn / "AUDIO_TS";
@@ -295,15 +295,15 @@ JobOutcome Author(const DvdJob& spec, std::uint64_t titlesBytes, JobControl& job
     const std::string titlesetXml = scratch.path + "/titleset.xml";
     const std::string menuXml = scratch.path + "/menu.xml";
     const std::string menuVob = scratch.path + "/menu.mpg";
-    if (!WriteTitlesetXml(titlesetXml, spec.burnFolder, spec.titles, spec.ntsc) ||
-        !WriteMenuXml(menuXml, spec.burnFolder, menuVob, spec.titles.size(), spec.ntsc))
+    if (!WriteTitlesetXml(titlesetXml, request.burnFolder, request.titles, request.ntsc) ||
+        !WriteMenuXml(menuXml, request.burnFolder, menuVob, request.titles.size(), request.ntsc))
         return JobOutcome::Fail(text::CannotWrite(scratch.path, text::SystemReason(errno)));
 
     QuietPart quiet(job);
     std::future<JobOutcome> menu =
-        std::async(std::launch::async, [&] { return MakeMenu(spec, scratch.path, menuVob, quiet); });
+        std::async(std::launch::async, [&] { return MakeMenu(request, scratch.path, menuVob, quiet); });
     job.SetStatus(text::Authoring());
-    JobPart authoring(job, 0, spec.image ? 0.6f : 0.5f);
+    JobPart authoring(job, 0, request.image ? 0.6f : 0.5f);
     JobOutcome authored = RunDvdauthor(titlesetXml, scratch.path + "/titleset.log", authoring,
                                        DvdauthorProgress(titlesBytes));
     const JobOutcome made = menu.get();
@@ -328,19 +328,19 @@ std::string TitleEntryName(const std::string& path) {
     return name;
 }
 
-JobOutcome AuthorDvd(const DvdJob& spec, JobControl& job) {
+JobOutcome AuthorDvd(const DvdJob& request, JobControl& job) {
     job.SetStatus(text::Checking());
-    if (spec.titles.empty())
+    if (request.titles.empty())
         return JobOutcome::Fail(text::NoTitles());
-    if (spec.titles.size() > kMaxMenuEntries)
-        return JobOutcome::Fail(text::TooManyTitles(spec.titles.size(), kMaxMenuEntries));
+    if (request.titles.size() > kMaxMenuEntries)
+        return JobOutcome::Fail(text::TooManyTitles(request.titles.size(), kMaxMenuEntries));
     std::error_code ec;
-    if (!fs::is_directory(spec.burnFolder, ec))
-        return JobOutcome::Fail(text::CannotWrite(spec.burnFolder, text::SystemReason(ENOENT)));
-    if (!spec.image && !IsDriveIdentifier(spec.target))
-        return JobOutcome::Fail(text::CannotOpenDrive(spec.target, "no es una unidad"));
+    if (!fs::is_directory(request.burnFolder, ec))
+        return JobOutcome::Fail(text::CannotWrite(request.burnFolder, text::SystemReason(ENOENT)));
+    if (!request.image && !IsDriveIdentifier(request.target))
+        return JobOutcome::Fail(text::CannotOpenDrive(request.target, "no es una unidad"));
     std::uint64_t titlesBytes = 0;
-    for (const std::string& title : spec.titles) {
+    for (const std::string& title : request.titles) {
         struct stat st {};
         if (::stat(title.c_str(), &st) != 0)
             return JobOutcome::Fail(text::CannotRead(title, text::SystemReason(errno)));
@@ -348,47 +348,47 @@ JobOutcome AuthorDvd(const DvdJob& spec, JobControl& job) {
     }
     // The titles are read side by side; the first refusal in title order is reported.
     std::vector<std::future<std::string>> checks;
-    for (const std::string& title : spec.titles)
-        checks.push_back(std::async(std::launch::async, [&title, ntsc = spec.ntsc] { return CheckDvdTitle(title, ntsc); }));
+    for (const std::string& title : request.titles)
+        checks.push_back(std::async(std::launch::async, [&title, ntsc = request.ntsc] { return CheckDvdTitle(title, ntsc); }));
     std::vector<std::string> reasons;
     for (auto& check : checks)
         reasons.push_back(check.get());
     for (std::size_t i = 0; i < reasons.size(); ++i)
         if (!reasons[i].empty())
-            return JobOutcome::Fail(text::BadTitle(spec.titles[i], reasons[i]));
+            return JobOutcome::Fail(text::BadTitle(request.titles[i], reasons[i]));
     if (job.Cancelled())
         return JobOutcome::Fail(text::Cancelled());
-    if (JobOutcome room = CheckRoom(spec, titlesBytes); room.failed)
+    if (JobOutcome room = CheckRoom(request, titlesBytes); room.failed)
         return room;
 
-    if (JobOutcome authored = Author(spec, titlesBytes, job); authored.failed)
+    if (JobOutcome authored = Author(request, titlesBytes, job); authored.failed)
         return authored;
     if (job.Cancelled())
         return JobOutcome::Fail(text::Cancelled());
 
-    if (!spec.image) {
+    if (!request.image) {
         JobPart burning(job, 0.5f, 1);
-        return BurnVideoFolder(spec.burnFolder, spec.volume, DescribeDrive(spec.target), burning);
+        return BurnVideoFolder(request.burnFolder, request.volume, DescribeDrive(request.target), burning);
     }
     // The image grows under a temporary name beside its target.
-    const fs::path target(spec.target);
+    const fs::path target(request.target);
     std::string partial = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(partial.data());
     if (fd < 0)
-        return JobOutcome::Fail(text::CannotWrite(spec.target, text::SystemReason(errno)));
+        return JobOutcome::Fail(text::CannotWrite(request.target, text::SystemReason(errno)));
     ::close(fd);
     ScratchFolder leftover{partial};
     job.SetStatus(text::Imaging());
     JobPart imaging(job, 0.6f, 1);
     JobOutcome made =
-        MakeVideoImage(spec.burnFolder, spec.volume, partial, imaging, [&](float done) { imaging.SetProgress(done, done); });
+        MakeVideoImage(request.burnFolder, request.volume, partial, imaging, [&](float done) { imaging.SetProgress(done, done); });
     if (made.failed)
         return made;
     if (job.Cancelled())
         return JobOutcome::Fail(text::Cancelled());
     ::chmod(partial.c_str(), 0644);
-    if (::rename(partial.c_str(), spec.target.c_str()) != 0)
-        return JobOutcome::Fail(text::CannotWrite(spec.target, text::SystemReason(errno)));
+    if (::rename(partial.c_str(), request.target.c_str()) != 0)
+        return JobOutcome::Fail(text::CannotWrite(request.target, text::SystemReason(errno)));
     leftover.path.clear();
     job.SetProgress(1, 1);
     return JobOutcome::Ok();

@@ -25,6 +25,6 @@ struct DvdJob {
 // The file name without folder and without the part from its last dot: the title's menu entry.
 std::string TitleEntryName(const std::string& path);
 
-JobOutcome AuthorDvd(const DvdJob& spec, JobControl& job);
+JobOutcome AuthorDvd(const DvdJob& request, JobControl& job);
 
 } // namespace discengines

@@ -16,14 +16,14 @@ namespace {
 
 QColor FromColorRef(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-QFont MakeFont(const MenuFont& spec, int pixels) {
+QFont MakeFont(const MenuFont& style, int pixels) {
     QFont font;
     font.setStyleHint(QFont::SansSerif);
-    if (!spec.face.empty())
-        font.setFamily(QString::fromStdString(spec.face));
+    if (!style.face.empty())
+        font.setFamily(QString::fromStdString(style.face));
     font.setPixelSize(std::clamp(pixels, 1, 400));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
     return font;
 }
 

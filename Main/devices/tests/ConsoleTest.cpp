@@ -48,21 +48,8 @@ fs::path Scratch(const std::string& name) {
 
 // "key=value" lines of ffprobe for one stream kind.
 std::map<std::string, std::string> Probe(const std::string& path, const char* select, const char* entries) {
-    std::map<std::string, std::string> out;
-    const std::string text = Run(std::string("ffprobe -v error -of default=nw=1 ") + select + " -show_entries " +
-                                   entries + " '" + path + "'");
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(pos, end - pos);
-        const std::size_t eq = line.find('=');
-        if (eq != std::string::npos && !out.count(line.substr(0, eq)))
-            out[line.substr(0, eq)] = line.substr(eq + 1);
-        pos = end + 1;
-    }
-    return out;
+    return transfer_test::KeyValues(Run(std::string("ffprobe -v error -of default=nw=1 ") + select + " -show_entries " +
+                                        entries + " '" + path + "'"));
 }
 
 std::vector<std::string> Names(const fs::path& dir) {

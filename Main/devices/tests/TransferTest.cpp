@@ -66,21 +66,7 @@ struct Probe {
     std::map<std::string, std::string> format, video, audio;
 };
 
-std::map<std::string, std::string> KeyValues(const std::string& text) {
-    std::map<std::string, std::string> out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(pos, end - pos);
-        const std::size_t eq = line.find('=');
-        if (eq != std::string::npos && !out.count(line.substr(0, eq)))
-            out[line.substr(0, eq)] = line.substr(eq + 1);
-        pos = end + 1;
-    }
-    return out;
-}
+using transfer_test::KeyValues;
 
 Probe ProbeFile(const std::string& path) {
     const std::string base = "ffprobe -v error -of default=nw=1 " + Quote(path);

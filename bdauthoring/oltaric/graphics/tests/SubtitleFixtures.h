@@ -21,8 +21,8 @@ namespace subtitletest {
 
 using namespace oltaric;
 
-inline std::string Picture(const std::string& name, const std::string& spec) {
-    return muxtest::Fixture(name, "convert " + spec + " BMP3:{out}");
+inline std::string Picture(const std::string& name, const std::string& imageMagickArgs) {
+    return muxtest::Fixture(name, "convert " + imageMagickArgs + " BMP3:{out}");
 }
 // 600 x 100 pictures with anti-aliased text (many colours) on different grounds.
 inline std::string Sub1() { return Picture("pg-sub1.bmp", "-size 600x100 xc:navy -fill white -pointsize 60 -annotate +20+75 Uno"); }
