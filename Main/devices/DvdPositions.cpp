@@ -19,3 +19,9 @@ DvdPositions ResolveDvdPositions(std::int64_t start, std::int64_t stop, std::int
         p.stop = -1;
     return p;
 }
+
+std::int64_t DvdTransferLength(const DvdPositions& positions, std::int64_t length) {
+    const std::int64_t stop = positions.stop >= 0 ? positions.stop : std::max<std::int64_t>(length, 0);
+    const std::int64_t start = positions.start >= 0 ? positions.start : 0;
+    return std::max<std::int64_t>(stop - start, 0);
+}

@@ -13,3 +13,7 @@ struct DvdPositions {
 
 // `length` is the title's length (0 or less when unknown: no clamping).
 DvdPositions ResolveDvdPositions(std::int64_t start, std::int64_t stop, std::int64_t length);
+
+// How long the transfer of those positions runs: from the start (0 when unset) to the stop (the
+// title's end when unset); 0 when the length is unknown and no stop is set.
+std::int64_t DvdTransferLength(const DvdPositions& positions, std::int64_t length);

@@ -1,6 +1,8 @@
 // The DVD title's source graph.
 #include "devices/DvdTitleGraph.h"
 
+#include "devices/DvdPositions.h"
+
 #include "engine/GraphHelpers.h"
 #include "engine/ModuleConfigCalls.h"
 #include "engine/TranscodeTask.h"
@@ -34,6 +36,10 @@ bool PaletteIsSet(const std::array<std::uint32_t, 16>& palette) {
 }
 
 } // namespace
+
+std::int64_t TitleLengthUnits(const dvd::CTitleInfo& title) {
+    return title.durationMs > 0 ? title.durationMs * 10'000 : std::int64_t(title.duration) * 10'000'000;
+}
 
 HRESULT CreateVobReader(const dvd::CTitleInfo& title, ComPtr<IBaseFilter>& reader) {
     HRESULT hr = CreateFilter(CLSID_VobReader, reader);
@@ -131,6 +137,15 @@ HRESULT BuildTitleGraph(IGraphBuilder* graph, const dvd::CTitleInfo& title, ComP
     if (FAILED(hr = CreateFilter(kClsidMpeg2Decoder, video)) || FAILED(hr = graph->AddFilter(video, nullptr)))
         return hr;
 
+    // The chosen subpicture stream gets its pin even when its first subtitle lies beyond what
+    // the demultiplexer probes at the start of the title.
+    const int subpictureId = title.SelectedSubtitleStreamId();
+    if (title.subtitleIndex >= 0 && subpictureId >= 0) {
+        ComPtr<IDemuxExpectedStreams> expected;
+        if (SUCCEEDED(demux->QueryInterface(IID_IDemuxExpectedStreams, expected.GetVoidAddress())))
+            expected->ExpectStream(LONG(subpictureId));
+    }
+
     ComPtr<IPin> readerOut, demuxIn;
     if (FAILED(hr = FindPinById(reader, u"Output", readerOut)) || FAILED(hr = FindPinById(demux, u"Input", demuxIn)) ||
         FAILED(hr = graph->ConnectDirect(readerOut, demuxIn, nullptr)))
@@ -141,8 +156,16 @@ HRESULT BuildTitleGraph(IGraphBuilder* graph, const dvd::CTitleInfo& title, ComP
         FAILED(hr = FindPinById(video, u"In", decoderIn)) ||
         FAILED(hr = graph->ConnectDirect(demuxVideo, decoderIn, nullptr)))
         return hr;
-    if (task)
+    if (task) {
         FindSeekingPin(demuxVideo, task);
+        // Progress counts what the writers have, from the start position on: against the part
+        // transferred, not the whole title (or the whole title set the demultiplexer sees).
+        const std::int64_t length = TitleLengthUnits(title);
+        const std::int64_t part =
+            DvdTransferLength(ResolveDvdPositions(title.startPosition, title.stopPosition, length), length);
+        if (part > 0)
+            task->SetDuration(part);
+    }
 
     ComPtr<IPin> demuxAudio;
     if (FAILED(hr = FindAudioPin(demux, title.SelectedAudioStreamId(), title.audioIndex, demuxAudio)))
@@ -158,7 +181,6 @@ HRESULT BuildTitleGraph(IGraphBuilder* graph, const dvd::CTitleInfo& title, ComP
     }
 
     // Subtitles: a failure leaves the title without them.
-    const int subpictureId = title.SelectedSubtitleStreamId();
     if (title.subtitleIndex >= 0 && subpictureId >= 0) {
         ComPtr<IPin> demuxSub, decoderSub;
         const std::u16string name = SubpicturePinName(subpictureId);

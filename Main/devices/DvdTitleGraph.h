@@ -15,10 +15,13 @@ struct IGraphBuilder;
 class CTranscodeTask;
 
 // Adds and connects the filters for the title and hands back the pins carrying decoded video and
-// audio. With a task, the task takes its position from the demultiplexer. The first failure is
-// returned; filters already added stay in the graph.
+// audio. With a task, the task takes its position from the demultiplexer and measures its
+// progress against the part of the title it transfers (its start and stop positions). The first
+// failure is returned; filters already added stay in the graph.
 HRESULT BuildTitleGraph(IGraphBuilder* graph, const dvd::CTitleInfo& title, ComPtr<IPin>& videoOut,
                         ComPtr<IPin>& audioOut, CTranscodeTask* task);
+// The title's length in 100-ns units (frames included when the reader knew them).
+std::int64_t TitleLengthUnits(const dvd::CTitleInfo& title);
 // The VOB reader loaded with the title's VOB file pattern and sector ranges.
 HRESULT CreateVobReader(const dvd::CTitleInfo& title, ComPtr<IBaseFilter>& reader);
 // The demultiplexer's six parameters, then the commit (whose code is returned).

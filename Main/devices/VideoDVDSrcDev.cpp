@@ -139,8 +139,7 @@ HRESULT CVideoDVDSrcDev::CompleteGraph(CTargetDevice*, CTranscodeTask* task) {
     if (!graph)
         return E_FAIL;
     const dvd::CTitleInfo title(task->GetSourcePath());
-    const std::int64_t length = title.durationMs > 0 ? title.durationMs * 10'000 : std::int64_t(title.duration) * 10'000'000;
-    const DvdPositions positions = ResolveDvdPositions(title.startPosition, title.stopPosition, length);
+    const DvdPositions positions = ResolveDvdPositions(title.startPosition, title.stopPosition, TitleLengthUnits(title));
     if (positions.start < 0 && positions.stop < 0)
         return S_OK;
     // The positions are set while the graph is still stopped, so the run starts at them.

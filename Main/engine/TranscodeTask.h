@@ -52,6 +52,10 @@ public:
     HRESULT GetAudioInputPin(IPin** pin);
     HRESULT GetVideoInputPin(IPin** pin);
     void SetSeeking(IMediaSeeking* seeking);
+    // The length the progress is measured against (100-ns units), when the source knows it
+    // better than the graph's seeking does (a part of a title); -1 reads it from the graph.
+    void SetDuration(LONGLONG duration) { m_llDuration = duration; }
+    LONGLONG GetDuration() const { return m_llDuration; }
     void SetTimeGrabber(ITimeGrabber* grabber);
     bool HasTimeGrabber() const { return static_cast<bool>(m_pTimeGrabber); }
     IGraphBuilder* GetGraph() const { return m_pGraph.Get(); }

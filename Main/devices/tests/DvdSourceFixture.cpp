@@ -21,6 +21,11 @@ const fs::path& SourceDisc() {
     return dir;
 }
 
+const fs::path& LateSubtitleDisc() {
+    static const fs::path dir = dvdtest::BuiltOnce(DVD_SOURCE_FIXTURE_SCRIPT, "dvd-source-late-subtitle-disc", "20 14 17");
+    return dir;
+}
+
 const fs::path& ReaderDisc() {
     static const fs::path dir = dvdtest::BuiltOnce(DVD_TEST_SCRIPT, "dvd-source-reader-disc");
     return dir;

@@ -18,6 +18,9 @@ void RegisterFilterLibrary();
 // The source's test disc: one 12 s title with AC-3 and MP2 audio and one subtitle stream
 // ("dvd" folder and "DVD.iso", label MOVIE_01); its "stamp" file exists once it was built.
 const std::filesystem::path& SourceDisc();
+// The same disc 20 s long with the subtitle box only from 14 s to 17 s, beyond what the
+// demultiplexer probes at the start of the title.
+const std::filesystem::path& LateSubtitleDisc();
 // The navigation reader's test disc ("dvd" and "test.iso"): its second set has no subpictures.
 const std::filesystem::path& ReaderDisc();
 

@@ -14,6 +14,7 @@
 #include "engine/ConsoleUserInterface.h"
 #include "engine/GraphHelpers.h"
 #include "engine/QuenlixDoc.h"
+#include "engine/TranscodeTask.h"
 #include "engine/UserInterface.h"
 
 #include "DvdStreamInterfaces.h"
@@ -77,16 +78,24 @@ double BoxBrightness(const std::string& file, double seconds) {
 struct TransferResult {
     int status = -1;
     std::vector<std::string> files;
+    int lastPercent = -1; // the last progress transfer-run showed
 };
 
 TransferResult TransferRun(const std::string& args, const std::string& out) {
     TransferResult r;
     RegisterFilterLibrary();
-    RunCommand(Quote(Bin("transfer-run")) + " --source dvd " + args + " --target 'Mi PC' --format 1 --out " + Quote(out) +
-            " >/dev/null 2>&1",
-        &r.status);
+    const std::string log =
+        RunCommand(Quote(Bin("transfer-run")) + " --source dvd " + args + " --target 'Mi PC' --format 1 --out " +
+                       Quote(out) + " 2>/dev/null",
+                   &r.status);
     for (const auto& e : fs::directory_iterator(out))
         r.files.push_back(e.path().string());
+    // Progress lines end in "[NN%]".
+    for (std::size_t end = log.find("%]"); end != std::string::npos; end = log.find("%]", end + 2)) {
+        const std::size_t open = log.rfind('[', end);
+        if (open != std::string::npos)
+            r.lastPercent = std::atoi(log.c_str() + open + 1);
+    }
     return r;
 }
 
@@ -123,6 +132,9 @@ TEST_P(DvdTransfer, GivesTheRangeTheStreamsAndTheSubtitlesAsked) {
     EXPECT_NEAR(ToneFrequency(file), c.tone, 20);
     EXPECT_EQ(BoxBrightness(file, 0.5) > 200, c.boxAtHalf) << BoxBrightness(file, 0.5);
     EXPECT_EQ(BoxBrightness(file, 5) > 200, c.boxAtFive) << BoxBrightness(file, 5);
+    // Progress is measured against the part transferred: it ends full, also from a start position.
+    EXPECT_GE(r.lastPercent, 95);
+    EXPECT_LE(r.lastPercent, 100);
 }
 
 const TransferCase kTransferCases[] = {
@@ -148,6 +160,22 @@ TEST(DvdTransferFailure, ACutImageFailsAndLeavesNoFile) {
     const TransferResult r = TransferRun("--drive " + Quote(cut) + " --titles 1", out);
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(r.files.empty());
+}
+
+// The only subtitle of a 20 s title shows from 14 s to 17 s, beyond the demultiplexer's probe at
+// the start of the title: it is transferred all the same.
+TEST(DvdLateSubtitle, AStreamFirstSeenLateIsDrawn) {
+    ASSERT_TRUE(fs::exists(LateSubtitleDisc() / "stamp")) << "the late-subtitle disc was not built";
+    Scratch scratch;
+    const TransferResult r = TransferRun("--drive " + Quote((LateSubtitleDisc() / "DVD.iso").string()) +
+                                             " --titles 1 --audio 0 --subtitles 0 --start 12",
+                                         scratch.Path().string());
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.files.size(), 1u);
+    EXPECT_NEAR(ProbeDuration(r.files[0]), 8, 0.2);
+    EXPECT_LT(BoxBrightness(r.files[0], 1), 100) << "13 s of the title";
+    EXPECT_GT(BoxBrightness(r.files[0], 3.5), 200) << "15.5 s of the title";
+    EXPECT_LT(BoxBrightness(r.files[0], 6.5), 100) << "18.5 s of the title";
 }
 
 TEST(DvdTransferFailure, AMissingTitleIsRefused) {
@@ -268,6 +296,70 @@ TEST_F(DvdDevice, SubtitleIndexOnASetWithoutSubpicturesStillBuilds) {
     EXPECT_TRUE(video && audio);
 }
 
+// The demultiplexer meets the late stream only while streaming; its pin exists from the start,
+// so the decoder's subpicture input is connected when the graph is built.
+TEST_F(DvdDevice, ALateSubtitleStreamHasItsPinBeforeStreaming) {
+    ASSERT_TRUE(fs::exists(LateSubtitleDisc() / "stamp")) << "the late-subtitle disc was not built";
+    const std::string vob = (LateSubtitleDisc() / "dvd/VIDEO_TS/VTS_01_1.VOB").string();
+    // What a default probe sees, and what the whole file holds (ffprobe).
+    EXPECT_EQ(RunCommand("ffprobe -v error -show_entries stream=id -of csv=p=0 " + Quote(vob)).find("0x20"),
+              std::string::npos);
+    EXPECT_NE(RunCommand("ffprobe -v error -probesize 1G -analyzeduration 100G -show_entries stream=id -of csv=p=0 " +
+                         Quote(vob))
+                  .find("0x20"),
+              std::string::npos);
+    auto dev = Device(LateSubtitleDisc() / "DVD.iso");
+    ASSERT_EQ(dev->GetTitles().size(), 1u);
+    const struct {
+        int subtitles;
+        bool connected;
+    } cases[] = {{0, true}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subtitles);
+        dvd::CTitleInfo title = *dev->GetTitle(0);
+        title.subtitleIndex = c.subtitles;
+        auto graph = NewGraph();
+        ComPtr<IPin> video, audio;
+        ASSERT_EQ(BuildTitleGraph(graph, title, video, audio, nullptr), S_OK);
+        auto demux = FindDvdDemultiplexer(graph);
+        ASSERT_TRUE(demux);
+        ComPtr<IPin> sub, peer;
+        const std::u16string name = SubpicturePinName(0x20);
+        EXPECT_EQ(SUCCEEDED(demux->FindPin(name.c_str(), &sub)), c.connected);
+        if (sub) {
+            EXPECT_EQ(sub->ConnectedTo(&peer), S_OK);
+            PIN_INFO info{};
+            if (peer && SUCCEEDED(peer->QueryPinInfo(&info))) {
+                EXPECT_EQ(std::u16string(info.achName), u"SubPicture In");
+                if (info.pFilter)
+                    info.pFilter->Release();
+            }
+        }
+    }
+}
+
+// The task measures its progress against the part of the title it transfers.
+TEST_F(DvdDevice, TaskDurationIsThePartTransferred) {
+    constexpr std::int64_t s = 10'000'000;
+    auto dev = Device(SourceDisc() / "DVD.iso");
+    ASSERT_EQ(dev->GetTitles().size(), 1u);
+    const struct {
+        std::int64_t start, stop, duration;
+    } cases[] = {{-1, -1, 12 * s}, {2 * s, 10 * s, 8 * s}, {4 * s, -1, 8 * s}, {10 * s, 2 * s, 8 * s},
+                 {3 * s, 500 * s, 9 * s}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        dvd::CTitleInfo title = *dev->GetTitle(0);
+        title.startPosition = c.start;
+        title.stopPosition = c.stop;
+        auto graph = NewGraph();
+        CTranscodeTask task(nullptr, nullptr, "t", title.GetDescriptor(), false, graph);
+        ComPtr<IPin> video, audio;
+        ASSERT_EQ(BuildTitleGraph(graph, title, video, audio, &task), S_OK);
+        EXPECT_EQ(task.GetDuration(), c.duration);
+    }
+}
+
 TEST_F(DvdDevice, TasksAreNamedAfterTheLabelAndCarryTheTitle) {
     auto dev = Device(SourceDisc() / "DVD.iso");
     ASSERT_EQ(dev->GetTitles().size(), 1u);
@@ -312,19 +404,23 @@ TEST(DvdPositionRules, StartAloneSwappedAndClamped) {
     const struct {
         std::int64_t start, stop, length;
         DvdPositions want;
+        std::int64_t part; // how long the transfer runs
     } cases[] = {
-        {-1, -1, 12 * s, {-1, -1}},
-        {2 * s, -1, 12 * s, {2 * s, -1}},
-        {-1, 5 * s, 12 * s, {-1, 5 * s}},
-        {2 * s, 10 * s, 12 * s, {2 * s, 10 * s}},
-        {10 * s, 2 * s, 12 * s, {2 * s, 10 * s}},
-        {3 * s, 500 * s, 12 * s, {3 * s, -1}},
-        {500 * s, 3 * s, 12 * s, {3 * s, -1}},
-        {0, 4 * s, 12 * s, {-1, 4 * s}},
-        {300 * s, -1, 0, {300 * s, -1}},
+        {-1, -1, 12 * s, {-1, -1}, 12 * s},
+        {2 * s, -1, 12 * s, {2 * s, -1}, 10 * s},
+        {-1, 5 * s, 12 * s, {-1, 5 * s}, 5 * s},
+        {2 * s, 10 * s, 12 * s, {2 * s, 10 * s}, 8 * s},
+        {10 * s, 2 * s, 12 * s, {2 * s, 10 * s}, 8 * s},
+        {3 * s, 500 * s, 12 * s, {3 * s, -1}, 9 * s},
+        {500 * s, 3 * s, 12 * s, {3 * s, -1}, 9 * s},
+        {0, 4 * s, 12 * s, {-1, 4 * s}, 4 * s},
+        {300 * s, -1, 0, {300 * s, -1}, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ResolveDvdPositions(c.start, c.stop, c.length), c.want) << c.start << " " << c.stop;
+    for (const auto& c : cases) {
+        const DvdPositions p = ResolveDvdPositions(c.start, c.stop, c.length);
+        EXPECT_EQ(p, c.want) << c.start << " " << c.stop;
+        EXPECT_EQ(DvdTransferLength(p, c.length), c.part) << c.start << " " << c.stop;
+    }
 }
 
 TEST(DvdDriveLines, FoldersAndImagesAreDvdDrives) {

@@ -2,10 +2,13 @@
 # Builds the video DVD source's test disc in OUTDIR: OUTDIR/dvd (VIDEO_TS folder) and
 # OUTDIR/DVD.iso (label MOVIE_01). One title of 12 s of a blue picture (720x576, 25 fps), audio 0
 # AC-3 at 440 Hz, audio 1 MP2 at 880 Hz and one subtitle stream showing a white box from 1 s to 4 s.
-# Optional second argument: the title length in seconds (the benchmark's longer disc).
+# Optional second argument: the title length in seconds (the benchmark's longer disc); third and
+# fourth: when the subtitle box shows and goes, in seconds (a subtitle late in the title).
 set -euo pipefail
 out=$1
 seconds=${2:-12}
+subStart=${3:-1}
+subEnd=${4:-4}
 mkdir -p "$out"
 cd "$out"
 L=make.log
@@ -14,7 +17,7 @@ ffmpeg -nostdin -y -loglevel error -f lavfi -i color=c=blue:size=720x576:rate=25
   -map 0:v -map 1:a -map 2:a -target pal-dvd -aspect 4:3 -c:a:0 ac3 -b:a:0 192k -c:a:1 mp2 -b:a:1 192k -ac 2 a.mpg 2>>$L
 convert -size 720x576 xc:none -fill white -draw "rectangle 200,400 520,480" -type PaletteAlpha box.png
 cat > subs.xml <<X
-<subpictures><stream><spu start="00:00:01.00" end="00:00:04.00" image="box.png"/></stream></subpictures>
+<subpictures><stream><spu start="$(date -u -d @"$subStart" +%H:%M:%S).00" end="$(date -u -d @"$subEnd" +%H:%M:%S).00" image="box.png"/></stream></subpictures>
 X
 spumux -s 0 subs.xml <a.mpg >a0.mpg 2>>$L
 cat > dvd.xml <<X

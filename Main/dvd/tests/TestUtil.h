@@ -73,15 +73,17 @@ inline std::string ReadText(const std::filesystem::path& p) {
     return ss.str();
 }
 
-// The folder `name` of the test data that the script fills (bash SCRIPT FOLDER), built on first
-// use in this run and reused while the script is unchanged; its "stamp" file exists once the
-// script succeeded. Test processes run in parallel, so building takes a file lock.
-inline std::filesystem::path BuiltOnce(const std::string& script, const std::string& name) {
+// The folder `name` of the test data that the script fills (bash SCRIPT FOLDER [ARGS]), built on
+// first use in this run and reused while the script and its arguments are unchanged; its "stamp"
+// file exists once the script succeeded. Test processes run in parallel, so building takes a file
+// lock.
+inline std::filesystem::path BuiltOnce(const std::string& script, const std::string& name,
+                                       const std::string& args = {}) {
     namespace fs = std::filesystem;
     const fs::path base = TestDataDir();
     fs::create_directories(base);
     const fs::path out = base / name;
-    const std::string stamp = std::to_string(std::hash<std::string>{}(ReadText(script)));
+    const std::string stamp = std::to_string(std::hash<std::string>{}(ReadText(script) + args));
     const int lock = ::open((base / (name + ".lock")).c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
     ::flock(lock, LOCK_EX);
     if (ReadText(out / "stamp") != stamp) {
@@ -89,7 +91,7 @@ inline std::filesystem::path BuiltOnce(const std::string& script, const std::str
         fs::remove_all(tmp);
         fs::remove_all(out);
         int status = 0;
-        RunCommand("bash " + Quote(script) + " " + Quote(tmp.string()) + " >/dev/null 2>&1", &status);
+        RunCommand("bash " + Quote(script) + " " + Quote(tmp.string()) + " " + args + " >/dev/null 2>&1", &status);
         if (status == 0) {
             std::ofstream(tmp / "stamp") << stamp;
             fs::rename(tmp, out);

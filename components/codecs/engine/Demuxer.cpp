@@ -209,6 +209,9 @@ HRESULT Demuxer::ReadPacket(AVPacket* pkt) {
         }
         if (pkt->stream_index < 0 || unsigned(pkt->stream_index) >= ctx_->nb_streams)
             continue;
+        // A program stream may bring a stream that probing did not see.
+        if (delivered_.size() < ctx_->nb_streams)
+            delivered_.resize(ctx_->nb_streams, 0);
         ++delivered_[std::size_t(pkt->stream_index)];
         pkt->time_base = ctx_->streams[pkt->stream_index]->time_base;
         if (ctx_->start_time != AV_NOPTS_VALUE && ctx_->start_time != 0) {

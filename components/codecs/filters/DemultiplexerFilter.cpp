@@ -9,9 +9,18 @@
 
 #include "mediagraph/Errors.h"
 
+#include <algorithm>
 #include <string>
 
 namespace codecs {
+
+namespace {
+// The pin of DVD subpicture stream 0x20 + n of private stream 1 (0xBD = 189).
+std::u16string SubpicturePinName(int streamId) {
+    const std::string n = "Subpicture (ID 189/" + std::to_string(streamId & 0xFF) + " @ Prog# 0)";
+    return std::u16string(n.begin(), n.end());
+}
+} // namespace
 
 // ---- input pin ------------------------------------------------------------------------------
 
@@ -43,8 +52,8 @@ HRESULT CDemuxInputPin::BreakConnect() {
 
 // ---- output pins ----------------------------------------------------------------------------
 
-CDemuxOutputPin::CDemuxOutputPin(CDemultiplexerFilter* filter, const char16_t* name, int stream)
-    : mg::CBaseOutputPin(filter, name, name), demux_(filter), stream_(stream) {}
+CDemuxOutputPin::CDemuxOutputPin(CDemultiplexerFilter* filter, const char16_t* name, int stream, LONG expectedId)
+    : mg::CBaseOutputPin(filter, name, name), demux_(filter), stream_(stream), expectedId_(expectedId) {}
 
 HRESULT CDemuxOutputPin::QueryInterfaceExtra(REFIID riid, void** ppv) {
     if (riid == IID_IMediaSeeking)
@@ -60,6 +69,17 @@ HRESULT CDemuxOutputPin::GetMediaType(int position, mg::CMediaType* mt) {
     if (position > 0)
         return VFW_S_NO_MORE_ITEMS;
     const AVStream* st = demux_->StreamAt(stream_);
+    if (!st && expectedId_ >= 0) {
+        // An announced subpicture stream not seen yet: its type needs nothing of the stream.
+        AVCodecParameters* p = avcodec_parameters_alloc();
+        if (!p)
+            return E_OUTOFMEMORY;
+        p->codec_type = AVMEDIA_TYPE_SUBTITLE;
+        p->codec_id = AV_CODEC_ID_DVD_SUBTITLE;
+        *mt = CompressedType(p, AVRational{0, 1});
+        avcodec_parameters_free(&p);
+        return S_OK;
+    }
     if (!st)
         return E_UNEXPECTED;
     AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
@@ -188,6 +208,10 @@ STDMETHODIMP CDemuxOutputPin::GetStreamId(LONG* id) {
     if (!id)
         return E_POINTER;
     const AVStream* st = demux_->StreamAt(stream_);
+    if (!st && expectedId_ >= 0) {
+        *id = expectedId_;
+        return S_OK;
+    }
     if (!st)
         return E_UNEXPECTED;
     // libavformat names MPEG audio and video by their PES start code, private stream 1
@@ -207,6 +231,23 @@ CDemultiplexerFilter::CDemultiplexerFilter(DemuxFamily family, const char16_t* n
                         param::kDemuxDvd5, param::kDemuxDvd6},
                        name, clsid),
       family_(family), input_(std::make_unique<CDemuxInputPin>(this)) {}
+
+HRESULT CDemultiplexerFilter::QueryInterfaceExtra(REFIID riid, void** ppv) {
+    if (riid == IID_IDemuxExpectedStreams && family_ == DemuxFamily::ProgramStream)
+        return mg::GetInterface(static_cast<IDemuxExpectedStreams*>(this), ppv);
+    return WithModuleConfig<mg::CBaseFilter>::QueryInterfaceExtra(riid, ppv);
+}
+
+STDMETHODIMP CDemultiplexerFilter::ExpectStream(LONG id) {
+    if (id < 0x20 || id > 0x3F)
+        return E_INVALIDARG;
+    std::lock_guard lock(FilterLock());
+    if (input_->IsConnected())
+        return VFW_E_ALREADY_CONNECTED;
+    if (std::find(expected_.begin(), expected_.end(), id) == expected_.end())
+        expected_.push_back(id);
+    return S_OK;
+}
 
 CDemultiplexerFilter::~CDemultiplexerFilter() {
     stop_ = true;
@@ -248,13 +289,22 @@ HRESULT CDemultiplexerFilter::OpenInput(IPin* output) {
         else if (type == AVMEDIA_TYPE_AUDIO)
             name = ++audios == 1 ? u"Audio"
                                  : u"Audio " + std::u16string(1, char16_t(u'0' + std::min(audios, 9)));
-        else if (st->codecpar->codec_id == AV_CODEC_ID_DVD_SUBTITLE) {
-            // DVD subpicture stream 0x20 + n of private stream 1 (0xBD = 189).
-            std::string n = "Subpicture (ID 189/" + std::to_string(st->id & 0xFF) + " @ Prog# 0)";
-            name.assign(n.begin(), n.end());
-        } else
+        else if (st->codecpar->codec_id == AV_CODEC_ID_DVD_SUBTITLE)
+            name = SubpicturePinName(st->id);
+        else
             continue;
         outputs_.push_back(std::make_unique<CDemuxOutputPin>(this, name.c_str(), i));
+    }
+    probedStreams_ = demuxer_.StreamCount();
+    for (LONG id : expected_) {
+        const std::u16string name = SubpicturePinName(id);
+        const bool seen = std::any_of(outputs_.begin(), outputs_.end(), [&](const auto& pin) {
+            LONG have = -1;
+            return pin->GetStreamId(&have) == S_OK && have == id &&
+                   StreamAt(pin->Stream())->codecpar->codec_id == AV_CODEC_ID_DVD_SUBTITLE;
+        });
+        if (!seen)
+            outputs_.push_back(std::make_unique<CDemuxOutputPin>(this, name.c_str(), -1, id));
     }
     position_ = 0;
     start_ = 0;
@@ -311,11 +361,28 @@ void CDemultiplexerFilter::OnInactive() {
     start_ = 0;
 }
 
+void CDemultiplexerFilter::BindLateStream(int stream) {
+    const AVStream* st = StreamAt(stream);
+    if (!st || st->codecpar->codec_id != AV_CODEC_ID_DVD_SUBTITLE)
+        return;
+    for (auto& pin : outputs_)
+        if (pin->Stream() < 0 && pin->ExpectedId() == LONG(st->id)) {
+            pin->Bind(stream);
+            return;
+        }
+}
+
 HRESULT CDemultiplexerFilter::DeliverPacket(AVPacket* pkt, bool* pastStop) {
     // How far behind the stop position reading goes on: reordered pictures and the other
     // streams' packets around the stop arrive within it.
     constexpr REFERENCE_TIME kStopMargin = 10'000'000;
     *pastStop = false;
+    if (pkt->stream_index >= probedStreams_ && !expected_.empty()) {
+        const bool bound = std::any_of(outputs_.begin(), outputs_.end(),
+                                       [&](const auto& pin) { return pin->Stream() == pkt->stream_index; });
+        if (!bound)
+            BindLateStream(pkt->stream_index);
+    }
     for (auto& pin : outputs_) {
         if (pin->Stream() != pkt->stream_index || !pin->IsConnected())
             continue;

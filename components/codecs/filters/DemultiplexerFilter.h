@@ -3,8 +3,10 @@
 // "Input" pulls bytes from the source's IAsyncReader; at connection the file is probed and a file
 // of the other family is refused (VFW_E_UNSUPPORTED_STREAM), so a caller can try one
 // demultiplexer after the other. Then one output pin per stream: "Video", "Audio", "Audio 2",
-// ..., and "Subpicture (ID 189/n @ Prog# 0)" for DVD subpictures. Each output pin answers
-// IMediaSeeking (duration, position, start and stop) and IDemuxStreamId.
+// ..., and "Subpicture (ID 189/n @ Prog# 0)" for DVD subpictures, also for those announced
+// through IDemuxExpectedStreams that probing did not meet (such a pin is bound to its stream when
+// the stream's first packet is read). Each output pin answers IMediaSeeking (duration, position,
+// start and stop) and IDemuxStreamId.
 // After a start position is set, delivered times count from it: video and subpicture packets
 // before it go out as preroll (for the decoder to reach the first picture), sound before it is
 // dropped;
@@ -55,13 +57,18 @@ private:
 
 class CDemuxOutputPin final : public mg::CBaseOutputPin, public IMediaSeeking, public IDemuxStreamId {
 public:
-    CDemuxOutputPin(CDemultiplexerFilter* filter, const char16_t* name, int stream);
+    // `stream` -1 with `expectedId`: the pin of an announced stream not seen yet, bound later.
+    CDemuxOutputPin(CDemultiplexerFilter* filter, const char16_t* name, int stream, LONG expectedId = -1);
     MG_DECLARE_IUNKNOWN(mg::CBasePin)
 
     HRESULT CheckMediaType(const mg::CMediaType& mt) override;
     HRESULT GetMediaType(int position, mg::CMediaType* mt) override;
     HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
-    int Stream() const { return stream_; }
+    // The stream index, -1 while an announced stream has not turned up.
+    int Stream() const { return stream_.load(); }
+    // The announced stream's id (-1 for a probed stream's pin).
+    LONG ExpectedId() const { return expectedId_; }
+    void Bind(int stream) { stream_ = stream; }
 
     // IMediaSeeking (media time only).
     STDMETHODIMP GetCapabilities(DWORD* caps) override;
@@ -91,14 +98,18 @@ protected:
 
 private:
     CDemultiplexerFilter* demux_;
-    int stream_;
+    std::atomic<int> stream_; // bound once on the worker thread, read everywhere
+    LONG expectedId_ = -1;
 };
 
-class CDemultiplexerFilter final : public WithModuleConfig<mg::CBaseFilter> {
+class CDemultiplexerFilter final : public WithModuleConfig<mg::CBaseFilter>, public IDemuxExpectedStreams {
 public:
     explicit CDemultiplexerFilter(DemuxFamily family);
     // A demultiplexer under another name and class identifier (the stock splitter: every family).
     CDemultiplexerFilter(DemuxFamily family, const char16_t* name, const CLSID& clsid);
+    MG_DECLARE_IUNKNOWN(WithModuleConfig<mg::CBaseFilter>)
+
+    STDMETHODIMP ExpectStream(LONG id) override;
 
     int GetPinCount() override;
     mg::CBasePin* GetPin(int n) override;
@@ -116,6 +127,7 @@ public:
 
 protected:
     ~CDemultiplexerFilter() override;
+    HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override;
     void OnActive() override;
     void OnInactive() override;
 
@@ -123,6 +135,8 @@ private:
     void Work();
     // *pastStop tells that the packet lies well behind the stop position.
     HRESULT DeliverPacket(AVPacket* pkt, bool* pastStop);
+    // A stream that appeared after probing takes the announced pin of its id, if any.
+    void BindLateStream(int stream);
 
     DemuxFamily family_;
     std::unique_ptr<CDemuxInputPin> input_;
@@ -141,6 +155,8 @@ private:
         bool pastStop = false;
     };
     std::vector<StreamState> streamStates_; // by stream, for the worker
+    std::vector<LONG> expected_;            // announced subpicture stream ids
+    int probedStreams_ = 0;                 // streams known when the input was connected
     bool ran_ = false;
 };
 

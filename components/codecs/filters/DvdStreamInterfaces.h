@@ -1,5 +1,6 @@
-// The two small interfaces that the video DVD source uses beyond the pin names: the stream id
-// behind a demultiplexer output pin, and the subpicture palette of the MPEG-2 decoder.
+// The small interfaces that the video DVD source uses beyond the pin names: the stream id behind
+// a demultiplexer output pin, the streams the disc declares, and the subpicture palette of the
+// MPEG-2 decoder.
 #pragma once
 
 #include "core/Unknown.h"
@@ -15,6 +16,17 @@ struct IDemuxStreamId : IUnknown {
     STDMETHOD(GetStreamId)(LONG* id) PURE;
 };
 SUITE_DEFINE_IID(IDemuxStreamId);
+
+// On the MPEG demultiplexer: a subpicture stream (0x20 + n) that the disc's control tables
+// declare, told before the input is connected. Probing reads only the start of the title, so a
+// stream whose first subtitle comes later is not seen there; it gets its pin all the same, and its
+// packets go to that pin once the stream turns up. Other ids are refused (E_INVALIDARG); after the
+// input is connected the answer is VFW_E_ALREADY_CONNECTED.
+struct IDemuxExpectedStreams : IUnknown {
+    static constexpr IID kIID = MakeGuid("{54B3B3CD-9BAE-457D-A29C-B1E7D4121BED}");
+    STDMETHOD(ExpectStream)(LONG id) PURE;
+};
+SUITE_DEFINE_IID(IDemuxExpectedStreams);
 
 // On the MPEG-2 decoder: the 16 colours of the programme chain's palette as the disc stores them,
 // each 0x00YYCrCb, used to draw the subpictures of "SubPicture In". Set while the graph is stopped.
