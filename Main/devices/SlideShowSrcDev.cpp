@@ -14,6 +14,7 @@
 
 #include "system/KnownFolders.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -269,23 +270,44 @@ bool CSlideShowSrcDev::ShowPreview() {
         UI().ShowError(m_strBuildError, false);
         return false;
     }
-    // The preview window is not built yet.
-    UI().ShowError("La vista previa de la presentación no está disponible.", false);
-    return false;
+    ComPtr<IGraphBuilder> graph;
+    HRESULT hr = m_pRenderEngine->RenderOutputPins();
+    if (SUCCEEDED(hr))
+        hr = m_pRenderEngine->GetFilterGraph(graph.GetAddressOf());
+    const bool shown = SUCCEEDED(hr) && graph && m_previewDialog;
+    if (shown)
+        m_previewDialog(graph.Get());
+    else
+        UI().ShowError("La vista previa de la presentación no está disponible.", false);
+    // The preview's graph goes with the dialog; a transfer builds its own.
+    graph = nullptr;
+    m_pRenderEngine->ScrapIt();
+    m_pRenderEngine = nullptr;
+    m_pTimeline = nullptr;
+    return shown;
 }
 
 HRESULT CSlideShowSrcDev::BuildVideoGraph(CTargetDevice*, CTranscodeTask* task) {
     if (!task)
         return E_POINTER;
-    if (!m_pRenderEngine)
-        return E_UNEXPECTED;
     IGraphBuilder* graph = task->GetGraph();
     if (!graph)
         return E_FAIL;
+    // The engine that made this task's graph.
+    auto engineAt = std::find_if(m_taskEngines.begin(), m_taskEngines.end(), [&](const ComPtr<IRenderEngine>& e) {
+        ComPtr<IGraphBuilder> own;
+        return SUCCEEDED(e->GetFilterGraph(own.GetAddressOf())) && own.Get() == graph;
+    });
+    if (engineAt == m_taskEngines.end())
+        return E_UNEXPECTED;
+    // Once connected the graph holds what it needs; the engine (whose release would stop a
+    // running graph) is let go while the graph is still stopped.
+    ComPtr<IRenderEngine> engine = *engineAt;
+    m_taskEngines.erase(engineAt);
     ComPtr<IPin> videoOut, audioOut, videoIn, audioIn;
-    HRESULT hr = m_pRenderEngine->GetGroupOutputPin(0, videoOut.GetAddressOf());
+    HRESULT hr = engine->GetGroupOutputPin(0, videoOut.GetAddressOf());
     if (SUCCEEDED(hr))
-        hr = m_pRenderEngine->GetGroupOutputPin(1, audioOut.GetAddressOf());
+        hr = engine->GetGroupOutputPin(1, audioOut.GetAddressOf());
     if (FAILED(hr))
         return hr;
     task->GetVideoInputPin(videoIn.GetAddressOf());
@@ -316,5 +338,7 @@ bool CSlideShowSrcDev::CreateTasks(TaskList& taskList, CTargetDevice* target, co
     }
     taskList.push_back(std::make_unique<CTranscodeTask>(this, target, LoadStringText(289), m_strFilePath, false,
                                                         graph.Get()));
+    m_taskEngines.push_back(std::move(m_pRenderEngine));
+    m_pTimeline = nullptr;
     return true;
 }

@@ -17,6 +17,7 @@
 #include "engine/SourceDevice.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -57,7 +58,12 @@ public:
     // A failure names the picture that does not decode.
     HRESULT BuildTimeline();
     IAMTimeline* GetTimeline() const { return m_pTimeline.Get(); }
+    // Builds the show, connects its groups to the default video and audio renderers and runs the
+    // preview dialog (which the page sets) modally over that graph; false with a message when
+    // the show cannot be built or there is no dialog to show it in.
     bool ShowPreview();
+    using PreviewDialog = std::function<void(IGraphBuilder* graph)>;
+    void SetPreviewDialog(PreviewDialog dialog) { m_previewDialog = std::move(dialog); }
 
     HRESULT BuildVideoGraph(CTargetDevice* target, CTranscodeTask* task) override;
     double GetSelectedDuration() override;
@@ -73,5 +79,9 @@ private:
     bool m_bUnreadFile = false; // the file exists but could not be read
     ComPtr<IAMTimeline> m_pTimeline;
     ComPtr<IRenderEngine> m_pRenderEngine;
+    // The engines of queued tasks, each until its task connects the engine's graph: a later
+    // build (another task, a preview) makes a new engine and leaves them alone.
+    std::vector<ComPtr<IRenderEngine>> m_taskEngines;
+    PreviewDialog m_previewDialog;
     std::string m_strBuildError; // why the last BuildTimeline failed
 };

@@ -1,10 +1,11 @@
-// Slide show source page: the slide list, adding pictures, the audio file and the slides'
-// properties.
+// Slide show source page: the slide list, adding pictures, the audio file, the slides'
+// properties and the preview.
 #include "SlideShowSrcPage.h"
 
 #include "MediaListCtrl.h"
 #include "SkinArt.h"
 #include "SlidePropertiesDlg.h"
+#include "SlideShowDlg.h"
 #include "ThumbnailPicture.h"
 #include "UiStrings.h"
 
@@ -75,7 +76,7 @@ CSlideShowSrcPage::CSlideShowSrcPage(CQuenlixDoc* doc, CSlideShowSrcDev* device)
 
     QObject::connect(m_pAdd, &QPushButton::clicked, this, [this] { AddPicture(); });
     QObject::connect(m_pChooseAudio, &QPushButton::clicked, this, [this] { ChooseAudio(); });
-    QObject::connect(m_pPreview, &QPushButton::clicked, this, [this] { m_pDevice->ShowPreview(); });
+    QObject::connect(m_pPreview, &QPushButton::clicked, this, [this] { ShowPreview(); });
     m_pList->onItemOpen = [this](int) { ShowSlideProperties(); };
     m_pList->onItemContextMenu = [this](const QPoint& at) { ShowContextMenu(at); };
     m_pList->installEventFilter(this);
@@ -83,6 +84,19 @@ CSlideShowSrcPage::CSlideShowSrcPage(CQuenlixDoc* doc, CSlideShowSrcDev* device)
         return QFileDialog::getOpenFileName(this, caption, QString(), filter);
     };
     runDialog = [](CSlidePropertiesDlg& dlg) { return dlg.exec(); };
+    runPreview = [](CSlideShowDlg& dlg) { return dlg.exec(); };
+    m_pDevice->SetPreviewDialog([this](IGraphBuilder* graph) {
+        CSlideShowDlg dlg(this, graph);
+        runPreview(dlg);
+    });
+}
+
+CSlideShowSrcPage::~CSlideShowSrcPage() {
+    m_pDevice->SetPreviewDialog(nullptr);
+}
+
+void CSlideShowSrcPage::ShowPreview() {
+    m_pDevice->ShowPreview();
 }
 
 std::string CSlideShowSrcPage::SlideCaption(const CSlideInfo& slide) {

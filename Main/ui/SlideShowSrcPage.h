@@ -2,7 +2,8 @@
 // thumbnail decoded at that size, the file name and the seconds each), "Añadir foto..." (after the
 // first selected picture, or first), the audio file's path with its choose button, and the
 // preview button. A double click opens the slide's properties; Delete removes the selected
-// slides. Every change goes straight to the device's list.
+// slides; the preview button plays the show in the preview dialog. Every change goes straight to
+// the device's list.
 #pragma once
 
 #include "DevicePageWnd.h"
@@ -18,10 +19,12 @@ class QLineEdit;
 class QPushButton;
 class CMediaListCtrl;
 class CSlidePropertiesDlg;
+class CSlideShowDlg;
 
 class CSlideShowSrcPage : public CDevicePageWnd {
 public:
     CSlideShowSrcPage(CQuenlixDoc* doc, CSlideShowSrcDev* device);
+    ~CSlideShowSrcPage() override;
 
     UINT GetDialogID() const override { return 386; }
     void OnFirstShow() override { RefreshSlides(); }
@@ -31,6 +34,8 @@ public:
     void ChooseAudio();
     void DeleteSelectedSlides();
     void ShowSlideProperties();
+    // The preview button: the device builds the show and runs the preview dialog over it.
+    void ShowPreview();
 
     // "Nombre\nDuración:\t7.50 segundos"
     static std::string SlideCaption(const CSlideInfo& slide);
@@ -41,6 +46,7 @@ public:
     // replace them.
     std::function<QString(const QString&, const QString&)> chooseFile;
     std::function<int(CSlidePropertiesDlg&)> runDialog;
+    std::function<int(CSlideShowDlg&)> runPreview;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

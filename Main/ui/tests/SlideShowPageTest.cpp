@@ -1,22 +1,33 @@
-// The slide show page and the slide properties dialog: thumbnails and captions, where an added
-// picture goes, the properties dialog's whole seconds, and deleting selected slides with the
-// Delete key.
+// The slide show page and its dialogs: thumbnails and captions, where an added picture goes, the
+// properties dialog's whole seconds, deleting selected slides with the Delete key, and the preview
+// dialog playing the show (pictures in order with their black bands) until "Detener".
 #include "MediaListCtrl.h"
 #include "SlidePropertiesDlg.h"
+#include "SlideShowDlg.h"
 #include "SlideShowSrcPage.h"
+#include "VideoSurfaceWidget.h"
+
+#include "devices/ComponentSetup.h"
+
+#include "com/Com.h"
+#include "mediagraph/Uuids.h"
 
 #include "engine/ConsoleUserInterface.h"
+#include "engine/TranscodeTask.h"
 #include "engine/UserInterface.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -148,6 +159,141 @@ TEST_F(SlideShowPage, DeleteRemovesTheSelectedSlides) {
     EXPECT_EQ(Names(), "1 4 5 ");
     EXPECT_EQ(page_->List()->Model().Rows().size(), 3u);
     device_->GetSlides().clear();
+}
+
+// The errors shown, kept for the test to read.
+class RecordingUserInterface : public CConsoleUserInterface {
+public:
+    RecordingUserInterface() : CConsoleUserInterface(stdout) {}
+    void ShowError(const std::string& text, bool modal) override {
+        errors.push_back(text);
+        CConsoleUserInterface::ShowError(text, modal);
+    }
+    std::vector<std::string> errors;
+};
+
+class SlideShowPreview : public SlideShowPage {
+protected:
+    void SetUp() override {
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        savedDriver_ = driver ? std::optional<std::string>(driver) : std::nullopt;
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1); // no sound device needed: played at the same pace
+        RegisterTransferComponents();
+        SlideShowPage::SetUp();
+        ui_ = std::make_shared<RecordingUserInterface>();
+        SetUserInterface(ui_);
+    }
+    void TearDown() override {
+        SlideShowPage::TearDown();
+        SetUserInterface(nullptr);
+        if (savedDriver_)
+            ::setenv("SDL_AUDIODRIVER", savedDriver_->c_str(), 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
+    }
+    // Waits (the event loop running) until the shown picture satisfies `test`.
+    static bool WaitForFrame(CSlideShowDlg& dlg, const std::function<bool(const QImage&)>& test) {
+        for (int i = 0; i < 500; ++i) {
+            const QImage frame = dlg.VideoArea()->LastFrame();
+            if (!frame.isNull() && test(frame))
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+    static bool Near(const QColor& c, int r, int g, int b) {
+        return std::abs(c.red() - r) < 40 && std::abs(c.green() - g) < 40 && std::abs(c.blue() - b) < 40;
+    }
+    std::optional<std::string> savedDriver_;
+    std::shared_ptr<RecordingUserInterface> ui_;
+};
+
+TEST_F(SlideShowPreview, PlaysTheShowInOrderUntilStopped) {
+    // A 4:3 picture for 1 s, then a portrait one for 1.5 s, with a sound shorter than the show.
+    const std::string sound = (dir_ / "tono.wav").string();
+    ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i sine=f=440:d=1 -ac 2 -ar 48000 '" + sound + "'").c_str()), 0);
+    device_->InsertSlide(-1, {Picture("alto.png", 300, 400, Qt::blue), 1.5f});
+    device_->InsertSlide(-1, {Picture("ancho.png", 640, 480, Qt::red), 1.0f});
+    device_->SetAudioPath(sound);
+    int runs = 0;
+    bool red = false, blue = false, playing = false;
+    long framesAtStop = 0;
+    ComPtr<IGraphBuilder> graph;
+    page_->runPreview = [&](CSlideShowDlg& dlg) {
+        ++runs;
+        graph = dlg.Graph();
+        dlg.show();
+        playing = dlg.IsPlaying();
+        // The show is 720 x 576: the 4:3 picture fills it, the portrait one (432 wide) has black
+        // bands left and right.
+        red = WaitForFrame(dlg, [](const QImage& f) {
+            return f.width() == 720 && f.height() == 576 && Near(f.pixelColor(360, 288), 255, 0, 0) &&
+                   Near(f.pixelColor(10, 288), 255, 0, 0);
+        });
+        blue = WaitForFrame(dlg, [](const QImage& f) {
+            return Near(f.pixelColor(360, 288), 0, 0, 255) && Near(f.pixelColor(10, 288), 0, 0, 0) &&
+                   Near(f.pixelColor(710, 288), 0, 0, 0) && Near(f.pixelColor(360, 5), 0, 0, 255);
+        });
+        QTest::mouseClick(dlg.StopButton(), Qt::LeftButton);
+        framesAtStop = dlg.VideoArea()->FrameCount();
+        return dlg.result();
+    };
+    page_->ShowPreview();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(playing);
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(blue);
+    EXPECT_TRUE(ui_->errors.empty()) << ui_->errors.front();
+    // Closing stopped the graph.
+    ASSERT_TRUE(graph);
+    OAFilterState state = -1;
+    ComPtr<IUnknown>(graph).As<IMediaControl>()->GetState(0, &state);
+    EXPECT_EQ(state, State_Stopped);
+    EXPECT_GT(framesAtStop, 0);
+}
+
+TEST_F(SlideShowPreview, AShowThatCannotBeBuiltShowsNothingAndNamesThePicture) {
+    const std::string broken = (dir_ / "rota.png").string();
+    std::ofstream(broken) << "no picture";
+    device_->InsertSlide(-1, {broken, 1.0f});
+    int runs = 0;
+    page_->runPreview = [&](CSlideShowDlg& dlg) {
+        ++runs;
+        return dlg.result();
+    };
+    page_->ShowPreview();
+    EXPECT_EQ(runs, 0);
+    ASSERT_EQ(ui_->errors.size(), 1u);
+    EXPECT_NE(ui_->errors[0].find(broken), std::string::npos) << ui_->errors[0];
+}
+
+// A transfer queued before a preview keeps the graph it was given: the preview's own build does
+// not take its place.
+TEST_F(SlideShowPreview, AQueuedShowKeepsItsGraphThroughAPreview) {
+    device_->InsertSlide(-1, {Picture("a.png", 64, 48, Qt::green), 1.0f});
+    TaskList tasks;
+    ASSERT_TRUE(device_->CreateTasks(tasks, nullptr, nullptr));
+    ASSERT_EQ(tasks.size(), 1u);
+    page_->runPreview = [](CSlideShowDlg& dlg) { return dlg.result(); };
+    EXPECT_TRUE(device_->ShowPreview());
+    auto* task = dynamic_cast<CTranscodeTask*>(tasks.front().get());
+    ASSERT_TRUE(task && task->GetGraph());
+    // The target's side: a renderer for each group.
+    ComPtr<IPin> inputs[2];
+    for (auto& in : inputs) {
+        ComPtr<IBaseFilter> sink;
+        ASSERT_EQ(com::CreateInstance(CLSID_NullRenderer, sink), S_OK);
+        ASSERT_EQ(task->GetGraph()->AddFilter(sink, nullptr), S_OK);
+        ComPtr<IEnumPins> pins;
+        ASSERT_EQ(sink->EnumPins(pins.GetAddressOf()), S_OK);
+        ASSERT_EQ(pins->Next(1, in.GetAddressOf(), nullptr), S_OK);
+    }
+    task->SetTargetPins(inputs[0], inputs[1]);
+    EXPECT_EQ(device_->BuildVideoGraph(nullptr, task), S_OK);
+    for (auto& in : inputs) {
+        ComPtr<IPin> from;
+        EXPECT_EQ(in->ConnectedTo(from.GetAddressOf()), S_OK);
+    }
 }
 
 } // namespace
