@@ -10,7 +10,8 @@
 // show source reads the given slide-show file instead of the user's, and writes it at the end.
 // Exits 0 only when every file, track or title was transferred; SIGINT and SIGTERM cancel the
 // running transfer (its partial files are deleted) and end with status 130 or 143. At the start,
-// the day-old partial files of killed transfers are removed from the targets' folders.
+// the day-old partial files of killed transfers are removed from the targets' folders. It runs
+// in the user's locale, as the windowed program does.
 #include "devices/AudioCDSrcDev.h"
 #include "devices/ComponentSetup.h"
 #include "devices/ComputerTgtDev.h"
@@ -31,8 +32,11 @@
 
 #include "com/Com.h"
 
+#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -97,10 +101,11 @@ bool ParseTitles(const std::string& text, std::vector<int>& titles) {
     return !titles.empty();
 }
 
+// Seconds with a decimal point whatever the user's locale.
 bool ParseNumber(const char* text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end != text && !*end && std::isfinite(value);
+    const char* last = text + std::strlen(text);
+    const auto [end, ec] = std::from_chars(text, last, value);
+    return ec == std::errc() && end == last && end != text && std::isfinite(value);
 }
 
 // Selects the drive, reads its titles and checks and sets up the chosen ones; false with a
@@ -159,6 +164,8 @@ bool SetUpOnlineSource(CYouTubeSrcDev& online, const OnlineOptions& o, VideoResu
 } // namespace
 
 int main(int argc, char** argv) {
+    // The user's locale, as the windowed program has it: nothing read or written may depend on it.
+    std::setlocale(LC_ALL, "");
     std::string target;
     std::string out;
     int format = -1;
