@@ -9,6 +9,7 @@
 #include "mediafilters/Wexbridge.h"
 #include "mediagraph/Errors.h"
 #include "mediagraph/MediaType.h"
+#include "mediagraph/VideoSurface.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -381,24 +382,6 @@ void CDESMapper::AddTransition(IAMTimelineObj* videoTrack, ITimelineSource* earl
 
 // ---- Playing and exporting ------------------------------------------------------------------
 
-namespace {
-// The graph's video window: the graph's own, or that of the filter that renders the video.
-ComPtr<IVideoWindow> VideoWindowOf(IGraphBuilder* graph) {
-    if (auto window = ComPtr<IUnknown>(graph).As<IVideoWindow>())
-        return window;
-    ComPtr<IEnumFilters> filters;
-    if (!graph || FAILED(graph->EnumFilters(filters.GetAddressOf())))
-        return nullptr;
-    for (;;) {
-        ComPtr<IBaseFilter> filter;
-        if (filters->Next(1, filter.GetAddressOf(), nullptr) != S_OK)
-            return nullptr;
-        if (auto window = ComPtr<IUnknown>(filter).As<IVideoWindow>())
-            return window;
-    }
-}
-} // namespace
-
 HRESULT CDESMapper::CreateEngine(LONGLONG begin, LONGLONG end, bool renderOutputs) {
     if (!desTimeline_)
         return E_UNEXPECTED;
@@ -489,7 +472,7 @@ STDMETHODIMP CDESMapper::Play(LONG_PTR lptrOwner, LONGLONG nBegin, LONGLONG nEnd
     HRESULT hr = CreateEngine(nBegin, nEnd, true);
     if (FAILED(hr))
         return hr;
-    if (auto window = VideoWindowOf(graph_)) {
+    if (auto window = mg::FindVideoWindow(graph_)) {
         window->put_Owner(OAHWND(lptrOwner));
         window->put_WindowStyle(WS_CHILD_STYLE);
         window->SetWindowPosition(rcWindow.left, rcWindow.top, rcWindow.right - rcWindow.left,
@@ -548,7 +531,7 @@ STDMETHODIMP CDESMapper::GetPlayPosition(VARIANT_BOOL vbFromZero, LONGLONG* pnPo
 STDMETHODIMP CDESMapper::MoveVideoWindow(RECT rcWindow) {
     if (!graph_)
         return S_FALSE;
-    auto window = VideoWindowOf(graph_);
+    auto window = mg::FindVideoWindow(graph_);
     if (!window)
         return S_FALSE;
     window->SetWindowPosition(rcWindow.left, rcWindow.top, rcWindow.right - rcWindow.left,

@@ -5,33 +5,15 @@
 #include "UiStrings.h"
 #include "VideoSurfaceWidget.h"
 
+#include "mediagraph/VideoSurface.h"
+
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
 constexpr long kChildWindowStyle = 0x40000000; // a child of its owner
-
-// The graph's video window: the graph's own, or that of the filter that renders the video.
-ComPtr<IVideoWindow> VideoWindowOf(IGraphBuilder* graph) {
-    if (!graph)
-        return nullptr;
-    if (auto window = ComPtr<IUnknown>(graph).As<IVideoWindow>())
-        return window;
-    ComPtr<IEnumFilters> filters;
-    if (FAILED(graph->EnumFilters(filters.GetAddressOf())))
-        return nullptr;
-    for (;;) {
-        ComPtr<IBaseFilter> filter;
-        if (filters->Next(1, filter.GetAddressOf(), nullptr) != S_OK)
-            return nullptr;
-        if (auto window = ComPtr<IUnknown>(filter).As<IVideoWindow>())
-            return window;
-    }
-}
-
 } // namespace
 
 CSlideShowDlg::CSlideShowDlg(QWidget* parent, IGraphBuilder* graph) : QDialog(parent), m_pGraph(graph) {
@@ -63,7 +45,7 @@ void CSlideShowDlg::showEvent(QShowEvent* event) {
 }
 
 void CSlideShowDlg::Start() {
-    m_pWindow = VideoWindowOf(m_pGraph.Get());
+    m_pWindow = mg::FindVideoWindow(m_pGraph.Get());
     if (m_pWindow) {
         m_pWindow->put_Owner(m_pVideo->Handle());
         m_pWindow->put_WindowStyle(kChildWindowStyle);

@@ -2,6 +2,7 @@
 // widget, a test) registers a surface for an owner handle; IVideoWindow::put_Owner looks it up.
 #pragma once
 
+#include "core/ComPtr.h"
 #include "mediagraph/GraphInterfaces.h"
 
 namespace mg {
@@ -29,5 +30,9 @@ void RegisterVideoSurface(OAHWND owner, VideoSurface* surface);
 void UnregisterVideoSurface(OAHWND owner);
 // Null when no surface is registered for the handle.
 VideoSurface* FindVideoSurface(OAHWND owner);
+
+// The graph's video window: the graph's own, else that of its first filter that has one (its
+// video renderer); null when there is none.
+ComPtr<IVideoWindow> FindVideoWindow(IGraphBuilder* graph);
 
 } // namespace mg
