@@ -21,25 +21,36 @@ HRESULT VideoComposer::Open() {
             auto reader = std::make_unique<VideoClipReader>();
             if (HRESULT hr = reader->Open(clip.path); FAILED(hr))
                 return hr;
-            readers_[clip.path] = std::move(reader);
+            // A still's reader (a decoder holding a picture of many megapixels) is opened again
+            // only while its one frame is scaled: a long show keeps one such picture at a time.
+            if (reader->IsStill())
+                stills_.insert(clip.path);
+            readers_[clip.path] = reader->IsStill() ? nullptr : std::move(reader);
         }
     return S_OK;
 }
 
 HRESULT VideoComposer::ClipPicture(const PlanClip& clip, LONGLONG time, std::uint32_t* out) {
-    VideoClipReader* reader = readers_[clip.path].get();
-    if (!reader || !reader->HasVideo())
-        return S_FALSE;
-    LONGLONG media = clip.mstart;
-    if (clip.stop > clip.start)
-        media += LONGLONG(double(time - clip.start) * double(clip.mstop - clip.mstart) / double(clip.stop - clip.start));
     const std::size_t pixels = std::size_t(width_) * std::size_t(height_);
-    const bool still = reader->IsStill();
+    const bool still = stills_.count(clip.path) != 0;
     const std::string key = clip.path + '\n' + std::to_string(clip.stretch);
     if (still && stillKey_ == key) {
         std::copy(still_.begin(), still_.end(), out);
         return S_OK;
     }
+    std::unique_ptr<VideoClipReader> stillReader;
+    VideoClipReader* reader = readers_[clip.path].get();
+    if (still) {
+        stillReader = std::make_unique<VideoClipReader>();
+        if (HRESULT hr = stillReader->Open(clip.path); FAILED(hr))
+            return hr;
+        reader = stillReader.get();
+    }
+    if (!reader || !reader->HasVideo())
+        return S_FALSE;
+    LONGLONG media = clip.mstart;
+    if (clip.stop > clip.start)
+        media += LONGLONG(double(time - clip.start) * double(clip.mstop - clip.mstart) / double(clip.stop - clip.start));
     HRESULT hr = ScaledPicture(*reader, clip.stretch, media, out);
     if (hr == S_OK && still) {
         still_.assign(out, out + pixels);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,8 @@ private:
 
     const TimelinePlan& plan_;
     int width_, height_;
-    std::map<std::string, std::unique_ptr<VideoClipReader>> readers_;
+    std::map<std::string, std::unique_ptr<VideoClipReader>> readers_; // null for a still
+    std::set<std::string> stills_;                                    // files of still pictures
     std::vector<std::uint8_t> rows_;
     std::vector<std::uint8_t> fitRows_; // a picture kept in its aspect, before it is centred
     // The last still picture composed (a slide's frame is scaled once, then repeated).
