@@ -209,11 +209,11 @@ protected:
 };
 
 TEST_F(SlideShowPreview, PlaysTheShowInOrderUntilStopped) {
-    // A 4:3 picture for 1 s, then a portrait one for 1.5 s, with a sound shorter than the show.
+    // A 4:3 picture for 2 s, then a portrait one for 1.5 s, with a sound shorter than the show.
     const std::string sound = (dir_ / "tono.wav").string();
     ASSERT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i sine=f=440:d=1 -ac 2 -ar 48000 '" + sound + "'").c_str()), 0);
     device_->InsertSlide(-1, {Picture("alto.png", 300, 400, Qt::blue), 1.5f});
-    device_->InsertSlide(-1, {Picture("ancho.png", 640, 480, Qt::red), 1.0f});
+    device_->InsertSlide(-1, {Picture("ancho.png", 640, 480, Qt::red), 2.0f});
     device_->SetAudioPath(sound);
     int runs = 0;
     bool red = false, blue = false, playing = false;
