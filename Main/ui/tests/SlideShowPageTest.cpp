@@ -216,7 +216,7 @@ TEST_F(SlideShowPreview, PlaysTheShowInOrderUntilStopped) {
     device_->InsertSlide(-1, {Picture("ancho.png", 640, 480, Qt::red), 2.0f});
     device_->SetAudioPath(sound);
     int runs = 0;
-    bool red = false, blue = false, playing = false;
+    bool red = false, blue = false, playing = false, paintedRed = false;
     long framesAtStop = 0;
     ComPtr<IGraphBuilder> graph;
     page_->runPreview = [&](CSlideShowDlg& dlg) {
@@ -230,6 +230,9 @@ TEST_F(SlideShowPreview, PlaysTheShowInOrderUntilStopped) {
             return f.width() == 720 && f.height() == 576 && Near(f.pixelColor(360, 288), 255, 0, 0) &&
                    Near(f.pixelColor(10, 288), 255, 0, 0);
         });
+        // The area paints the picture it was given, scaled into its 360 x 288.
+        const QImage painted = dlg.VideoArea()->grab().toImage();
+        paintedRed = painted.width() == 360 && Near(painted.pixelColor(180, 144), 255, 0, 0);
         blue = WaitForFrame(dlg, [](const QImage& f) {
             return Near(f.pixelColor(360, 288), 0, 0, 255) && Near(f.pixelColor(10, 288), 0, 0, 0) &&
                    Near(f.pixelColor(710, 288), 0, 0, 0) && Near(f.pixelColor(360, 5), 0, 0, 255);
@@ -242,6 +245,7 @@ TEST_F(SlideShowPreview, PlaysTheShowInOrderUntilStopped) {
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(playing);
     EXPECT_TRUE(red);
+    EXPECT_TRUE(paintedRed);
     EXPECT_TRUE(blue);
     EXPECT_TRUE(ui_->errors.empty()) << ui_->errors.front();
     // Closing stopped the graph.
