@@ -57,14 +57,16 @@ void ClearFiles(const fs::path& folder) {
             fs::remove(entry.path(), ec);
 }
 
-// A scratch folder removed with everything in it when the job ends.
+// A scratch folder removed with everything in it when the job ends (or before, by Remove).
 struct ScratchFolder {
     std::string path;
-    ~ScratchFolder() {
+    void Remove() {
         std::error_code ec;
         if (!path.empty())
             fs::remove_all(path, ec);
+        path.clear();
     }
+    ~ScratchFolder() { Remove(); }
 };
 
 std::string Rect(int v) { return std::to_string(v); }
@@ -275,16 +277,40 @@ JobOutcome RunDvdauthor(const std::string& xml, const std::string& log, JobContr
         sys::StdioFiles{"/dev/null", "/dev/null", log}, parse);
 }
 
-// The title set is authored while the menu is made beside it; the menu is authored last.
-JobOutcome Author(const DvdJob& request, std::uint64_t titlesBytes, JobControl& job) {
-    const fs::path burn(request.burnFolder);
-    std::error_code ec;
-    const std::string work = (burn / ".dvd-menu-XXXXXX").string();
-    ScratchFolder scratch{work};
-    if (!::mkdtemp(scratch.path.data())) {
-        scratch.path.clear();
+// The menu's scratch folder in the burn folder and the menu made there beside the other work.
+struct MenuWork {
+    ScratchFolder scratch;
+    std::string menuVob;
+    std::future<JobOutcome> made;
+    // Waits for the menu (which writes into the scratch folder), then removes the folder.
+    void Finish() {
+        if (made.valid())
+            made.wait();
+        scratch.Remove();
+    }
+    // A job that ends early still waits for the menu.
+    ~MenuWork() { Finish(); }
+};
+
+// Creates the scratch folder and starts drawing and encoding the menu; the menu needs only the
+// request, so it is made while the titles are checked and the title set is authored.
+JobOutcome StartMenu(const DvdJob& request, JobControl& quiet, MenuWork& work) {
+    work.scratch.path = (fs::path(request.burnFolder) / ".dvd-menu-XXXXXX").string();
+    if (!::mkdtemp(work.scratch.path.data())) {
+        work.scratch.path.clear();
         return JobOutcome::Fail(text::CannotWrite(request.burnFolder, text::SystemReason(errno)));
     }
+    work.menuVob = work.scratch.path + "/menu.mpg";
+    work.made = std::async(std::launch::async, [&request, &quiet, &work] {
+        return MakeMenu(request, work.scratch.path, work.menuVob, quiet);
+    });
+    return JobOutcome::Ok();
+}
+
+// The title set is authored while the menu is being made; the menu is authored last.
+JobOutcome Author(const DvdJob& request, std::uint64_t titlesBytes, JobControl& job, JobControl& quiet, MenuWork& menu) {
+    const fs::path burn(request.burnFolder);
+    std::error_code ec;
     const fs::path videoTs = burn / "VIDEO_TS";
     const fs::path audioTs = burn / "AUDIO_TS";
     ClearFiles(videoTs);
@@ -292,27 +318,23 @@ JobOutcome Author(const DvdJob& request, std::uint64_t titlesBytes, JobControl& 
     fs::create_directories(audioTs, ec);
     if (ec)
         return JobOutcome::Fail(text::CannotWrite(audioTs.string(), text::SystemReason(ec.value())));
-    const std::string titlesetXml = scratch.path + "/titleset.xml";
-    const std::string menuXml = scratch.path + "/menu.xml";
-    const std::string menuVob = scratch.path + "/menu.mpg";
+    const std::string titlesetXml = menu.scratch.path + "/titleset.xml";
+    const std::string menuXml = menu.scratch.path + "/menu.xml";
     if (!WriteTitlesetXml(titlesetXml, request.burnFolder, request.titles, request.ntsc) ||
-        !WriteMenuXml(menuXml, request.burnFolder, menuVob, request.titles.size(), request.ntsc))
-        return JobOutcome::Fail(text::CannotWrite(scratch.path, text::SystemReason(errno)));
+        !WriteMenuXml(menuXml, request.burnFolder, menu.menuVob, request.titles.size(), request.ntsc))
+        return JobOutcome::Fail(text::CannotWrite(menu.scratch.path, text::SystemReason(errno)));
 
-    QuietPart quiet(job);
-    std::future<JobOutcome> menu =
-        std::async(std::launch::async, [&] { return MakeMenu(request, scratch.path, menuVob, quiet); });
     job.SetStatus(text::Authoring());
     JobPart authoring(job, 0, request.image ? 0.6f : 0.5f);
-    JobOutcome authored = RunDvdauthor(titlesetXml, scratch.path + "/titleset.log", authoring,
+    JobOutcome authored = RunDvdauthor(titlesetXml, menu.scratch.path + "/titleset.log", authoring,
                                        DvdauthorProgress(titlesBytes));
-    const JobOutcome made = menu.get();
+    const JobOutcome made = menu.made.get();
     if (!authored.failed && made.failed)
         authored = made;
     if (!authored.failed && job.Cancelled())
         authored = JobOutcome::Fail(text::Cancelled());
     if (!authored.failed)
-        authored = RunDvdauthor(menuXml, scratch.path + "/menu.log", quiet, [](const std::string&) { return -1.0f; });
+        authored = RunDvdauthor(menuXml, menu.scratch.path + "/menu.log", quiet, [](const std::string&) { return -1.0f; });
     if (authored.failed)
         ClearFiles(videoTs);
     return authored;
@@ -346,6 +368,11 @@ JobOutcome AuthorDvd(const DvdJob& request, JobControl& job) {
             return JobOutcome::Fail(text::CannotRead(title, text::SystemReason(errno)));
         titlesBytes += std::uint64_t(st.st_size);
     }
+    // The menu is drawn and encoded meanwhile; a refusal below waits for it and removes it.
+    QuietPart quiet(job);
+    MenuWork menu;
+    if (JobOutcome started = StartMenu(request, quiet, menu); started.failed)
+        return started;
     // The titles are read side by side; the first refusal in title order is reported.
     std::vector<std::future<std::string>> checks;
     for (const std::string& title : request.titles)
@@ -361,8 +388,9 @@ JobOutcome AuthorDvd(const DvdJob& request, JobControl& job) {
     if (JobOutcome room = CheckRoom(request, titlesBytes); room.failed)
         return room;
 
-    if (JobOutcome authored = Author(request, titlesBytes, job); authored.failed)
+    if (JobOutcome authored = Author(request, titlesBytes, job, quiet, menu); authored.failed)
         return authored;
+    menu.Finish(); // the burn folder keeps only what goes on the disc
     if (job.Cancelled())
         return JobOutcome::Fail(text::Cancelled());
 
