@@ -18,6 +18,7 @@
 
 #include <tinyxml.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -308,7 +309,50 @@ JobOutcome StartMenu(const DvdJob& request, JobControl& quiet, MenuWork& work) {
 }
 
 // The title set is authored while the menu is being made; the menu is authored last.
-JobOutcome Author(const DvdJob& request, std::uint64_t titlesBytes, JobControl& job, JobControl& quiet, MenuWork& menu) {
+// The title checks running beside the title set's authoring: `refused` turns true at the first
+// refusal (the authoring is then stopped), and Await gives the refusal of the first title in
+// title order, or success.
+struct TitleChecks {
+    std::atomic<bool> refused{false};
+    std::vector<std::future<std::string>> reasons;
+
+    void Start(const DvdJob& request) {
+        for (const std::string& title : request.titles)
+            reasons.push_back(std::async(std::launch::async, [this, &title, ntsc = request.ntsc] {
+                std::string reason = CheckDvdTitle(title, ntsc);
+                if (!reason.empty())
+                    refused = true;
+                return reason;
+            }));
+    }
+    JobOutcome Await(const DvdJob& request) {
+        JobOutcome outcome = JobOutcome::Ok();
+        for (std::size_t i = 0; i < reasons.size(); ++i)
+            if (std::string reason = reasons[i].get(); !reason.empty() && !outcome.failed)
+                outcome = JobOutcome::Fail(text::BadTitle(request.titles[i], reason));
+        reasons.clear();
+        return outcome;
+    }
+    ~TitleChecks() {
+        for (auto& r : reasons)
+            if (r.valid())
+                r.wait();
+    }
+};
+
+// The title set's part of the job, stopped as a cancel is when a title check refuses.
+class AuthoringPart : public JobPart {
+public:
+    AuthoringPart(JobControl& whole, float from, float to, const std::atomic<bool>& refused)
+        : JobPart(whole, from, to), refused_(refused) {}
+    bool Cancelled() const override { return refused_ || JobPart::Cancelled(); }
+
+private:
+    const std::atomic<bool>& refused_;
+};
+
+JobOutcome Author(const DvdJob& request, std::uint64_t titlesBytes, JobControl& job, JobControl& quiet, MenuWork& menu,
+                  TitleChecks& checks) {
     const fs::path burn(request.burnFolder);
     std::error_code ec;
     const fs::path videoTs = burn / "VIDEO_TS";
@@ -325,9 +369,12 @@ JobOutcome Author(const DvdJob& request, std::uint64_t titlesBytes, JobControl& 
         return JobOutcome::Fail(text::CannotWrite(menu.scratch.path, text::SystemReason(errno)));
 
     job.SetStatus(text::Authoring());
-    JobPart authoring(job, 0, request.image ? 0.6f : 0.5f);
+    AuthoringPart authoring(job, 0, request.image ? 0.6f : 0.5f, checks.refused);
     JobOutcome authored = RunDvdauthor(titlesetXml, menu.scratch.path + "/titleset.log", authoring,
                                        DvdauthorProgress(titlesBytes));
+    // A refused title explains a stopped or failed dvdauthor best.
+    if (JobOutcome checked = checks.Await(request); checked.failed)
+        authored = checked;
     const JobOutcome made = menu.made.get();
     if (!authored.failed && made.failed)
         authored = made;
@@ -373,22 +420,13 @@ JobOutcome AuthorDvd(const DvdJob& request, JobControl& job) {
     MenuWork menu;
     if (JobOutcome started = StartMenu(request, quiet, menu); started.failed)
         return started;
-    // The titles are read side by side; the first refusal in title order is reported.
-    std::vector<std::future<std::string>> checks;
-    for (const std::string& title : request.titles)
-        checks.push_back(std::async(std::launch::async, [&title, ntsc = request.ntsc] { return CheckDvdTitle(title, ntsc); }));
-    std::vector<std::string> reasons;
-    for (auto& check : checks)
-        reasons.push_back(check.get());
-    for (std::size_t i = 0; i < reasons.size(); ++i)
-        if (!reasons[i].empty())
-            return JobOutcome::Fail(text::BadTitle(request.titles[i], reasons[i]));
-    if (job.Cancelled())
-        return JobOutcome::Fail(text::Cancelled());
     if (JobOutcome room = CheckRoom(request, titlesBytes); room.failed)
         return room;
-
-    if (JobOutcome authored = Author(request, titlesBytes, job, quiet, menu); authored.failed)
+    // The titles are read side by side while dvdauthor already reads them for the title set: the
+    // first refusal stops it and is the job's result, in title order, with nothing authored left.
+    TitleChecks checks;
+    checks.Start(request);
+    if (JobOutcome authored = Author(request, titlesBytes, job, quiet, menu, checks); authored.failed)
         return authored;
     menu.Finish(); // the burn folder keeps only what goes on the disc
     if (job.Cancelled())
