@@ -11,6 +11,10 @@ namespace wexbridge {
 
 namespace {
 
+// Written bytes after which the system is asked to start writing them to the disk, so that the
+// sync before the finished file is renamed has only the last stretch left to wait for.
+constexpr unsigned long long kWritebackStep = 4ull << 20;
+
 HRESULT WriteError() {
     return errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT;
 }
@@ -27,6 +31,7 @@ HRESULT OutputFile::Create(const std::u16string& name) {
         return E_FAIL;
     path_ = core::Utf16ToUtf8(name);
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    end_ = flushed_ = 0;
     return fd_ >= 0 ? S_OK : E_FAIL;
 }
 
@@ -42,6 +47,12 @@ HRESULT OutputFile::Write(const void* data, std::size_t size) {
             return n == 0 ? STG_E_MEDIUMFULL : WriteError();
         p += n;
         size -= std::size_t(n);
+        end_ += std::size_t(n);
+    }
+    if (end_ - flushed_ >= kWritebackStep) {
+        // Only a hint: the writeback starts and the call returns at once; failures show at the sync.
+        ::sync_file_range(fd_, off_t(flushed_), off_t(end_ - flushed_), SYNC_FILE_RANGE_WRITE);
+        flushed_ = end_;
     }
     return S_OK;
 }

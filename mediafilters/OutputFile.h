@@ -20,6 +20,7 @@ public:
     HRESULT Create(const std::u16string& name);
     bool IsOpen() const { return fd_ >= 0; }
     // Writes all bytes at the current end; STG_E_MEDIUMFULL for a full disk, else STG_E_WRITEFAULT.
+    // Every few MiB the system is asked to start writing the new bytes out.
     HRESULT Write(const void* data, std::size_t size);
     // Writes at an absolute offset without moving the end of the file.
     HRESULT WriteAt(unsigned long long offset, const void* data, std::size_t size);
@@ -30,6 +31,8 @@ public:
 private:
     int fd_ = -1;
     std::string path_;
+    unsigned long long end_ = 0;     // bytes written by Write
+    unsigned long long flushed_ = 0; // of those, the ones whose writeback was asked for
 };
 
 } // namespace wexbridge

@@ -36,8 +36,8 @@ void CAudioCDSrcDev::ScanDrives() {
     };
     for (const discfiles::OpticalDrive& drive : m_pDriveList->Scan())
         add(drive.id);
-    // The CD image burner's drives read like discs.
-    for (const discengines::Burner& burner : discengines::ListBurners())
+    // The CD image burner's drives read like discs (the real drives came from the list above).
+    for (const discengines::Burner& burner : discengines::ListEmulatedBurners())
         if (burner.kind == discengines::DriveKind::Cue)
             add(burner.id);
 }

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 void CConsoleUserInterface::MessageBox(const std::string& text, MessageIcon icon) {
     if (icon == MessageIcon::Error)
@@ -51,6 +50,7 @@ void CConsoleUserInterface::RunTaskList(CQuenlixDoc& doc, bool) {
             lastStatus = status;
             lastPercent = percent;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The task list's 100 ms step, cut short when the running transfer ends.
+        doc.WaitForNextStep(std::chrono::milliseconds(100));
     }
 }

@@ -1,7 +1,9 @@
 // The abstract transfer task the document queues and polls.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 // GetProgress of a task whose duration is unknown: the display shows an indeterminate bar.
 constexpr float kProgressIndeterminate = -1.0f;
@@ -16,6 +18,9 @@ public:
     virtual void Stop() = 0;
     // True while the transfer runs, false once it has ended (completed or failed).
     virtual bool Poll() = 0;
+    // Waits up to `timeout` for the transfer to end (its next Poll then returns false); returns
+    // at once when it already has. A task that cannot tell waits the whole time.
+    virtual void WaitForEnd(std::chrono::milliseconds timeout) { std::this_thread::sleep_for(timeout); }
     // Fraction done, 0 to 1, or kProgressIndeterminate.
     virtual float GetProgress() = 0;
     virtual std::string GetDisplayName() = 0;

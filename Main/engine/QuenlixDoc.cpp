@@ -129,6 +129,13 @@ void CQuenlixDoc::ProcessQueue(bool& idle, std::string& statusText, float& progr
     StartNextTask();
 }
 
+void CQuenlixDoc::WaitForNextStep(std::chrono::milliseconds period) {
+    // Without a running task the next step has something to do at once: start the head of the
+    // queue, or report the queue idle.
+    if (m_pCurrentTask)
+        m_pCurrentTask->WaitForEnd(period);
+}
+
 void CQuenlixDoc::CancelCurrentTask() {
     if (m_nBusy) {
         // A step is running (its Start or a receiver shows a box): the next step cancels.

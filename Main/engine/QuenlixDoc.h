@@ -14,6 +14,7 @@
 #include "core/Guid.h"
 #include "core/Types.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -47,6 +48,10 @@ public:
     // One queue step. progress is 0..1 or kProgressIndeterminate.
     void ProcessQueue(bool& idle, std::string& statusText, float& progress);
     void CancelCurrentTask();
+    // Between two queue steps of a loop without a window (the headless task list): waits up to
+    // `period` while a task runs, and no longer once it has ended, so that the next step starts
+    // the next task at once; without a running task it returns at once.
+    void WaitForNextStep(std::chrono::milliseconds period);
     // Command-line transfer from the computer source to the target of that display name.
     bool SendTo(const std::string& deviceName, const std::vector<std::string>& files);
     void Notify(UINT code, LPARAM param);

@@ -358,6 +358,15 @@ bool CTranscodeTask::Poll() {
     return true;
 }
 
+void CTranscodeTask::WaitForEnd(std::chrono::milliseconds timeout) {
+    ComPtr<IMediaEvent> events;
+    if (!m_pGraph || FAILED(m_pGraph.As(events)))
+        return; // ended (or never ran): the next Poll says so at once
+    // Completion, an error abort or a user abort wakes the wait; the events stay queued for Poll.
+    long code = 0;
+    events->WaitForCompletion(long(timeout.count()), &code);
+}
+
 float CTranscodeTask::GetProgress() {
     if (!m_pGraph)
         return 0;

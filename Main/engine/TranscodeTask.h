@@ -32,6 +32,7 @@ public:
     bool Start() override;
     void Stop() override;
     bool Poll() override;
+    void WaitForEnd(std::chrono::milliseconds timeout) override;
     float GetProgress() override;
     std::string GetDisplayName() override;
     bool HasFailed() const override { return m_bFailed; }

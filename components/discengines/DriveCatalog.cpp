@@ -109,8 +109,10 @@ void AddEmulatedDrive(const std::string& id, std::optional<std::uint64_t> capaci
     Extra().push_back({id, EmulatedName(id), KindOfDrive(id), capacity});
 }
 
-std::vector<Burner> ListBurners() {
-    std::vector<Burner> burners = ScanRealDrives();
+namespace {
+
+// The given drives, then the emulated ones (an emulated entry replaces a drive of its identifier).
+std::vector<Burner> WithEmulatedDrives(std::vector<Burner> burners) {
     auto add = [&](Burner drive) {
         for (Burner& known : burners)
             if (known.id == drive.id) {
@@ -127,11 +129,19 @@ std::vector<Burner> ListBurners() {
     return burners;
 }
 
+} // namespace
+
+std::vector<Burner> ListBurners() { return WithEmulatedDrives(ScanRealDrives()); }
+
+std::vector<Burner> ListEmulatedBurners() { return WithEmulatedDrives({}); }
+
 Burner DescribeDrive(const std::string& id) {
-    for (Burner& drive : ListBurners())
+    // An emulated drive is described without asking the system's drives.
+    const DriveKind kind = KindOfDrive(id);
+    for (Burner& drive : kind == DriveKind::Real ? ListBurners() : ListEmulatedBurners())
         if (drive.id == id)
             return drive;
-    Burner drive{id, id, KindOfDrive(id), std::nullopt};
+    Burner drive{id, id, kind, std::nullopt};
     if (drive.kind != DriveKind::Real)
         drive.name = EmulatedName(id);
     return drive;

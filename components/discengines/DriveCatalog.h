@@ -39,6 +39,8 @@ void AddEmulatedDrive(const std::string& id, std::optional<std::uint64_t> capaci
 
 // Real drives, then the emulated ones.
 std::vector<Burner> ListBurners();
+// The emulated drives only (no scan of the system's drives).
+std::vector<Burner> ListEmulatedBurners();
 // The entry for an identifier: listed, or an emulated one not listed (without a size), or a
 // real drive given by its path.
 Burner DescribeDrive(const std::string& id);

@@ -18,6 +18,7 @@
 
 #include <tinyxml.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -57,14 +58,16 @@ void ClearFiles(const fs::path& folder) {
             fs::remove(entry.path(), ec);
 }
 
-// A scratch folder removed with everything in it when the job ends.
+// A scratch folder removed with everything in it when the job ends (or before, by Remove).
 struct ScratchFolder {
     std::string path;
-    ~ScratchFolder() {
+    void Remove() {
         std::error_code ec;
         if (!path.empty())
             fs::remove_all(path, ec);
+        path.clear();
     }
+    ~ScratchFolder() { Remove(); }
 };
 
 std::string Rect(int v) { return std::to_string(v); }
@@ -275,16 +278,83 @@ JobOutcome RunDvdauthor(const std::string& xml, const std::string& log, JobContr
         sys::StdioFiles{"/dev/null", "/dev/null", log}, parse);
 }
 
-// The title set is authored while the menu is made beside it; the menu is authored last.
-JobOutcome Author(const DvdJob& request, std::uint64_t titlesBytes, JobControl& job) {
-    const fs::path burn(request.burnFolder);
-    std::error_code ec;
-    const std::string work = (burn / ".dvd-menu-XXXXXX").string();
-    ScratchFolder scratch{work};
-    if (!::mkdtemp(scratch.path.data())) {
-        scratch.path.clear();
+// The menu's scratch folder in the burn folder and the menu made there beside the other work.
+struct MenuWork {
+    ScratchFolder scratch;
+    std::string menuVob;
+    std::future<JobOutcome> made;
+    // Waits for the menu (which writes into the scratch folder), then removes the folder.
+    void Finish() {
+        if (made.valid())
+            made.wait();
+        scratch.Remove();
+    }
+    // A job that ends early still waits for the menu.
+    ~MenuWork() { Finish(); }
+};
+
+// Creates the scratch folder and starts drawing and encoding the menu; the menu needs only the
+// request, so it is made while the titles are checked and the title set is authored.
+JobOutcome StartMenu(const DvdJob& request, JobControl& quiet, MenuWork& work) {
+    work.scratch.path = (fs::path(request.burnFolder) / ".dvd-menu-XXXXXX").string();
+    if (!::mkdtemp(work.scratch.path.data())) {
+        work.scratch.path.clear();
         return JobOutcome::Fail(text::CannotWrite(request.burnFolder, text::SystemReason(errno)));
     }
+    work.menuVob = work.scratch.path + "/menu.mpg";
+    work.made = std::async(std::launch::async, [&request, &quiet, &work] {
+        return MakeMenu(request, work.scratch.path, work.menuVob, quiet);
+    });
+    return JobOutcome::Ok();
+}
+
+// The title set is authored while the menu is being made; the menu is authored last.
+// The title checks running beside the title set's authoring: `refused` turns true at the first
+// refusal (the authoring is then stopped), and Await gives the refusal of the first title in
+// title order, or success.
+struct TitleChecks {
+    std::atomic<bool> refused{false};
+    std::vector<std::future<std::string>> reasons;
+
+    void Start(const DvdJob& request) {
+        for (const std::string& title : request.titles)
+            reasons.push_back(std::async(std::launch::async, [this, &title, ntsc = request.ntsc] {
+                std::string reason = CheckDvdTitle(title, ntsc);
+                if (!reason.empty())
+                    refused = true;
+                return reason;
+            }));
+    }
+    JobOutcome Await(const DvdJob& request) {
+        JobOutcome outcome = JobOutcome::Ok();
+        for (std::size_t i = 0; i < reasons.size(); ++i)
+            if (std::string reason = reasons[i].get(); !reason.empty() && !outcome.failed)
+                outcome = JobOutcome::Fail(text::BadTitle(request.titles[i], reason));
+        reasons.clear();
+        return outcome;
+    }
+    ~TitleChecks() {
+        for (auto& r : reasons)
+            if (r.valid())
+                r.wait();
+    }
+};
+
+// The title set's part of the job, stopped as a cancel is when a title check refuses.
+class AuthoringPart : public JobPart {
+public:
+    AuthoringPart(JobControl& whole, float from, float to, const std::atomic<bool>& refused)
+        : JobPart(whole, from, to), refused_(refused) {}
+    bool Cancelled() const override { return refused_ || JobPart::Cancelled(); }
+
+private:
+    const std::atomic<bool>& refused_;
+};
+
+JobOutcome Author(const DvdJob& request, std::uint64_t titlesBytes, JobControl& job, JobControl& quiet, MenuWork& menu,
+                  TitleChecks& checks) {
+    const fs::path burn(request.burnFolder);
+    std::error_code ec;
     const fs::path videoTs = burn / "VIDEO_TS";
     const fs::path audioTs = burn / "AUDIO_TS";
     ClearFiles(videoTs);
@@ -292,27 +362,26 @@ JobOutcome Author(const DvdJob& request, std::uint64_t titlesBytes, JobControl& 
     fs::create_directories(audioTs, ec);
     if (ec)
         return JobOutcome::Fail(text::CannotWrite(audioTs.string(), text::SystemReason(ec.value())));
-    const std::string titlesetXml = scratch.path + "/titleset.xml";
-    const std::string menuXml = scratch.path + "/menu.xml";
-    const std::string menuVob = scratch.path + "/menu.mpg";
+    const std::string titlesetXml = menu.scratch.path + "/titleset.xml";
+    const std::string menuXml = menu.scratch.path + "/menu.xml";
     if (!WriteTitlesetXml(titlesetXml, request.burnFolder, request.titles, request.ntsc) ||
-        !WriteMenuXml(menuXml, request.burnFolder, menuVob, request.titles.size(), request.ntsc))
-        return JobOutcome::Fail(text::CannotWrite(scratch.path, text::SystemReason(errno)));
+        !WriteMenuXml(menuXml, request.burnFolder, menu.menuVob, request.titles.size(), request.ntsc))
+        return JobOutcome::Fail(text::CannotWrite(menu.scratch.path, text::SystemReason(errno)));
 
-    QuietPart quiet(job);
-    std::future<JobOutcome> menu =
-        std::async(std::launch::async, [&] { return MakeMenu(request, scratch.path, menuVob, quiet); });
     job.SetStatus(text::Authoring());
-    JobPart authoring(job, 0, request.image ? 0.6f : 0.5f);
-    JobOutcome authored = RunDvdauthor(titlesetXml, scratch.path + "/titleset.log", authoring,
+    AuthoringPart authoring(job, 0, request.image ? 0.6f : 0.5f, checks.refused);
+    JobOutcome authored = RunDvdauthor(titlesetXml, menu.scratch.path + "/titleset.log", authoring,
                                        DvdauthorProgress(titlesBytes));
-    const JobOutcome made = menu.get();
+    // A refused title explains a stopped or failed dvdauthor best.
+    if (JobOutcome checked = checks.Await(request); checked.failed)
+        authored = checked;
+    const JobOutcome made = menu.made.get();
     if (!authored.failed && made.failed)
         authored = made;
     if (!authored.failed && job.Cancelled())
         authored = JobOutcome::Fail(text::Cancelled());
     if (!authored.failed)
-        authored = RunDvdauthor(menuXml, scratch.path + "/menu.log", quiet, [](const std::string&) { return -1.0f; });
+        authored = RunDvdauthor(menuXml, menu.scratch.path + "/menu.log", quiet, [](const std::string&) { return -1.0f; });
     if (authored.failed)
         ClearFiles(videoTs);
     return authored;
@@ -346,23 +415,20 @@ JobOutcome AuthorDvd(const DvdJob& request, JobControl& job) {
             return JobOutcome::Fail(text::CannotRead(title, text::SystemReason(errno)));
         titlesBytes += std::uint64_t(st.st_size);
     }
-    // The titles are read side by side; the first refusal in title order is reported.
-    std::vector<std::future<std::string>> checks;
-    for (const std::string& title : request.titles)
-        checks.push_back(std::async(std::launch::async, [&title, ntsc = request.ntsc] { return CheckDvdTitle(title, ntsc); }));
-    std::vector<std::string> reasons;
-    for (auto& check : checks)
-        reasons.push_back(check.get());
-    for (std::size_t i = 0; i < reasons.size(); ++i)
-        if (!reasons[i].empty())
-            return JobOutcome::Fail(text::BadTitle(request.titles[i], reasons[i]));
-    if (job.Cancelled())
-        return JobOutcome::Fail(text::Cancelled());
+    // The menu is drawn and encoded meanwhile; a refusal below waits for it and removes it.
+    QuietPart quiet(job);
+    MenuWork menu;
+    if (JobOutcome started = StartMenu(request, quiet, menu); started.failed)
+        return started;
     if (JobOutcome room = CheckRoom(request, titlesBytes); room.failed)
         return room;
-
-    if (JobOutcome authored = Author(request, titlesBytes, job); authored.failed)
+    // The titles are read side by side while dvdauthor already reads them for the title set: the
+    // first refusal stops it and is the job's result, in title order, with nothing authored left.
+    TitleChecks checks;
+    checks.Start(request);
+    if (JobOutcome authored = Author(request, titlesBytes, job, quiet, menu, checks); authored.failed)
         return authored;
+    menu.Finish(); // the burn folder keeps only what goes on the disc
     if (job.Cancelled())
         return JobOutcome::Fail(text::Cancelled());
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include <filesystem>
 #include <vector>
@@ -32,6 +33,26 @@ std::string IsoVolumeId(const std::string& name) {
     return id.empty() ? "DVD_VIDEO" : id;
 }
 
+namespace {
+
+// Where genisoimage's messages go while it runs: a new file in the per-user runtime folder (a
+// memory file system in a desktop session) when there is one, so that removing it afterwards
+// frees no disk blocks while the image is still being written out; else beside the image.
+std::string ImageLogPath(const std::string& iso) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/') {
+        std::string path = std::string(runtime) + "/discengine-image-XXXXXX";
+        const int fd = ::mkstemp(path.data());
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+    }
+    return iso + ".log";
+}
+
+} // namespace
+
 JobOutcome MakeVideoImage(const std::string& folder, const std::string& volume, const std::string& iso, JobControl& job,
                           const std::function<void(float)>& onProgress) {
     namespace fs = std::filesystem;
@@ -49,7 +70,7 @@ JobOutcome MakeVideoImage(const std::string& folder, const std::string& volume, 
             args.push_back(name);
         }
     }
-    const std::string log = iso + ".log";
+    const std::string log = ImageLogPath(iso);
     args.insert(args.end(), {"-log-file", log, "-o", iso, folder});
     JobOutcome made = RunTool(tool, args, log, job, onProgress);
     fs::remove(log, ec);

@@ -1,6 +1,6 @@
 // CCDDAOutputPin: output pin "Output" of the audio CD reader; delivers one track of a CD as
-// 44,100 Hz 16-bit stereo PCM, one sector (2,352 bytes, 1/75 s) per sample, and answers
-// IMediaSeeking for the track's duration and the current position (no seeking).
+// 44,100 Hz 16-bit stereo PCM, up to a second of sectors (75 x 2,352 bytes) per sample, and
+// answers IMediaSeeking for the track's duration and the current position (no seeking).
 //
 // Media type: MEDIATYPE_Audio / null subtype, FORMAT_WaveFormatEx PCM 2 x 16-bit at 44,100 Hz.
 // Threads: the streaming thread opens the drive (OnThreadCreate), fills samples and closes the
@@ -10,7 +10,7 @@
 // are atomics, since IMediaSeeking reads them while the thread streams. The drive itself is used
 // only by the streaming thread.
 // Ownership: the pin owns its drive. Samples belong to the allocator; a filled sample goes
-// downstream, a sample whose sectors could not be read goes as silence with an error event.
+// downstream; sectors that could not be read go as silence, with an error event naming the track.
 #include "CDDAOutputPin.h"
 
 #include <algorithm>
@@ -52,7 +52,8 @@ HRESULT CCDDAOutputPin::GetMediaType(int position, mg::CMediaType* mt) {
 }
 
 HRESULT CCDDAOutputPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES*) {
-    ALLOCATOR_PROPERTIES want{4, kCDFrameBytes, 1, 0}, got{};
+    // Samples of whole sectors: FillBuffer sends as many of them as the buffer holds.
+    ALLOCATOR_PROPERTIES want{4, kSectorsPerSample * kCDFrameBytes, 1, 0}, got{};
     HRESULT hr = allocator->SetProperties(&want, &got);
     if (FAILED(hr))
         return hr;
@@ -116,14 +117,11 @@ HRESULT CCDDAOutputPin::FillBuffer(IMediaSample* sample) {
     }
     auto sectors = std::int32_t(std::min<std::int64_t>(sample->GetSize() / kCDFrameBytes, left));
     BYTE* data = nullptr;
-    sample->GetPointer(&data);
-    bool read = false;
-    for (int attempt = 0; attempt < kReadAttempts && !read; ++attempt)
-        read = drive_.ReadRawSectors(track, std::int32_t(sector_.load()), data, sectors);
-    if (!read) {
-        // Silence in place of the sectors, and the graph is told; the stream goes on.
-        std::memset(data, 0, std::size_t(sectors) * kCDFrameBytes);
-        Filter()->NotifyEvent(EC_STREAM_ERROR_STILLPLAYING, LONG_PTR(E_FAIL), 0);
+    if (sectors <= 0 || FAILED(sample->GetPointer(&data)) || !data)
+        return E_FAIL;
+    if (!ReadSectors(track, std::int32_t(sector_.load()), data, sectors)) {
+        // The graph is told which track lost sound; the stream goes on.
+        Filter()->NotifyEvent(EC_STREAM_ERROR_STILLPLAYING, LONG_PTR(E_FAIL), LONG_PTR(track));
     }
     const long bytes = long(sectors) * kCDFrameBytes;
     sample->SetActualDataLength(bytes);
@@ -134,6 +132,20 @@ HRESULT CCDDAOutputPin::FillBuffer(IMediaSample* sample) {
     sample->SetMediaTime(&m0, &m1);
     sector_ += sectors;
     return S_OK;
+}
+
+bool CCDDAOutputPin::ReadSectors(unsigned track, std::int32_t first, BYTE* data, std::int32_t count) {
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt)
+        if (drive_.ReadRawSectors(track, first, data, count))
+            return true;
+    if (count == 1) {
+        std::memset(data, 0, kCDFrameBytes);
+        return false;
+    }
+    bool whole = true;
+    for (std::int32_t i = 0; i < count; ++i)
+        whole = ReadSectors(track, first + i, data + std::size_t(i) * kCDFrameBytes, 1) && whole;
+    return whole;
 }
 
 } // namespace readers

@@ -1,6 +1,6 @@
 // CCDDAOutputPin: output pin "Output" of the audio CD reader; delivers one track of a CD as
-// 44,100 Hz 16-bit stereo PCM, one sector (2,352 bytes, 1/75 s) per sample, and answers
-// IMediaSeeking for the track's duration and the current position (no seeking).
+// 44,100 Hz 16-bit stereo PCM, up to a second of sectors (75 x 2,352 bytes) per sample, and
+// answers IMediaSeeking for the track's duration and the current position (no seeking).
 //
 // Media type: MEDIATYPE_Audio / null subtype, FORMAT_WaveFormatEx PCM 2 x 16-bit at 44,100 Hz.
 // Threads: the streaming thread opens the drive (OnThreadCreate), fills samples and closes the
@@ -10,7 +10,7 @@
 // are atomics, since IMediaSeeking reads them while the thread streams. The drive itself is used
 // only by the streaming thread.
 // Ownership: the pin owns its drive. Samples belong to the allocator; a filled sample goes
-// downstream, a sample whose sectors could not be read goes as silence with an error event.
+// downstream; sectors that could not be read go as silence, with an error event naming the track.
 #pragma once
 
 #include "CDDrive.h"
@@ -55,8 +55,10 @@ public:
     STDMETHODIMP GetRate(double*) override { return E_NOTIMPL; }
     STDMETHODIMP GetPreroll(LONGLONG*) override { return E_NOTIMPL; }
 
-    // Attempts per failed sector read before the sample goes as silence.
+    // Attempts per failed read before its sectors go as silence.
     static constexpr int kReadAttempts = 3;
+    // Sectors per sample: one second of sound.
+    static constexpr std::int32_t kSectorsPerSample = 75;
 
 protected:
     HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override;
@@ -65,6 +67,10 @@ protected:
     HRESULT OnThreadDestroy() override;
 
 private:
+    // Reads the sectors into data, retrying; a run that still fails is read sector by sector so
+    // that only the unreadable ones go as silence. False when any went as silence.
+    bool ReadSectors(unsigned track, std::int32_t first, BYTE* data, std::int32_t count);
+
     std::mutex lock_;
     std::u16string driveText_;
     unsigned short track_ = 0;

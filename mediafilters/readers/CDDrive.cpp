@@ -109,8 +109,28 @@ bool CCDDrive::AllowRemoval() { return SetRemovalLock(false); }
 bool CCDDrive::ReadRawSectors(unsigned track, std::int32_t first, void* buffer, std::int32_t count) {
     if (!cdio_ || track >= tracks_.size() || first < 0 || count <= 0)
         return false;
-    lsn_t lsn = tracks_[track].start + first;
-    return cdio_read_audio_sectors(cdio_, buffer, lsn, std::uint32_t(count)) == DRIVER_OP_SUCCESS;
+    // Nothing past the track's end: the sectors there belong to the next track or the lead-out.
+    const CDTrackEntry& entry = tracks_[track];
+    if (first > entry.length || count > entry.length - first)
+        return false;
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    const std::int32_t step = image_ ? count : kSectorsPerCommand;
+    for (std::int32_t done = 0; done < count;) {
+        const std::int32_t n = std::min(step, count - done);
+        const lsn_t lsn = entry.start + first + done;
+        if (cdio_read_audio_sectors(cdio_, out + std::size_t(done) * kCDFrameBytes, lsn, std::uint32_t(n)) !=
+            DRIVER_OP_SUCCESS)
+            return false;
+        done += n;
+    }
+    // The image driver answers success once any sector came, so a file that ends inside the run
+    // would leave its tail unread: the last sector must be readable on its own.
+    if (image_ && count > 1) {
+        std::uint8_t last[kCDFrameBytes];
+        if (cdio_read_audio_sectors(cdio_, last, entry.start + first + count - 1, 1) != DRIVER_OP_SUCCESS)
+            return false;
+    }
+    return true;
 }
 
 std::int64_t CCDDrive::GetTrackBytes(unsigned track) const {

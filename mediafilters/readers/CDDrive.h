@@ -31,8 +31,12 @@ public:
     bool IsOpen() const { return cdio_ != nullptr; }
     bool PreventRemoval();
     bool AllowRemoval();
-    // count sectors from the track's start + first into buffer (count x 2,352 bytes).
+    // count sectors from the track's start + first into buffer (count x 2,352 bytes); false when
+    // any of them could not be read whole (a drive gets at most kSectorsPerCommand per command; a
+    // read of an image that ends early is not taken for a whole one).
     bool ReadRawSectors(unsigned track, std::int32_t first, void* buffer, std::int32_t count);
+    // Sectors one raw-read command of a drive asks for (about 60 KiB, what drives take at once).
+    static constexpr std::int32_t kSectorsPerCommand = 26;
     // The track's length x 2,352; -1 without a drive or for an index beyond the table.
     std::int64_t GetTrackBytes(unsigned track) const;
     const std::vector<CDTrackEntry>& Tracks() const { return tracks_; }

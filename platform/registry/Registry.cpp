@@ -233,8 +233,16 @@ LONG SetValue(HKEY key, const std::string& name, DWORD type, const BYTE* data, D
     Location loc = WriteLocation(h.hive, h.path);
     return loc.store->Modify([&](KeyNode& root, bool& changed) {
         KeyNode* k = &root;
-        for (const auto& part : loc.path)
-            k = &k->EnsureSubKey(part); // HKCR: a key seen only in HKCU gets its HKLM twin here
+        bool created = false;
+        for (const auto& part : loc.path) {
+            KeyNode* sub = k->FindSubKey(part);
+            created = created || !sub;
+            k = sub ? sub : &k->EnsureSubKey(part); // HKCR: a key seen only in HKCU gets its HKLM twin here
+        }
+        // The same data again (a component registered at every start) leaves the file alone.
+        const ValueEntry* old = k->FindValue(v.name);
+        if (!created && old && old->type == v.type && old->strings == v.strings && old->bytes == v.bytes)
+            return ERROR_SUCCESS;
         k->SetValue(v);
         changed = true;
         return ERROR_SUCCESS;

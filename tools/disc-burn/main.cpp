@@ -1,7 +1,8 @@
 // disc-burn: drives the disc engines headless. One job per run (list the burners, ask whether the
 // disc is empty, erase, burn an ISO image, a DVD-Video folder or WAV tracks), polled every 100 ms
-// with "progress TOTAL CURRENT STATUS" lines and a closing "result: ..." line. Exits 0 on success,
-// 1 on failure, 3 when cancelled (--cancel-after, SIGINT or SIGTERM), 2 on bad usage.
+// (and its end noticed within 10 ms) with "progress TOTAL CURRENT STATUS" lines and a closing
+// "result: ..." line. Exits 0 on success, 1 on failure, 3 when cancelled (--cancel-after, SIGINT
+// or SIGTERM), 2 on bad usage.
 // The DVD engine also authors titles with a menu (--title ... --folder ... --image | --drive) or
 // writes the menu's preview picture (--preview OUT.png).
 #include "DiscEngineClasses.h"
@@ -46,6 +47,24 @@ int Usage() {
     return 2;
 }
 
+// Sleeps until the next 100 ms poll is due, asking every 10 ms whether the job is done so that
+// its end is not waited for; false when the engine stopped answering.
+bool WaitForNextPoll(const discengines::EngineJobSlots& job) {
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        float total = 0, current = 0;
+        BSTR status = nullptr;
+        VARIANT_BOOL done = VARIANT_FALSE;
+        const HRESULT hr = job.getProgress(&total, &current, &status, &done);
+        SysFreeString(status);
+        if (FAILED(hr))
+            return false;
+        if (done)
+            return true;
+    }
+    return true;
+}
+
 int Follow(const discengines::EngineJobSlots& job, double cancelAfter) {
     const auto start = std::chrono::steady_clock::now();
     bool cancelled = false;
@@ -74,7 +93,10 @@ int Follow(const discengines::EngineJobSlots& job, double cancelAfter) {
             cancelled = true;
             job.cancel();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!WaitForNextPoll(job)) {
+            std::printf("result: failed: el grabador no responde\n");
+            return 1;
+        }
     }
     VARIANT_BOOL failed = VARIANT_TRUE;
     BSTR message = nullptr;

@@ -1,7 +1,7 @@
 // transfer-run: runs the real document headless, as the send-to mode does: the files are queued
-// from the computer source to the named target and the queue is served every 100 ms until it is
-// empty. For the computer target, --format, --profile and --out choose the handler, its profile
-// and the folder. With --source cd the tracks (1-based numbers) of the audio CD in the drive (a
+// from the computer source to the named target and the queue is served every 100 ms (at once when
+// a transfer ends) until it is empty. For the computer target, --format, --profile and --out
+// choose the handler, its profile and the folder. With --source cd the tracks (1-based numbers) of the audio CD in the drive (a
 // device path or cue:IMAGE.cue) are transferred instead. With --source dvd the video DVD source
 // transfers the titles at the given positions of the drive's title list, with the streams and
 // positions set on them as the title properties dialog would. With --source online the endpoints

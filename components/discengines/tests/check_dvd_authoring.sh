@@ -141,6 +141,12 @@ rc=$?
 [ -e long.iso ] && fail "cancelled image left"
 ls -A | grep -q '^\.long\.iso' && fail "cancelled temporary image left"
 ls BURN/VIDEO_TS | grep -q . && fail "cancelled authoring left files in VIDEO_TS"
+# A refused title after long ones: the title set already being authored from them is stopped, the
+# refusal names the file and VIDEO_TS is left empty.
+expect_failed "MPEG-4 title after long ones" bad5.iso --engine dvd --title long.mpg --title long.mpg --title m4.mp4 \
+  --folder BURN --image bad5.iso
+grep -q "m4.mp4" <<<"$out" || fail "the refused title after long ones is not named: $out"
+ls BURN/VIDEO_TS | grep -q . && fail "a refused title left files in VIDEO_TS"
 rm -f long.mpg seg.mpg
 
 [ $fails -eq 0 ] && echo "all DVD authoring checks passed"

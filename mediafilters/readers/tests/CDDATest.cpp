@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -115,6 +116,12 @@ TEST_F(CDDiscTest, TrackTableMatchesCdInfo) {
     std::string buf(3 * 2352, '\0');
     ASSERT_TRUE(drive.ReadRawSectors(2, 5, buf.data(), 3));
     EXPECT_EQ(buf, ReadBytes(dir / "disc.bin", (240 + 5) * 2352ull, 3 * 2352));
+    // A whole track in one call; nothing past a track's end (the next track's sectors).
+    std::string whole(150 * 2352, '\0');
+    ASSERT_TRUE(drive.ReadRawSectors(0, 0, whole.data(), 150));
+    EXPECT_TRUE(whole == ReadBytes(dir / "track1.raw"));
+    EXPECT_FALSE(drive.ReadRawSectors(0, 149, whole.data(), 2));
+    EXPECT_FALSE(drive.ReadRawSectors(1, 91, whole.data(), 1));
     drive.Close();
     EXPECT_EQ(drive.GetTrackBytes(0), -1);
     EXPECT_FALSE(drive.ReadRawSectors(0, 0, buf.data(), 1));
@@ -130,6 +137,8 @@ template <typename Pred> bool WaitFor(Pred pred, int ms = 5000) {
 struct ReadResult {
     std::string bytes;
     std::size_t samples = 0;
+    std::vector<long> lengths;
+    std::vector<std::pair<REFERENCE_TIME, REFERENCE_TIME>> times;
     LONGLONG duration = 0, position = 0;
     bool ended = false;
 };
@@ -152,6 +161,8 @@ ReadResult ReadTrack(const std::u16string& drive, unsigned short track) {
     StopAndDisconnect({src.Get(), sink.Get()});
     r.bytes.assign(sink->bytes.begin(), sink->bytes.end());
     r.samples = sink->lengths.size();
+    r.lengths = sink->lengths;
+    r.times = sink->times;
     return r;
 }
 
@@ -159,7 +170,11 @@ TEST_F(CDDiscTest, TrackTwoThroughTheFilterEqualsItsSliceOfTheBin) {
     std::u16string drive(cue.begin(), cue.end());
     ReadResult r = ReadTrack(drive, 1);
     ASSERT_TRUE(r.ended);
-    EXPECT_EQ(r.samples, 90u);
+    // A second of sectors per sample, the rest in the last one; the times follow each other.
+    EXPECT_EQ(r.lengths, (std::vector<long>{75 * 2352, 15 * 2352}));
+    ASSERT_EQ(r.times.size(), 2u);
+    EXPECT_EQ(r.times[0], std::make_pair(REFERENCE_TIME(0), REFERENCE_TIME(10000000)));
+    EXPECT_EQ(r.times[1], std::make_pair(REFERENCE_TIME(10000000), REFERENCE_TIME(12000000)));
     ASSERT_EQ(r.bytes.size(), 90u * 2352);
     EXPECT_TRUE(r.bytes == ReadBytes(dir / "disc.bin", 150 * 2352ull, 90 * 2352));
     EXPECT_TRUE(r.bytes == ReadBytes(dir / "track2.raw"));
@@ -181,13 +196,22 @@ TEST_F(CDDiscTest, MissingTrackOrDriveEndsTheStreamAtOnce) {
     }
 }
 
-TEST_F(CDDiscTest, UnreadableSectorsGoAsSilenceWithAnErrorEvent) {
-    // A private copy of the image whose .bin loses its second half once streaming has begun.
-    fs::path copy = fs::temp_directory_path() / ("cdda-trunc-" + std::to_string(::getpid()));
+// Reads a track of a private copy of the image whose .bin is cut to `keep` sectors once streaming
+// has begun (the first sample has been read); `cue` replaces the copy's CUE sheet when given. The
+// bytes that arrived and the second parameter of each stream error event.
+struct CutRead {
+    std::vector<BYTE> bytes;
+    std::vector<LONG_PTR> errorTracks;
+};
+
+CutRead ReadCutTrack(const fs::path& dir, unsigned short track, std::uint64_t keep, const std::string& cue = {}) {
+    fs::path copy = fs::temp_directory_path() / ("cdda-trunc-" + std::to_string(::getpid()) + "-" + std::to_string(track));
     fs::create_directories(copy);
     fs::copy_file(dir / "disc.bin", copy / "disc.bin", fs::copy_options::overwrite_existing);
     fs::copy_file(dir / "disc.cue", copy / "disc.cue", fs::copy_options::overwrite_existing);
     std::string c = (copy / "disc.cue").string();
+    if (!cue.empty())
+        std::ofstream(c, std::ios::trunc) << cue;
     auto graph = core::MakeCom<EventGraph>();
     auto src = core::MakeCom<CCDDASourceFilter>();
     auto sink = core::MakeCom<Collector>();
@@ -195,26 +219,49 @@ TEST_F(CDDiscTest, UnreadableSectorsGoAsSilenceWithAnErrorEvent) {
     graph->AddFilter(sink.Get(), u"Collector");
     std::u16string drive(c.begin(), c.end());
     src->SetDrive(drive.c_str());
-    src->SetTrack(0);
-    ASSERT_EQ(Pin(src.Get(), u"Output")->Connect(Pin(sink.Get(), u"In"), nullptr), S_OK);
+    src->SetTrack(track);
+    CutRead out;
+    EXPECT_EQ(Pin(src.Get(), u"Output")->Connect(Pin(sink.Get(), u"In"), nullptr), S_OK);
     // Paused: the drive is open and the first samples wait in the renderer.
     sink->Pause();
     src->Pause();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    fs::resize_file(copy / "disc.bin", 75 * 2352);
+    fs::resize_file(copy / "disc.bin", keep * 2352);
     sink->Run(0);
     src->Run(0);
-    ASSERT_TRUE(WaitFor([&] { return sink->HasSeenEndOfStream(); }));
+    EXPECT_TRUE(WaitFor([&] { return sink->HasSeenEndOfStream(); }));
     StopAndDisconnect({src.Get(), sink.Get()});
     graph->RemoveFilter(src.Get());
     graph->RemoveFilter(sink.Get());
-    // Every sector still arrives; those past the cut are silent, and the graph heard of it.
-    ASSERT_EQ(sink->bytes.size(), 150u * 2352);
-    std::string expect = ReadBytes(dir / "disc.bin", 0, 75 * 2352);
-    EXPECT_TRUE(std::string(sink->bytes.begin(), sink->bytes.begin() + 75 * 2352) == expect);
-    EXPECT_TRUE(std::all_of(sink->bytes.begin() + 75 * 2352, sink->bytes.end(), [](BYTE b) { return b == 0; }));
-    EXPECT_GE(graph->Count(EC_STREAM_ERROR_STILLPLAYING), 1);
+    out.bytes = sink->bytes;
+    for (std::size_t i = 0; i < graph->events.size(); ++i)
+        if (graph->events[i].first == EC_STREAM_ERROR_STILLPLAYING)
+            out.errorTracks.push_back(graph->seconds[i]);
     fs::remove_all(copy);
+    return out;
+}
+
+TEST_F(CDDiscTest, UnreadableSectorsGoAsSilenceWithAnErrorEventNamingTheTrack) {
+    // The cut falls inside the second sample of track 1: the sectors before it still arrive.
+    CutRead first = ReadCutTrack(dir, 0, 100);
+    ASSERT_EQ(first.bytes.size(), 150u * 2352);
+    std::string expect = ReadBytes(dir / "disc.bin", 0, 100 * 2352);
+    EXPECT_TRUE(std::string(first.bytes.begin(), first.bytes.begin() + 100 * 2352) == expect);
+    EXPECT_TRUE(std::all_of(first.bytes.begin() + 100 * 2352, first.bytes.end(), [](BYTE b) { return b == 0; }));
+    ASSERT_FALSE(first.errorTracks.empty());
+    EXPECT_TRUE(std::all_of(first.errorTracks.begin(), first.errorTracks.end(), [](LONG_PTR t) { return t == 0; }));
+    // A sheet whose track 2 runs from sector 10 to the end (305 sectors), cut at 200: what lies
+    // past the cut is silent and the events name track index 1. (The cut lies well past the first
+    // sample, which the image driver's read-ahead may already hold.)
+    const std::string sheet = "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                              "  TRACK 02 AUDIO\n    INDEX 01 00:00:10\n";
+    CutRead second = ReadCutTrack(dir, 1, 200, sheet);
+    ASSERT_EQ(second.bytes.size(), 305u * 2352);
+    EXPECT_TRUE(std::string(second.bytes.begin(), second.bytes.begin() + 190 * 2352) ==
+                ReadBytes(dir / "disc.bin", 10 * 2352ull, 190 * 2352));
+    EXPECT_TRUE(std::all_of(second.bytes.begin() + 190 * 2352, second.bytes.end(), [](BYTE b) { return b == 0; }));
+    ASSERT_FALSE(second.errorTracks.empty());
+    EXPECT_TRUE(std::all_of(second.errorTracks.begin(), second.errorTracks.end(), [](LONG_PTR t) { return t == 1; }));
 }
 
 TEST_F(CDDiscTest, TrackTwoThroughAGraphIntoTheWaveWriterEqualsItsSliceOfTheBin) {

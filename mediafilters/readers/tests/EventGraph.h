@@ -18,9 +18,10 @@ public:
     STDMETHODIMP Reconnect(IPin*) override { return E_NOTIMPL; }
     STDMETHODIMP Disconnect(IPin* p) override { return p->Disconnect(); }
     STDMETHODIMP SetDefaultSyncSource() override { return S_OK; }
-    STDMETHODIMP Notify(long code, LONG_PTR p1, LONG_PTR) override {
+    STDMETHODIMP Notify(long code, LONG_PTR p1, LONG_PTR p2) override {
         std::lock_guard lock(m);
         events.emplace_back(code, p1);
+        seconds.push_back(p2);
         return S_OK;
     }
     int Count(long code) {
@@ -32,6 +33,8 @@ public:
     }
     std::mutex m;
     std::vector<std::pair<long, LONG_PTR>> events;
+    std::vector<LONG_PTR> seconds; // each event's second parameter
+
 };
 
 } // namespace readertest

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -302,6 +303,31 @@ TEST(RegistryApi, ThreadsWritingAtOnceKeepEveryValue) {
             EXPECT_EQ(RegQueryValueExA(k.h, (prefix + std::to_string(i)).c_str(), nullptr, nullptr, nullptr,
                                        nullptr),
                       ERROR_SUCCESS);
+}
+
+TEST(RegistryApi, WritingTheSameValueAgainLeavesTheFileAlone) {
+    std::string base = TestKey();
+    Key k;
+    k.h = Create(HKEY_CURRENT_USER, base);
+    const std::string file = registry::UserStore().Path();
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(file.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    ASSERT_EQ(RegSetValueExA(k.h, "Same", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 4), ERROR_SUCCESS);
+    const auto written = inode(); // every save replaces the file (a new inode)
+    ASSERT_EQ(RegSetValueExA(k.h, "SAME", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 4), ERROR_SUCCESS);
+    EXPECT_EQ(inode(), written);
+    // Other data, or the same text as another type, is written.
+    ASSERT_EQ(RegSetValueExA(k.h, "Same", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>("abc"), 4), ERROR_SUCCESS);
+    EXPECT_NE(inode(), written);
+    DWORD type = 0;
+    EXPECT_EQ(QueryA(k.h, "Same", &type), Str("abc"));
+    EXPECT_EQ(type, DWORD(REG_EXPAND_SZ));
+    const auto retyped = inode();
+    ASSERT_EQ(RegSetValueExA(k.h, "Same", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>("abd"), 4), ERROR_SUCCESS);
+    EXPECT_NE(inode(), retyped);
 }
 
 } // namespace
