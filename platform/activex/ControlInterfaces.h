@@ -10,6 +10,7 @@
 #include <string>
 
 class QPainter;
+class QWidget;
 
 struct IPropertyNotifySink : IUnknown {
     static constexpr IID kIID = MakeGuid("9BFBBC02-EFF1-101A-84ED-00AA00341D07");
@@ -71,6 +72,9 @@ public:
     virtual void OpenEdit(int controlId, const ui::Rect& where, const std::string& text, int fontHeight) = 0;
     virtual std::string EditText() = 0;
     virtual void CloseEdit() = 0;
+    // The widget a composite control places its child windows in (its pages); null where the
+    // control has no window of its own.
+    virtual QWidget* Window() { return nullptr; }
 };
 
 // The host side of a control (in-process only).

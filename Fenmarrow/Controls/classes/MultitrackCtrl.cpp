@@ -4,6 +4,7 @@
 
 #include "ControlPaint.h"
 #include "activex/Properties.h"
+#include "com/Com.h"
 #include "com/Server.h"
 #include "core/Text.h"
 #include "ui/qt/Canvas.h"
@@ -157,6 +158,8 @@ HRESULT CMultitrackCtrl::QueryInterfaceExtra(REFIID riid, void** ppv) {
         *ppv = static_cast<IReplayState*>(this);
     else if (riid == uuidof<IFileDragTarget>())
         *ppv = static_cast<IFileDragTarget*>(this);
+    else if (riid == uuidof<IRackBuddy>())
+        *ppv = static_cast<IRackBuddy*>(this);
     else
         return CControl::QueryInterfaceExtra(riid, ppv);
     AddRef();
@@ -211,6 +214,49 @@ STDMETHODIMP CMultitrackCtrl::FireCoreNotification(long id, IUnknown* punk) {
                                               punk->AddRef();
                                           return v;
                                       }()});
+}
+
+STDMETHODIMP CMultitrackCtrl::GetStripCount(long* count) {
+    if (!count)
+        return E_POINTER;
+    *count = m_view.TrackCount();
+    return S_OK;
+}
+
+STDMETHODIMP CMultitrackCtrl::CreateStripPage(long strip, IPropertyPage** page) {
+    if (!page)
+        return E_POINTER;
+    *page = nullptr;
+    ComPtr<ITimelineTrack> track = m_view.Track(strip);
+    if (!track)
+        return E_INVALIDARG;
+    CLSID clsid{};
+    HRESULT hr = track->GetPropertyPage(&clsid);
+    if (FAILED(hr))
+        return hr;
+    ComPtr<IPropertyPage> created;
+    if (FAILED(hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, uuidof<IPropertyPage>(), created.GetVoidAddress())))
+        return hr;
+    IUnknown* objects[1] = {track.Get()};
+    if (FAILED(hr = created->SetObjects(1, objects)))
+        return hr;
+    *page = created.Detach();
+    return S_OK;
+}
+
+STDMETHODIMP CMultitrackCtrl::GetStripHeight(long strip, long* height) {
+    if (!height)
+        return E_POINTER;
+    if (m_view.Track(strip))
+        *height = m_view.TrackHeight(strip);
+    return S_OK;
+}
+
+STDMETHODIMP CMultitrackCtrl::GetScrollOffset(long* offset) {
+    if (!offset)
+        return E_POINTER;
+    *offset = m_view.ScrollOffset();
+    return S_OK;
 }
 
 long CMultitrackCtrl::OnFileDrag(unsigned wParam, int x, int y, const FileDragBlock& block) {

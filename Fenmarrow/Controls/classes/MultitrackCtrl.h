@@ -1,6 +1,6 @@
 // CMultitrackCtrl: the multitrack view control. The view state and gestures live in
 // MultitrackView and GestureRouter; this class answers IMultitrackCtrl and IRackBuddy by
-// dispatch, is a sink of the timeline's notifications, paints rows, clip pictures and the
+// vtable, is a sink of the timeline's notifications, paints rows, clip pictures and the
 // cursor, and takes dragged file paths.
 #pragma once
 
@@ -8,10 +8,12 @@
 #include "classes/ReplayState.h"
 #include "multitrack/FileDrag.h"
 #include "multitrack/GestureRouter.h"
+#include "rack/RackBuddy.h"
 
 inline constexpr CLSID CLSID_MultitrackCtrl = MakeGuid("124C6523-1D39-428F-BF84-11C67DC72226");
 
-class CMultitrackCtrl : public ax::CControl, public ICoreNotifySink, public IReplayState, public IFileDragTarget {
+class CMultitrackCtrl : public ax::CControl, public ICoreNotifySink, public IReplayState, public IFileDragTarget,
+                        public IRackBuddy {
 public:
     CMultitrackCtrl();
     ~CMultitrackCtrl() override;
@@ -30,6 +32,11 @@ public:
     }
     STDMETHODIMP FireCoreNotification(long id, IUnknown* punk) override;
     std::string StateText() override;
+    // IRackBuddy
+    STDMETHODIMP GetStripCount(long* count) override;
+    STDMETHODIMP CreateStripPage(long strip, IPropertyPage** page) override;
+    STDMETHODIMP GetStripHeight(long strip, long* height) override;
+    STDMETHODIMP GetScrollOffset(long* offset) override;
     long OnFileDrag(unsigned wParam, int x, int y, const FileDragBlock& block) override;
 
     HRESULT Attach(IUnknown* content);

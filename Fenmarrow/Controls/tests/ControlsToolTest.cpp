@@ -63,13 +63,13 @@ TEST_F(ControlsTool, ListsTheTwelveClasses) {
     Result r = RunCommand(Tool() + " classes");
     ASSERT_EQ(r.status, 0);
     std::istringstream lines(r.out);
-    int ok = 0, failed = 0;
-    for (std::string line; std::getline(lines, line);) {
+    int ok = 0;
+    for (std::string line; std::getline(lines, line);)
         ok += line.size() > 3 && line.compare(line.size() - 3, 3, " ok") == 0;
-        failed += line.find(" failed 0x80040111") != std::string::npos;
-    }
-    EXPECT_EQ(ok, 10) << r.out;
-    EXPECT_EQ(failed, 2) << r.out;
+    EXPECT_EQ(ok, 12) << r.out;
+    EXPECT_EQ(r.out.find("failed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Multitrack.RackCtrl.1 {5A072368-F991-4CDA-B6F3-B9399CE71D24} ok"), std::string::npos);
+    EXPECT_NE(r.out.find("Multitrack.AudioStripPage.1 {E4C5E8A4-7827-471B-AC7D-89A7868C94FE} ok"), std::string::npos);
     EXPECT_NE(r.out.find("ZelmoControls.CurveCtrl.1 {AF4FCB63-4A35-4BB8-9C34-75A6750161A3} ok"), std::string::npos);
     EXPECT_NE(r.out.find("ZelmoControls.TimeLineCtrl.1 {B2E69094-CDA1-455A-9F0F-F50A22357D4E} ok"), std::string::npos);
 }
