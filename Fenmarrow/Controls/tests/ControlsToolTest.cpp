@@ -379,6 +379,40 @@ TEST_F(ControlsTool, MultitrackViewReplays) {
     }
 }
 
+// The rack beside a seven-track timeline (a multitrack view made for it as its buddy): one strip per
+// track at the track's row, the video track's without buttons, a stored gain of 0 showing the
+// knob at its minimum; the shot shows the strips' backgrounds and edge lines.
+TEST_F(ControlsTool, RackReplays) {
+    const std::string script = scratch.File("seven.txt");
+    std::string text = "track video height=120 title=Pista de vídeo\n";
+    for (int i = 1; i <= 6; ++i)
+        text += std::string("track audio height=") + (i == 2 ? "90" : "60") + (i == 3 ? " gain=0" : "") +
+                " title=Pista de audio " + std::to_string(i) + "\n";
+    WriteText(script, text);
+    const std::string events = scratch.File("rack.txt"), shot = scratch.File("rack.png");
+    WriteText(events, "shot " + shot + "\n");
+    Result r = RunCommand(Tool() + " replay Multitrack.RackCtrl.1 --size 202x600 --timeline '" + script + "' '" + events + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto at = r.out.find("strip ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(at), "strip 0 0 120 title=Pista de vídeo buttons=hidden knob=0 meter=-60\n"
+                                "strip 1 120 180 title=Pista de audio 1 buttons=shown knob=0 meter=-60\n"
+                                "strip 2 180 270 title=Pista de audio 2 buttons=shown knob=0 meter=-60\n"
+                                "strip 3 270 330 title=Pista de audio 3 buttons=shown knob=-41 meter=-60\n"
+                                "strip 4 330 390 title=Pista de audio 4 buttons=shown knob=0 meter=-60\n"
+                                "strip 5 390 450 title=Pista de audio 5 buttons=shown knob=0 meter=-60\n"
+                                "strip 6 450 510 title=Pista de audio 6 buttons=shown knob=0 meter=-60\n");
+    // Background below the title, the light left line, the dark right line and the black bottom band;
+    // below the last strip the rack's own background.
+    EXPECT_EQ(Pixel(shot, 100, 150), "16,74,168");
+    EXPECT_EQ(Pixel(shot, 0, 150), "200,200,255");
+    EXPECT_EQ(Pixel(shot, 201, 150), "32,64,112");
+    int r0 = 255, g0 = 255, b0 = 255;
+    std::sscanf(Pixel(shot, 100, 179).c_str(), "%d,%d,%d", &r0, &g0, &b0);
+    EXPECT_LT(r0 + g0 + b0, 40) << Pixel(shot, 100, 179);
+    EXPECT_EQ(Pixel(shot, 100, 550), "16,74,168");
+}
+
 // The media list at 760 x 500 over a folder made here (a 320 x 240 video of 3 s by ffmpeg, a tagged WAV,
 // a text file, a hidden file and a folder), then 45 files for the scroll range.
 TEST_F(ControlsTool, MediaListReplays) {
