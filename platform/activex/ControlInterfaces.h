@@ -57,7 +57,8 @@ struct MouseEvent {
     unsigned modifiers = ModNone;
 };
 
-enum class CursorShape { Arrow, Hand, SizeHorizontal, SizeVertical, Cross, Custom };
+// Drop and NoDrop: over a target that takes a dragged item, and over one that does not.
+enum class CursorShape { Arrow, Hand, SizeHorizontal, SizeVertical, Cross, Custom, Drop, NoDrop };
 
 // What a control asks of the site hosting it.
 class ControlHost {

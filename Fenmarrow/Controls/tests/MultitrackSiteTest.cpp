@@ -4,6 +4,7 @@
 #include "SiteTestSupport.h"
 #include "ClassTable.h"
 #include "RavelinTestSupport.h"
+#include "classes/MediaListCtrl.h"
 #include "classes/MultitrackCtrl.h"
 #include "multitrack/SendFileDrag.h"
 
@@ -16,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +102,56 @@ TEST_F(MultitrackSiteTest, DraggedPathReachesTheViewUnderTheCursor) {
     // A path longer than the block holds is not taken.
     EXPECT_FALSE(block.Set(std::string(kFileDragMaxPath + 1, 'a'), 1));
     EXPECT_EQ(block.path, "/media/clip.mp4");
+}
+
+// A file dragged with the left button from a media list below the view: each move asks the view
+// under the cursor (which puts its cursor and selected track there), the release drops the path;
+// a folder is never dragged and a release outside every control drops nothing.
+TEST_F(MultitrackSiteTest, AFileDraggedFromTheMediaListReachesTheView) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mtdrag-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Clips");
+    std::ofstream(dir / "song.wav") << "not really a song";
+    host->resize(800, 900);
+    HRESULT hr = E_FAIL;
+    ax::ControlSite* list = ax::ControlSite::Create(host.get(), CLSID_MediaListCtrl, 8, QRect(0, 700, 760, 200), &hr);
+    ASSERT_EQ(hr, S_OK);
+    auto* media = static_cast<CMediaListCtrl*>(static_cast<ax::CControl*>(list->Control()));
+    media->SetDirectory(dir.string());
+    ASSERT_EQ(media->m_items.size(), 2u); // Clips, song.wav
+    auto send = [list](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(local), QPointF(list->mapToGlobal(local)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(list, &e);
+    };
+    // The second cell (row 1 of the first column): the file. Moved up over the audio row of the view.
+    send(QEvent::MouseButtonPress, QPoint(100, 70), Qt::LeftButton);
+    EXPECT_EQ(media->m_selected, 1);
+    send(QEvent::MouseMove, QPoint(400, -550), Qt::LeftButton);
+    EXPECT_EQ(control->m_view.Cursor(), control->m_view.XToTime(400));
+    EXPECT_EQ(control->m_view.SelectedTrack(), 1);
+    EXPECT_TRUE(requested.empty());
+    EXPECT_EQ(list->cursor().shape(), Qt::DragCopyCursor);
+    send(QEvent::MouseMove, QPoint(300, -650), Qt::LeftButton);
+    EXPECT_EQ(control->m_view.SelectedTrack(), 0);
+    send(QEvent::MouseButtonRelease, QPoint(300, -650), Qt::NoButton);
+    EXPECT_EQ(requested, std::vector<std::string>{(dir / "song.wav").string()});
+    EXPECT_EQ(control->m_view.Cursor(), control->m_view.XToTime(300));
+    // A folder is not dragged.
+    requested.clear();
+    send(QEvent::MouseButtonPress, QPoint(100, 20), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(400, -550), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(400, -550), Qt::NoButton);
+    EXPECT_TRUE(requested.empty());
+    EXPECT_EQ(control->m_view.SelectedTrack(), 0);
+    // Released over the list itself: nothing dropped, the no-drop cursor while there.
+    send(QEvent::MouseButtonPress, QPoint(100, 70), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(600, 20), Qt::LeftButton);
+    EXPECT_EQ(list->cursor().shape(), Qt::ForbiddenCursor);
+    send(QEvent::MouseButtonRelease, QPoint(600, 20), Qt::NoButton);
+    EXPECT_TRUE(requested.empty());
+    EXPECT_EQ(list->cursor().shape(), Qt::ArrowCursor);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
