@@ -6,11 +6,7 @@
 #include "classes/ExButton.h"
 #include "classes/KnobCtrl.h"
 #include "classes/LevelMeter.h"
-
-#include "activex/InitData.h"
-#include "core/Text.h"
-#include "ui/qt/Bitmaps.h"
-#include "ui/qt/OlePicture.h"
+#include "classes/PutByName.h"
 
 #include <QPainter>
 
@@ -20,54 +16,6 @@ namespace controls::strip {
 namespace {
 
 using Setter = std::function<void(IDispatch*)>;
-
-void Put(IDispatch* d, const char16_t* name, VARIANT v) {
-    DISPID id = 0;
-    LPOLESTR n = const_cast<LPOLESTR>(name);
-    if (FAILED(d->GetIDsOfNames(IID_NULL, &n, 1, 0, &id)))
-        return;
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS p{&v, &named, 1, 1};
-    d->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &p, nullptr, nullptr, nullptr);
-}
-void PutInt(IDispatch* d, const char16_t* name, long long v) {
-    VARIANT x;
-    x.vt = VT_I8;
-    x.llVal = v;
-    Put(d, name, x);
-}
-void PutBool(IDispatch* d, const char16_t* name, bool v) {
-    VARIANT x;
-    x.vt = VT_BOOL;
-    x.boolVal = v ? VARIANT_TRUE : VARIANT_FALSE;
-    Put(d, name, x);
-}
-void PutText(IDispatch* d, const char16_t* name, const char16_t* text) {
-    core::Bstr b(text);
-    VARIANT x;
-    x.vt = VT_BSTR;
-    x.bstrVal = b;
-    Put(d, name, x);
-}
-void PutColour(IDispatch* d, const char16_t* name, COLORREF c) {
-    VARIANT x;
-    x.vt = VT_UI4;
-    x.ulVal = c;
-    Put(d, name, x);
-}
-void PutPicture(IDispatch* d, const char16_t* name, const QImage& img) {
-    PICTDESC desc;
-    desc.picType = PICTYPE_BITMAP;
-    desc.bmp.hbitmap = ui::BitmapToDword(ui::CreateBitmap(img.convertToFormat(QImage::Format_RGB888)));
-    desc.bmp.hpal = 0;
-    ComPtr<IPicture> picture;
-    if (FAILED(OleCreatePictureIndirect(&desc, uuidof<IPicture>(), TRUE, picture.GetVoidAddress())))
-        return;
-    VARIANT x;
-    x.vt = VT_UNKNOWN;
-    x.punkVal = picture.Get();
-    Put(d, name, x);
-}
 
 // A round record symbol or a rounded effects symbol on magenta.
 QImage Symbol(int w, int h, QColor colour, bool round) {
@@ -97,20 +45,6 @@ Setter StripButton(int w, int h, bool record) {
     };
 }
 
-// One record: a control of the class set up and saved.
-std::vector<BYTE> Record(const std::function<HRESULT(REFIID, void**)>& create, uint16_t id, const Setter& set) {
-    ComPtr<IDispatch> d;
-    if (FAILED(create(uuidof<IDispatch>(), d.GetVoidAddress())))
-        return {};
-    set(d.Get());
-    ComPtr<IPersistStreamInit> persist;
-    d->QueryInterface(uuidof<IPersistStreamInit>(), persist.GetVoidAddress());
-    ComPtr<IStream> s = core::CreateMemoryStream();
-    if (!persist || FAILED(persist->Save(s.Get(), TRUE)))
-        return {};
-    return ax::MakeInitRecord(id, core::StreamContents(s.Get()));
-}
-
 } // namespace
 
 const std::vector<Item>& Items() {
@@ -125,19 +59,19 @@ const std::vector<Item>& Items() {
 const std::vector<BYTE>& InitData() {
     static const std::vector<BYTE> data = [] {
         std::vector<std::vector<BYTE>> records;
-        records.push_back(Record(CLevelMeter::Class().create, kMeter, [](IDispatch* d) {
+        records.push_back(SetUpRecord(CLevelMeter::Class().create, kMeter, [](IDispatch* d) {
             PutInt(d, u"Min", -60), PutInt(d, u"Position", -60), PutInt(d, u"GreenMax", -20);
             PutInt(d, u"YellowMax", -6), PutInt(d, u"RedMax", 0), PutBool(d, u"Horizontal", true);
         }));
-        records.push_back(Record(CAxisCtrl::Class().create, kScale, [](IDispatch* d) {
+        records.push_back(SetUpRecord(CAxisCtrl::Class().create, kScale, [](IDispatch* d) {
             PutInt(d, u"Begin", -60), PutInt(d, u"End", 0), PutBool(d, u"Horizontal", true);
             PutBool(d, u"Transparent", false), PutInt(d, u"LeftMargin", 10), PutInt(d, u"RightMargin", 10);
             PutInt(d, u"TopMargin", 0), PutInt(d, u"BottomMargin", 0), PutText(d, u"Label", u"");
             PutBool(d, u"Logarithmic", false), PutInt(d, u"Duplicates", 1), PutInt(d, u"SpaceBetweenDuplicates", 0);
         }));
-        records.push_back(Record(CExButton::Class().create, kRecord, StripButton(24, 24, true)));
-        records.push_back(Record(CExButton::Class().create, kEffects, StripButton(25, 14, false)));
-        records.push_back(Record(CKnobCtrl::Class().create, kKnob, [](IDispatch* d) {
+        records.push_back(SetUpRecord(CExButton::Class().create, kRecord, StripButton(24, 24, true)));
+        records.push_back(SetUpRecord(CExButton::Class().create, kEffects, StripButton(25, 14, false)));
+        records.push_back(SetUpRecord(CKnobCtrl::Class().create, kKnob, [](IDispatch* d) {
             PutInt(d, u"Min", -41), PutInt(d, u"Max", 12), PutInt(d, u"Position", 0), PutInt(d, u"Exponent", 0);
             PutBool(d, u"Logarithmic", false), PutBool(d, u"MinIsInfinity", true), PutBool(d, u"MaxIsInfinity", false);
             PutText(d, u"UnitName", u"dB");

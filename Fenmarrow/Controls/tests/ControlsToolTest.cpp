@@ -491,6 +491,31 @@ TEST_F(ControlsTool, GalleryShowsAndSavesItsWindow) {
     EXPECT_EQ(Pixel(shot, 700, 70), "16,74,168");
 }
 
+// The editor window: the ruler, the multitrack view over a script with the rack beside it and the
+// media list of a folder underneath.
+TEST_F(ControlsTool, GalleryEditorShowsTheViewTheRackAndTheList) {
+    const std::string dir = scratch.File("editor");
+    ASSERT_EQ(RunCommand("mkdir -p '" + dir + "' && ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=10:duration=2 "
+                         "-pix_fmt yuv420p '" + dir + "/clip.mp4'")
+                  .status,
+              0);
+    const std::string script = scratch.File("editor.txt"), shot = scratch.File("editor.png");
+    WriteText(script, "track video height=120 title=Vídeo\nclip start=0 " + dir +
+                          "/clip.mp4\ntrack audio height=60 title=Audio\n");
+    Result r = RunCommand("QT_QPA_PLATFORM=offscreen CONTROLS_SCREENSHOT='" + shot + "' " + Bin("controls-gallery") +
+                          " --editor '" + script + "' --folder '" + dir + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(RunCommand("identify -format '%wx%h' '" + shot + "'").out, "1200x720");
+    EXPECT_EQ(Pixel(shot, 100, 130), "16,74,168");   // the video track's strip
+    EXPECT_EQ(Pixel(shot, 0, 130), "200,200,255");   // its light left edge
+    EXPECT_EQ(Pixel(shot, 201, 200), "32,64,112");   // the audio strip's dark right edge (rows 150-210)
+    EXPECT_EQ(Pixel(shot, 100, 300), "16,74,168");   // the rack below its strips
+    EXPECT_EQ(Pixel(shot, 1000, 600), "255,255,255"); // the media list's background
+    // A script that cannot be built is refused.
+    WriteText(script, "track nonsense\n");
+    EXPECT_EQ(RunCommand("QT_QPA_PLATFORM=offscreen " + Bin("controls-gallery") + " --editor '" + script + "' 2>/dev/null").status, 1);
+}
+
 TEST_F(ControlsTool, BadInputIsReported) {
     struct Case {
         const char* args;
