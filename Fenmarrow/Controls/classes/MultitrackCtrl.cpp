@@ -160,6 +160,8 @@ HRESULT CMultitrackCtrl::QueryInterfaceExtra(REFIID riid, void** ppv) {
         *ppv = static_cast<IFileDragTarget*>(this);
     else if (riid == uuidof<IRackBuddy>())
         *ppv = static_cast<IRackBuddy*>(this);
+    else if (riid == uuidof<IMultitrackSelection>())
+        *ppv = static_cast<IMultitrackSelection*>(this);
     else
         return CControl::QueryInterfaceExtra(riid, ppv);
     AddRef();
@@ -256,6 +258,20 @@ STDMETHODIMP CMultitrackCtrl::GetScrollOffset(long* offset) {
     if (!offset)
         return E_POINTER;
     *offset = m_view.ScrollOffset();
+    return S_OK;
+}
+
+HRESULT CMultitrackCtrl::SetSelection(const ULONGLONG* handles, long count) {
+    if (count < 0 || (count > 0 && !handles))
+        return E_INVALIDARG;
+    std::vector<ULONGLONG> selection;
+    for (long i = 0; i < count; ++i) {
+        long track = -1;
+        if (m_view.Timeline() && SUCCEEDED(m_view.Timeline()->FindClip(handles[i], &track)) && track >= 0)
+            selection.push_back(handles[i]);
+    }
+    m_view.Selection() = std::move(selection);
+    RequestRedraw();
     return S_OK;
 }
 

@@ -8,12 +8,13 @@
 #include "classes/ReplayState.h"
 #include "multitrack/FileDrag.h"
 #include "multitrack/GestureRouter.h"
+#include "multitrack/SelectionTarget.h"
 #include "rack/RackBuddy.h"
 
 inline constexpr CLSID CLSID_MultitrackCtrl = MakeGuid("124C6523-1D39-428F-BF84-11C67DC72226");
 
 class CMultitrackCtrl : public ax::CControl, public ICoreNotifySink, public IReplayState, public IFileDragTarget,
-                        public IRackBuddy {
+                        public IRackBuddy, public IMultitrackSelection {
 public:
     CMultitrackCtrl();
     ~CMultitrackCtrl() override;
@@ -37,6 +38,7 @@ public:
     STDMETHODIMP CreateStripPage(long strip, IPropertyPage** page) override;
     STDMETHODIMP GetStripHeight(long strip, long* height) override;
     STDMETHODIMP GetScrollOffset(long* offset) override;
+    HRESULT SetSelection(const ULONGLONG* handles, long count) override;
     long OnFileDrag(unsigned wParam, int x, int y, const FileDragBlock& block) override;
 
     HRESULT Attach(IUnknown* content);

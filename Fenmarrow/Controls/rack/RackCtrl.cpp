@@ -121,6 +121,15 @@ HRESULT CRackCtrl::ScrollUpdate() {
     return S_OK;
 }
 
+void CRackCtrl::SetSize(int width, int height) {
+    CControl::SetSize(width, height);
+    for (Strip& s : m_strips) {
+        s.rect.right = width;
+        if (s.page)
+            s.page->Move(&s.rect);
+    }
+}
+
 void CRackCtrl::OnDraw(QPainter& p, const ui::Rect& r) {
     p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), kBackground);
 }

@@ -35,6 +35,8 @@ public:
         RECT rect;                  // in the rack's pixels
     };
     const std::vector<Strip>& Strips() const { return m_strips; }
+    // The strips keep their tops and take the new width.
+    void SetSize(int width, int height) override;
     // Per strip "strip I TOP BOTTOM " and the page's own state.
     std::string StateText() override;
 
