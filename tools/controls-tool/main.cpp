@@ -402,15 +402,7 @@ HRESULT MakeBuddy(ITimeline* timeline, int height, Created& buddy) {
     buddy.control = static_cast<ax::CControl*>(ax);
     ax->Release();
     buddy.control->SetSize(800, height);
-    long n = 0;
-    timeline->GetTrackCount(&n);
-    for (long i = 0; i < n; ++i) {
-        ComPtr<ITimelineTrack> track;
-        CLSID page{};
-        if (SUCCEEDED(timeline->GetTrack(i, track.GetAddressOf())) && track &&
-            SUCCEEDED(track->GetPropertyPage(&page)) && page == CLSID{})
-            track->SetPropertyPage(CLSID_AudioStripPage);
-    }
+    UseAudioStripPages(timeline);
     return CallMethod(*buddy.control, "Attach", timeline);
 }
 

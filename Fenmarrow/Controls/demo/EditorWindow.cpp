@@ -65,15 +65,7 @@ QWidget* MakeEditorWindow(const std::string& script, const std::string& folder, 
                 (scriptError.message.empty() ? "no se puede construir la línea de tiempo" : scriptError.message);
         return nullptr;
     }
-    long tracks = 0;
-    timeline->GetTrackCount(&tracks);
-    for (long i = 0; i < tracks; ++i) {
-        ComPtr<ITimelineTrack> track;
-        CLSID page{};
-        if (SUCCEEDED(timeline->GetTrack(i, track.GetAddressOf())) && track &&
-            SUCCEEDED(track->GetPropertyPage(&page)) && page == CLSID{})
-            track->SetPropertyPage(CLSID_AudioStripPage);
-    }
+    UseAudioStripPages(timeline.Get());
     auto* window = new EditorWindow;
     window->timeline = timeline;
     window->setWindowTitle(QStringLiteral("Controles: editor"));

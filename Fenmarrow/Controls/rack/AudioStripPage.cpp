@@ -278,3 +278,16 @@ std::string CAudioStripPage::StateText() {
     return "title=" + TitleText() + " buttons=" + (ButtonsShown() ? "shown" : "hidden") +
            " knob=" + (haveKnob ? std::to_string(knob) : "-") + " meter=" + (haveMeter ? std::to_string(meter) : "-");
 }
+
+void UseAudioStripPages(ITimeline* timeline) {
+    long n = 0;
+    if (!timeline || FAILED(timeline->GetTrackCount(&n)))
+        return;
+    for (long i = 0; i < n; ++i) {
+        ComPtr<ITimelineTrack> track;
+        CLSID page{};
+        if (SUCCEEDED(timeline->GetTrack(i, track.GetAddressOf())) && track && SUCCEEDED(track->GetPropertyPage(&page)) &&
+            page == CLSID{})
+            track->SetPropertyPage(CLSID_AudioStripPage);
+    }
+}

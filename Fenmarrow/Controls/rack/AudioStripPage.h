@@ -57,3 +57,7 @@ private:
 
     ComPtr<ITimeline> m_registered; // the timeline this page is a sink of
 };
+
+// Gives every track of the timeline that names no page class the audio strip page (as the editing
+// program does for its tracks), for hosts that build timelines themselves.
+void UseAudioStripPages(ITimeline* timeline);
