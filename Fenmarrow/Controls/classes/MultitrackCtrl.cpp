@@ -59,13 +59,17 @@ Member Result(const char* name, DISPID id, std::vector<Arg> args, VarType type, 
 } // namespace
 
 CMultitrackCtrl::CMultitrackCtrl() : CControl(Class()) {
-    m_view.onRepaint = [this] { RequestRedraw(); };
+    m_view.onRepaint = [this] {
+        RequestRedraw();
+        m_bars.Show(m_view.HorizontalInfo(), m_view.VerticalInfo());
+    };
     m_view.onViewChanged = [this](LONGLONG b, LONGLONG e) {
         Fire(kViewSecChanged, {Int64(b), Int64(e)});
     };
 }
 
 CMultitrackCtrl::~CMultitrackCtrl() {
+    m_blink.reset();
     m_view.onRepaint = nullptr;
     m_view.onViewChanged = nullptr;
     m_router.Abandon();
@@ -288,9 +292,21 @@ long CMultitrackCtrl::OnFileDrag(unsigned wParam, int x, int y, const FileDragBl
     return 0;
 }
 
+void CMultitrackCtrl::SetHost(ax::ControlHost* host) {
+    CControl::SetHost(host);
+    m_bars.Attach(
+        host ? host->Window() : nullptr, [this](int code, long long pos) { m_view.HScroll(code, pos); },
+        [this](int code, long long pos) { m_view.VScroll(code, pos); });
+    m_bars.Place(m_view.TrackArea());
+    m_bars.Show(m_view.HorizontalInfo(), m_view.VerticalInfo());
+    if (!host)
+        m_blink.reset();
+}
+
 void CMultitrackCtrl::SetSize(int width, int height) {
     CControl::SetSize(width, height);
     m_view.SetClientSize(width, height);
+    m_bars.Place(m_view.TrackArea());
 }
 
 void CMultitrackCtrl::Mouse(const MouseEvent& e) {
@@ -334,8 +350,20 @@ bool CMultitrackCtrl::KeyDown(Key key, unsigned) {
 }
 
 void CMultitrackCtrl::Focus(bool gained) {
-    // A gesture whose button-up will not come ends here.
-    if (!gained) {
+    if (gained) {
+        if (!m_blink) {
+            m_blink = std::make_unique<QTimer>();
+            m_blink->setInterval(400);
+            QObject::connect(m_blink.get(), &QTimer::timeout, [this] {
+                m_view.ToggleCursorShown();
+                RequestRedraw();
+            });
+        }
+        m_blink->start();
+    } else {
+        if (m_blink)
+            m_blink->stop();
+        // A gesture whose button-up will not come ends here.
         m_router.Abandon();
         m_view.ShowCursor();
     }

@@ -6,10 +6,15 @@
 
 #include "activex/Control.h"
 #include "classes/ReplayState.h"
+#include "classes/ScrollBarPair.h"
 #include "multitrack/FileDrag.h"
 #include "multitrack/GestureRouter.h"
 #include "multitrack/SelectionTarget.h"
 #include "rack/RackBuddy.h"
+
+#include <QTimer>
+
+#include <memory>
 
 inline constexpr CLSID CLSID_MultitrackCtrl = MakeGuid("124C6523-1D39-428F-BF84-11C67DC72226");
 
@@ -44,6 +49,7 @@ public:
     HRESULT Attach(IUnknown* content);
     HRESULT Detach(IUnknown** content);
 
+    void SetHost(ax::ControlHost* host) override;
     void SetSize(int width, int height) override;
     void Mouse(const ax::MouseEvent& e) override;
     void Wheel(int delta) override;
@@ -53,8 +59,13 @@ public:
 
     controls::multitrack::MultitrackView m_view;
     controls::multitrack::GestureRouter m_router{m_view};
+    // The scroll bars (ids 100 and 101) in the host's window, where it has one.
+    controls::ScrollBarPair m_bars;
 
 protected:
     HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override;
     void OnDraw(QPainter& painter, const ui::Rect& bounds) override;
+
+private:
+    std::unique_ptr<QTimer> m_blink; // timer 102: the cursor blinks every 400 ms while focused
 };

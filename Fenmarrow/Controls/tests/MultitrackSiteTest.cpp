@@ -13,6 +13,7 @@
 #include "core/Text.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,50 @@ TEST_F(MultitrackSiteTest, DraggedPathReachesTheViewUnderTheCursor) {
     // A path longer than the block holds is not taken.
     EXPECT_FALSE(block.Set(std::string(kFileDragMaxPath + 1, 'a'), 1));
     EXPECT_EQ(block.path, "/media/clip.mp4");
+}
+
+// The scroll bars: children of the site at the track area's edges, showing the view's SCROLLINFO,
+// their actions run through the view's own arithmetic (whose result wins over Qt's step).
+TEST_F(MultitrackSiteTest, ScrollBarsShowAndDriveTheView) {
+    auto* h = site->findChild<QScrollBar*>(QStringLiteral("scrollbar-100"));
+    auto* v = site->findChild<QScrollBar*>(QStringLiteral("scrollbar-101"));
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(h->geometry(), QRect(0, 683, 783, 17));
+    EXPECT_EQ(v->geometry(), QRect(783, 0, 17, 683));
+    // Extent 300 s and a 150 s view in units of 10 ms: the platform's range 0-3000 with page 1500.
+    EXPECT_EQ(h->minimum(), 0);
+    EXPECT_EQ(h->maximum(), 1501);
+    EXPECT_EQ(h->pageStep(), 1500);
+    EXPECT_EQ(h->value(), 0);
+    EXPECT_EQ(v->maximum(), 1); // two tracks, page 1
+    const struct {
+        QAbstractSlider::SliderAction action;
+        LONGLONG begin;
+        int value;
+    } cases[] = {
+        {QAbstractSlider::SliderSingleStepAdd, 1'875'000, 18},
+        {QAbstractSlider::SliderPageStepAdd, 151'875'000, 1500}, // fitted into the extent
+        {QAbstractSlider::SliderToMinimum, 0, 0},
+        {QAbstractSlider::SliderToMaximum, 150'000'000, 1500},  // not Qt's maximum of 1501
+        {QAbstractSlider::SliderPageStepSub, 0, 0},
+    };
+    for (const auto& c : cases) {
+        h->triggerAction(c.action);
+        EXPECT_EQ(control->m_view.View().begin, std::min<LONGLONG>(c.begin, 150'000'000)) << c.action;
+        EXPECT_EQ(h->value(), c.value) << c.action;
+    }
+    v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(control->m_view.FirstVisibleTrack(), 1);
+    EXPECT_EQ(v->value(), 1);
+    v->triggerAction(QAbstractSlider::SliderSingleStepAdd); // clamped to the last track
+    EXPECT_EQ(control->m_view.FirstVisibleTrack(), 1);
+    v->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(control->m_view.FirstVisibleTrack(), 0);
+    EXPECT_EQ(v->value(), 0);
+    // A zoom shows at once in the bar.
+    control->m_view.ZoomIn();
+    EXPECT_EQ(h->pageStep(), int(control->m_view.View().GetLength() / 100'000));
 }
 
 // A file dragged with the left button from a media list below the view: each move asks the view
