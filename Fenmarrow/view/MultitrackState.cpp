@@ -1,6 +1,8 @@
 // The multitrack control's state through its dispatch identifiers, and the local stand-in.
 #include "MultitrackState.h"
 
+#include "SelectionTarget.h"
+
 #include <algorithm>
 
 namespace fenmarrow {
@@ -46,6 +48,17 @@ LONGLONG AsI8(VARIANT v) {
 
 long DispatchMultitrack::SelectedTrack() {
     return long(AsI8(DispatchInvoke(control_.Get(), MT_SELECTEDTRACK, DISPATCH_PROPERTYGET)));
+}
+void DispatchMultitrack::SetSelectedTrack(long track) {
+    VARIANT v;
+    v.vt = VT_I4;
+    v.lVal = track;
+    DispatchInvoke(control_.Get(), MT_SELECTEDTRACK, DISPATCH_PROPERTYPUT, {v});
+}
+void DispatchMultitrack::SetSelected(std::vector<ULONGLONG> handles) {
+    ComPtr<IMultitrackSelection> selection;
+    if (control_ && SUCCEEDED(control_->QueryInterface(uuidof<IMultitrackSelection>(), selection.GetVoidAddress())))
+        selection->SetSelection(handles.data(), long(handles.size()));
 }
 LONGLONG DispatchMultitrack::CursorPos() {
     return AsI8(DispatchInvoke(control_.Get(), MT_CURSORPOS, DISPATCH_PROPERTYGET));

@@ -21,9 +21,12 @@ class MultitrackState {
 public:
     virtual ~MultitrackState() = default;
     virtual long SelectedTrack() = 0;
+    virtual void SetSelectedTrack(long track) = 0;
     virtual LONGLONG CursorPos() = 0;
     virtual void SetCursorPos(LONGLONG t) = 0;
     virtual std::vector<ULONGLONG> Selected() = 0;
+    // The host's own choice of selected clips (handles of clips that are gone are left out).
+    virtual void SetSelected(std::vector<ULONGLONG> handles) = 0;
     virtual LONGLONG ProjectEnd() = 0;
     virtual void ZoomIn() = 0;
     virtual void ZoomOut() = 0;
@@ -49,9 +52,12 @@ class DispatchMultitrack final : public MultitrackState {
 public:
     explicit DispatchMultitrack(IDispatch* control) : control_(control) {}
     long SelectedTrack() override;
+    void SetSelectedTrack(long track) override;
     LONGLONG CursorPos() override;
     void SetCursorPos(LONGLONG t) override;
     std::vector<ULONGLONG> Selected() override;
+    // Through the control's in-process selection interface (dispatch has no way to set it).
+    void SetSelected(std::vector<ULONGLONG> handles) override;
     LONGLONG ProjectEnd() override;
     void ZoomIn() override;
     void ZoomOut() override;
@@ -69,11 +75,11 @@ class LocalMultitrack final : public MultitrackState {
 public:
     explicit LocalMultitrack(ITimeline* timeline) : timeline_(timeline) {}
     long SelectedTrack() override { return track_; }
-    void SetSelectedTrack(long track) { track_ = track; }
+    void SetSelectedTrack(long track) override { track_ = track; }
     LONGLONG CursorPos() override { return cursor_; }
     void SetCursorPos(LONGLONG t) override { cursor_ = t; }
     std::vector<ULONGLONG> Selected() override;
-    void SetSelected(std::vector<ULONGLONG> handles) { selected_ = std::move(handles); }
+    void SetSelected(std::vector<ULONGLONG> handles) override { selected_ = std::move(handles); }
     LONGLONG ProjectEnd() override { return TimelineEnd(timeline_); }
     void ZoomIn() override {}
     void ZoomOut() override {}

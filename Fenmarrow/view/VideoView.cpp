@@ -73,7 +73,7 @@ CVideoView::CVideoView(CVideoDoc& doc, ViewPictures pictures, QWidget* parent)
     } else {
         // Without the control nothing forwards the timeline's notifications: listen directly.
         sink_ = core::MakeCom<CNotifySink>();
-        sink_->SetHandler([this](long m, IUnknown*) { OnCoreNotification(m); });
+        sink_->SetHandler([this](long m, IUnknown* object) { OnCoreNotification(m, object); });
         doc_.GetTimeline()->AddNotifySink(sink_.Get());
     }
     rackPane_ = Host(CLSID_RackCtrl, kRackId, &rack_);
@@ -85,7 +85,6 @@ CVideoView::CVideoView(CVideoDoc& doc, ViewPictures pictures, QWidget* parent)
     rulerPane_ = Host(CLSID_TimelineCtrl, kRulerId, &ruler_);
     if (ruler_)
         DispatchInvoke(ruler_->Dispatch(), kRulerUnitsPerSec, DISPATCH_PROPERTYPUT, {I8(10'000'000)});
-    CallRack(kRackUpdate);
 }
 
 CVideoView::~CVideoView() {
@@ -124,7 +123,9 @@ void CVideoView::OnControlEvent(int controlId, DISPID id, const DISPPARAMS& args
     if (controlId != kMultitrackId)
         return;
     if (id == kEventCoreNotification) {
-        OnCoreNotification(long(ArgI8(args, 0)));
+        const VARIANT* object = Arg(args, 1);
+        OnCoreNotification(long(ArgI8(args, 0)),
+                           object && (object->vt == VT_UNKNOWN || object->vt == VT_DISPATCH) ? object->punkVal : nullptr);
     } else if (id == kEventViewSecChanged) {
         if (ruler_) {
             DispatchInvoke(ruler_->Dispatch(), kRulerBegin, DISPATCH_PROPERTYPUT, {I8(ArgI8(args, 0))});
@@ -137,12 +138,20 @@ void CVideoView::OnControlEvent(int controlId, DISPID id, const DISPPARAMS& args
     }
 }
 
-void CVideoView::OnCoreNotification(long message) {
+void CVideoView::OnCoreNotification(long message, IUnknown* object) {
     ApplyCoreNotification(doc_, message);
-    if (message == CORENOTIFY_TRACKS_RELOADED)
+    if (message == CORENOTIFY_TRACKS_RELOADED) {
         CallRack(kRackUpdate);
-    else if (message == CORENOTIFY_TRACKS_SCROLLED)
+    } else if (message == CORENOTIFY_TRACKS_SCROLLED) {
         CallRack(kRackScrollUpdate);
+    } else if (message == CORENOTIFY_RECORD_REQUEST || message == CORENOTIFY_EFFECTS_REQUEST) {
+        ComPtr<ITimelineTrack> track;
+        if (object)
+            object->QueryInterface(uuidof<ITimelineTrack>(), track.GetVoidAddress());
+        auto& handler = message == CORENOTIFY_RECORD_REQUEST ? onRecordRequest : onEffectsRequest;
+        if (track && handler)
+            handler(track.Get());
+    }
 }
 
 void CVideoView::resizeEvent(QResizeEvent*) {

@@ -46,8 +46,13 @@ public:
     bool HasMultitrackControl() const { return multitrack_ != nullptr; }
     QWidget* MultitrackPane() const { return multitrackPane_; }
 
+    QWidget* RackPane() const { return rackPane_; }
+
     // Files the user dropped on the multitrack view.
     std::function<void(const std::string& path)> onAddFileRequest;
+    // A strip page's record and effects buttons (CORENOTIFY_RECORD_REQUEST and
+    // CORENOTIFY_EFFECTS_REQUEST, passed on by the multitrack control): the track they ask for.
+    std::function<void(ITimelineTrack* track)> onRecordRequest, onEffectsRequest;
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -59,7 +64,7 @@ protected:
 private:
     QWidget* Host(REFCLSID clsid, int id, ax::ControlSite** site);
     void OnControlEvent(int controlId, DISPID id, const DISPPARAMS& args);
-    void OnCoreNotification(long message);
+    void OnCoreNotification(long message, IUnknown* object);
     void CallRack(DISPID id, IUnknown* arg = nullptr);
 
     CVideoDoc& doc_;

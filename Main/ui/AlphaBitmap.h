@@ -50,6 +50,18 @@ public:
     // Keeps the source's IPicture and takes its bitmap; false (and empty) when it has none.
     bool LoadFromPicture(struct IUnknown* source);
 
+    // ---- older generation: the media list's icons and the editing program's pictures
+    // (AlphaBitmapPicture.cpp) ----
+    // The picture of a 32-bit bitmap resource with every colour channel replaced by
+    // colour x alpha / 255 (truncated); no alpha flag is kept. False only when the resource
+    // cannot be loaded.
+    bool LoadPremultiplied(const BitmapResources& module, int id);
+    // Blends the bitmap at its own size with its per-pixel alpha (source over, full opacity).
+    void DrawAlpha(QPainter& p, int x, int y) const;
+    // A new picture object (a bitmap picture, no palette) for the bitmap, with one reference for
+    // the caller; null for an empty bitmap.
+    struct IPicture* ToPicture() const;
+
 private:
     QImage m_image;
     bool m_bAlpha = false;

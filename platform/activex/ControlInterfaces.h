@@ -10,6 +10,7 @@
 #include <string>
 
 class QPainter;
+class QWidget;
 
 struct IPropertyNotifySink : IUnknown {
     static constexpr IID kIID = MakeGuid("9BFBBC02-EFF1-101A-84ED-00AA00341D07");
@@ -56,7 +57,8 @@ struct MouseEvent {
     unsigned modifiers = ModNone;
 };
 
-enum class CursorShape { Arrow, Hand, SizeHorizontal, SizeVertical, Cross, Custom };
+// Drop and NoDrop: over a target that takes a dragged item, and over one that does not.
+enum class CursorShape { Arrow, Hand, SizeHorizontal, SizeVertical, Cross, Custom, Drop, NoDrop };
 
 // What a control asks of the site hosting it.
 class ControlHost {
@@ -71,6 +73,9 @@ public:
     virtual void OpenEdit(int controlId, const ui::Rect& where, const std::string& text, int fontHeight) = 0;
     virtual std::string EditText() = 0;
     virtual void CloseEdit() = 0;
+    // The widget a composite control places its child windows in (its pages); null where the
+    // control has no window of its own.
+    virtual QWidget* Window() { return nullptr; }
 };
 
 // The host side of a control (in-process only).

@@ -91,8 +91,22 @@ QImage OffscreenSite::Shot() {
     img.fill(Qt::black);
     QPainter p(&img);
     m_control.Draw(p);
+    if (m_window) {
+        m_window->resize(img.size());
+        m_window->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
     p.end();
     return img;
+}
+
+QWidget* OffscreenSite::Window() {
+    if (!m_window) {
+        m_window = std::make_unique<QWidget>();
+        const ui::Point size = m_control.Size();
+        m_window->resize(size.x, size.y);
+        m_window->setAttribute(Qt::WA_DontShowOnScreen);
+    }
+    return m_window.get();
 }
 
 void OffscreenSite::TakeFocus() {

@@ -1,10 +1,14 @@
-// An off-screen site for one control: it keeps the control's size, paints it into an image, holds
-// the inline edit box as text, and prints every event the control fires.
+// An off-screen site for one control: it keeps the control's size, paints it into an image (with
+// the child windows of a composite control), holds the inline edit box as text, and prints every
+// event the control fires.
 #pragma once
 
 #include "activex/Control.h"
 
 #include <QImage>
+#include <QWidget>
+
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -27,6 +31,8 @@ public:
     void OpenEdit(int, const ui::Rect&, const std::string& text, int) override;
     std::string EditText() override { return m_editText; }
     void CloseEdit() override { m_editOpen = false; }
+    // A hidden widget of the control's size for the child windows of a composite control.
+    QWidget* Window() override;
 
 private:
     ax::CControl& m_control;
@@ -36,6 +42,7 @@ private:
     bool m_editOpen = false, m_capture = false, m_focus = false;
     std::string m_editText;
     int m_invalidations = 0;
+    std::unique_ptr<QWidget> m_window;
 };
 
 } // namespace tool

@@ -13,7 +13,10 @@
 #include "PropertyText.h"
 
 #include "ClassTable.h"
+#include "classes/MultitrackCtrl.h"
 #include "classes/ReplayState.h"
+#include "rack/AudioStripPage.h"
+#include "rack/RackCtrl.h"
 #include "multitrack/FileDrag.h"
 #include "DecodedAudioClip.h"
 #include "TimelineScript.h"
@@ -21,7 +24,9 @@
 #include "common/TimeString.h"
 #include "core/Text.h"
 
-#include <QGuiApplication>
+#include "activex/PropertyPage.h"
+
+#include <QApplication>
 
 #include <csignal>
 #include <cstdio>
@@ -155,7 +160,14 @@ int Classes() {
     for (const ax::ClassDesc* d : controls::Classes()) {
         Created c;
         CLSID clsid{};
-        HRESULT hr = Create(d->progId, c, &clsid);
+        HRESULT hr = S_OK;
+        if (d->isControl) {
+            hr = Create(d->progId, c, &clsid);
+        } else {
+            // A property page: created and asked for its own interface.
+            ComPtr<IPropertyPage> page;
+            hr = CoCreateInstance(d->clsid, nullptr, CLSCTX_INPROC_SERVER, uuidof<IPropertyPage>(), page.GetVoidAddress());
+        }
         std::cout << d->progId << " " << core::GuidToString(d->clsid) << " "
                   << (SUCCEEDED(hr) ? "ok" : "failed " + tool::HResultText(hr)) << "\n";
     }
@@ -377,6 +389,23 @@ HRESULT CallMethod(ax::CControl& control, const char* name, IUnknown* argument) 
     return control.Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
 }
 
+// A multitrack view over the timeline for a rack, every track showing the audio strip page unless
+// it names another.
+HRESULT MakeBuddy(ITimeline* timeline, int height, Created& buddy) {
+    HRESULT hr = CoCreateInstance(CLSID_MultitrackCtrl, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                  buddy.unknown.GetVoidAddress());
+    if (FAILED(hr))
+        return hr;
+    ax::IAxControl* ax = nullptr;
+    if (FAILED(hr = buddy.unknown->QueryInterface(uuidof<ax::IAxControl>(), reinterpret_cast<void**>(&ax))))
+        return hr;
+    buddy.control = static_cast<ax::CControl*>(ax);
+    ax->Release();
+    buddy.control->SetSize(800, height);
+    UseAudioStripPages(timeline);
+    return CallMethod(*buddy.control, "Attach", timeline);
+}
+
 int Replay(int argc, char** argv) {
     if (argc < 4)
         return Usage();
@@ -402,6 +431,7 @@ int Replay(int argc, char** argv) {
         return 1;
     c.control->SetSize(w, h);
     tool::OffscreenSite site(*c.control, std::cout);
+    Created buddy;
     ComPtr<ITimeline> timeline;
     if (!scriptPath.empty()) {
         ravelin::script::ScriptError error;
@@ -410,8 +440,14 @@ int Replay(int argc, char** argv) {
         if (FAILED(hr))
             return Fail(scriptPath + (error.line ? ":" + std::to_string(error.line) : std::string()) + ": " +
                         (error.message.empty() ? tool::HResultText(hr) : error.message));
-        if (FAILED(hr = CallMethod(*c.control, "Attach", timeline.Get())))
+        if (c.control->Description().clsid == CLSID_RackCtrl) {
+            // The rack's buddy: a multitrack view made for it, as high as the rack.
+            if (FAILED(hr = MakeBuddy(timeline.Get(), h, buddy)) ||
+                FAILED(hr = CallMethod(*c.control, "SetBuddy", buddy.unknown.Get())))
+                return Fail(progId + ": no se puede preparar la vista multipista (" + tool::HResultText(hr) + ")");
+        } else if (FAILED(hr = CallMethod(*c.control, "Attach", timeline.Get()))) {
             return Fail(progId + ": no se puede asociar la línea de tiempo (" + tool::HResultText(hr) + ")");
+        }
     }
     // The timeline and its tracks hold each other until cleared.
     struct ClearAtEnd {
@@ -539,7 +575,7 @@ int main(int argc, char** argv) {
         return TimeText(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     CoInitialize(nullptr);
     if (cmd == "classes")
         return Classes();

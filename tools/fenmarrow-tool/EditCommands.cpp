@@ -1,11 +1,15 @@
-// The edit command list: selection and cursor of the multitrack state, then the view's commands
-// and the document's undo and redo, each refused when the program has it disabled.
+// The edit command list, run on the view made offscreen over the opened project: selection, cursor
+// and track of the hosted multitrack control (through its dispatch identifiers; the stand-in state
+// while that class is not available), the view's commands, the Delete key through the view, and
+// the document's undo and redo, each refused when the program has it disabled.
 #include "EditCommands.h"
 
 #include "ClipEditor.h"
-#include "CoreNotifications.h"
-#include "NotifySink.h"
 #include "VideoDoc.h"
+#include "VideoView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <charconv>
 #include <cstdio>
@@ -66,26 +70,23 @@ bool ParseSelection(ITimeline* timeline, const std::string& text, std::vector<UL
 
 int Edit(const std::string& in, const std::string& out, const std::vector<std::string>& commands,
          const volatile int* cancelled) {
-    std::string lastMessage;
     CVideoDoc doc([](const std::string& m) { std::fprintf(stderr, "fenmarrow-tool: %s\n", m.c_str()); });
     if (!doc.GetTimeline())
         return Fail("no se puede crear la línea de tiempo (Ravelin no está registrado)");
-    ComPtr<CNotifySink> sink = core::MakeCom<CNotifySink>();
-    sink->SetHandler([&doc](long m, IUnknown*) { ApplyCoreNotification(doc, m); });
-    doc.GetTimeline()->AddNotifySink(sink.Get());
-    struct Unhook {
-        ITimeline* t;
-        ICoreNotifySink* s;
-        ~Unhook() { t->RemoveNotifySink(s); }
-    } unhook{doc.GetTimeline(), sink.Get()};
-
     doc.OnNewDocument();
     if (!IsProjectPath(in))
         return Fail(in + ": no es un proyecto \".vid\"");
     if (!doc.OnOpenDocument(in))
         return 1;
-    LocalMultitrack state(doc.GetTimeline());
-    CClipEditor editor(doc.GetTimeline(), state);
+    // The view routes the timeline's notifications to the document from here on, as in the program.
+    CVideoView view(doc, ViewPictures{});
+    view.resize(1000, 700);
+    MultitrackState& state = view.State();
+    CClipEditor& editor = view.Editor();
+    struct EndTimeline {
+        CVideoView& v;
+        ~EndTimeline() { v.Editor().ClearClipboard(); }
+    } endTimeline{view};
 
     using Command = std::pair<std::function<bool()>, std::function<void()>>;
     const std::map<std::string, Command> table = {
@@ -93,7 +94,11 @@ int Edit(const std::string& in, const std::string& out, const std::vector<std::s
         {"cut", {[&] { return editor.CanCutOrCopy(); }, [&] { editor.Cut(); }}},
         {"copy", {[&] { return editor.CanCutOrCopy(); }, [&] { editor.Copy(); }}},
         {"paste", {[&] { return editor.CanPaste(); }, [&] { editor.Paste(); }}},
-        {"delete", {[&] { return editor.CanDelete(); }, [&] { editor.Delete(); }}},
+        // The Delete key, which the view hands to the multitrack control.
+        {"delete", {[&] { return editor.CanDelete(); }, [&] {
+                        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+                        QApplication::sendEvent(&view, &del);
+                    }}},
         {"undo", {[&] { return doc.CanUndo(); }, [&] { doc.OnEditUndo(); }}},
         {"redo", {[&] { return doc.CanRedo(); }, [&] { doc.OnEditRedo(); }}},
         {"goto-start", {[] { return true; }, [&] { editor.GoToStart(); }}},

@@ -9,6 +9,8 @@
 
 #include "com/Com.h"
 
+#include <QApplication>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -96,6 +98,15 @@ int Roundtrip(const std::string& in, const std::string& out) {
 
 } // namespace
 
+// The view is made offscreen (its controls are widgets) unless a platform is asked for.
+int EditWithView(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    return fenmarrow::tool::Edit(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc), &gCancelled);
+}
+
 int main(int argc, char** argv) {
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
@@ -113,7 +124,7 @@ int main(int argc, char** argv) {
     else if (command == "roundtrip" && argc == 4)
         status = Roundtrip(argv[2], argv[3]);
     else if (command == "edit" && argc >= 5)
-        status = fenmarrow::tool::Edit(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc), &gCancelled);
+        status = EditWithView(argc, argv);
     else
         status = Usage();
     CoUninitialize();

@@ -151,7 +151,50 @@ QImage HeaderBand() {
     return img;
 }
 
+// 32 x 32 icons of the media list with straight alpha: a folder, a film strip, a note.
+QImage Icon(int kind) {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (kind == 230) {
+        p.setPen(QColor(150, 110, 20));
+        p.setBrush(QColor(240, 200, 80));
+        p.drawRoundedRect(QRectF(2.5, 6.5, 12, 6), 2, 2);
+        p.drawRoundedRect(QRectF(2.5, 9.5, 27, 18), 2, 2);
+    } else if (kind == 231) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 40, 50));
+        p.drawRoundedRect(QRectF(3, 5, 26, 22), 2, 2);
+        p.setBrush(QColor(230, 230, 235));
+        for (int i = 0; i < 5; ++i) {
+            p.drawRect(QRectF(5 + i * 5, 7, 3, 3));
+            p.drawRect(QRectF(5 + i * 5, 22, 3, 3));
+        }
+        p.setBrush(QColor(90, 150, 220));
+        p.drawRect(QRectF(6, 12, 20, 8));
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 90, 170));
+        p.drawEllipse(QRectF(5, 20, 9, 7));
+        p.drawEllipse(QRectF(18, 17, 9, 7));
+        p.drawRect(QRectF(12, 5, 2.5, 19));
+        p.drawRect(QRectF(25, 3, 2.5, 18));
+        p.drawPolygon(QPolygonF({QPointF(12, 5), QPointF(27.5, 2), QPointF(27.5, 7), QPointF(12, 10)}));
+    }
+    return img;
+}
+
+bool HasAlpha(int id) {
+    return id >= 230 && id <= 232;
+}
+
 } // namespace
+
+const BitmapResources& Resources() {
+    static const BitmapResources table{Bitmap, HasAlpha};
+    return table;
+}
 
 QImage Bitmap(int id) {
     switch (id) {
@@ -210,6 +253,10 @@ QImage Bitmap(int id) {
         return HeaderLeft();
     case 247:
         return HeaderBand();
+    case 230:
+    case 231:
+    case 232:
+        return Icon(id);
     default:
         return QImage();
     }

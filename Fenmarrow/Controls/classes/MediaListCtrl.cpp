@@ -7,9 +7,12 @@
 #include "com/Server.h"
 #include "core/Text.h"
 #include "medialist/MediaItemInfo.h"
+#include "multitrack/SendFileDrag.h"
+#include "art/SkinArt.h"
 #include "ui/qt/Canvas.h"
 
 #include <QPainter>
+#include <QWidget>
 
 using namespace ax;
 using namespace controls::medialist;
@@ -43,7 +46,11 @@ std::string Escaped(const std::string& text) {
 
 } // namespace
 
-CMediaListCtrl::CMediaListCtrl() : CControl(Class()) {}
+CMediaListCtrl::CMediaListCtrl() : CControl(Class()) {
+    m_icons[kAudio].LoadPremultiplied(skin::Resources(), 232);
+    m_icons[kVideo].LoadPremultiplied(skin::Resources(), 231);
+    m_icons[kFolder].LoadPremultiplied(skin::Resources(), 230);
+}
 
 const ClassDesc& CMediaListCtrl::Class() {
     static const ClassDesc desc = [] {
@@ -97,13 +104,27 @@ void CMediaListCtrl::Mouse(const MouseEvent& e) {
     case MouseAction::LeftDown:
         if (hit >= 0)
             m_selected = hit;
+        // A file (never a folder) is dragged; a path longer than the block holds is not.
+        m_dragging = hit >= 0 && hit < int(m_items.size()) && m_items[hit].kind != kFolder &&
+                     m_block.Set(JoinPath(m_folder, m_items[hit].name), uint16_t(m_items[hit].kind));
+        m_dropTaken = false;
         if (Host())
             Host()->SetCapture(true);
         RequestRedraw();
         break;
+    case MouseAction::Move:
+        if (m_dragging)
+            m_dropTaken = SendDrag(e.at, kFileDragQuery) != 0;
+        break;
     case MouseAction::LeftUp:
         if (Host())
             Host()->SetCapture(false);
+        if (m_dragging) {
+            m_dragging = false;
+            m_dropTaken = false;
+            if (SendDrag(e.at, kFileDragQuery) != 0)
+                SendDrag(e.at, kFileDragDrop);
+        }
         break;
     case MouseAction::DoubleClick:
         if (hit < 0)
@@ -123,6 +144,19 @@ void CMediaListCtrl::Mouse(const MouseEvent& e) {
         break;
     default: break;
     }
+}
+
+long CMediaListCtrl::SendDrag(ui::Point at, unsigned wParam) {
+    QWidget* window = Host() ? Host()->Window() : nullptr;
+    if (!window)
+        return 0;
+    return controls::SendFileDrag(window->mapToGlobal(QPoint(at.x, at.y)), wParam, m_block);
+}
+
+ax::CursorShape CMediaListCtrl::Cursor(ui::Point) const {
+    if (!m_dragging)
+        return CursorShape::Arrow;
+    return m_dropTaken ? CursorShape::Drop : CursorShape::NoDrop;
 }
 
 std::string CMediaListCtrl::StateText() {
@@ -153,6 +187,7 @@ void CMediaListCtrl::OnDraw(QPainter& target, const ui::Rect& r) {
             break;
         if (index == m_selected)
             canvas.FillRect({x + 2, y + 2, x + kCellWidth - 2, y + kCellHeight - 2}, controls::FromColorRef(m_clrSelectedColor));
+        m_icons[m_items[index].kind].DrawAlpha(p, x + 6, y + 8);
         ui::Rect name{x + 48, y + 3, x + kCellWidth - 3, y + kCellHeight - 3};
         p.setFont(bold);
         canvas.DrawText(QString::fromStdString(m_items[index].name), name,

@@ -4,6 +4,7 @@
 
 #include "ControlPaint.h"
 #include "activex/Properties.h"
+#include "com/Com.h"
 #include "com/Server.h"
 #include "core/Text.h"
 #include "ui/qt/Canvas.h"
@@ -58,13 +59,17 @@ Member Result(const char* name, DISPID id, std::vector<Arg> args, VarType type, 
 } // namespace
 
 CMultitrackCtrl::CMultitrackCtrl() : CControl(Class()) {
-    m_view.onRepaint = [this] { RequestRedraw(); };
+    m_view.onRepaint = [this] {
+        RequestRedraw();
+        m_bars.Show(m_view.HorizontalInfo(), m_view.VerticalInfo());
+    };
     m_view.onViewChanged = [this](LONGLONG b, LONGLONG e) {
         Fire(kViewSecChanged, {Int64(b), Int64(e)});
     };
 }
 
 CMultitrackCtrl::~CMultitrackCtrl() {
+    m_blink.reset();
     m_view.onRepaint = nullptr;
     m_view.onViewChanged = nullptr;
     m_router.Abandon();
@@ -157,6 +162,10 @@ HRESULT CMultitrackCtrl::QueryInterfaceExtra(REFIID riid, void** ppv) {
         *ppv = static_cast<IReplayState*>(this);
     else if (riid == uuidof<IFileDragTarget>())
         *ppv = static_cast<IFileDragTarget*>(this);
+    else if (riid == uuidof<IRackBuddy>())
+        *ppv = static_cast<IRackBuddy*>(this);
+    else if (riid == uuidof<IMultitrackSelection>())
+        *ppv = static_cast<IMultitrackSelection*>(this);
     else
         return CControl::QueryInterfaceExtra(riid, ppv);
     AddRef();
@@ -213,6 +222,63 @@ STDMETHODIMP CMultitrackCtrl::FireCoreNotification(long id, IUnknown* punk) {
                                       }()});
 }
 
+STDMETHODIMP CMultitrackCtrl::GetStripCount(long* count) {
+    if (!count)
+        return E_POINTER;
+    *count = m_view.TrackCount();
+    return S_OK;
+}
+
+STDMETHODIMP CMultitrackCtrl::CreateStripPage(long strip, IPropertyPage** page) {
+    if (!page)
+        return E_POINTER;
+    *page = nullptr;
+    ComPtr<ITimelineTrack> track = m_view.Track(strip);
+    if (!track)
+        return E_INVALIDARG;
+    CLSID clsid{};
+    HRESULT hr = track->GetPropertyPage(&clsid);
+    if (FAILED(hr))
+        return hr;
+    ComPtr<IPropertyPage> created;
+    if (FAILED(hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, uuidof<IPropertyPage>(), created.GetVoidAddress())))
+        return hr;
+    IUnknown* objects[1] = {track.Get()};
+    if (FAILED(hr = created->SetObjects(1, objects)))
+        return hr;
+    *page = created.Detach();
+    return S_OK;
+}
+
+STDMETHODIMP CMultitrackCtrl::GetStripHeight(long strip, long* height) {
+    if (!height)
+        return E_POINTER;
+    if (m_view.Track(strip))
+        *height = m_view.TrackHeight(strip);
+    return S_OK;
+}
+
+STDMETHODIMP CMultitrackCtrl::GetScrollOffset(long* offset) {
+    if (!offset)
+        return E_POINTER;
+    *offset = m_view.ScrollOffset();
+    return S_OK;
+}
+
+HRESULT CMultitrackCtrl::SetSelection(const ULONGLONG* handles, long count) {
+    if (count < 0 || (count > 0 && !handles))
+        return E_INVALIDARG;
+    std::vector<ULONGLONG> selection;
+    for (long i = 0; i < count; ++i) {
+        long track = -1;
+        if (m_view.Timeline() && SUCCEEDED(m_view.Timeline()->FindClip(handles[i], &track)) && track >= 0)
+            selection.push_back(handles[i]);
+    }
+    m_view.Selection() = std::move(selection);
+    RequestRedraw();
+    return S_OK;
+}
+
 long CMultitrackCtrl::OnFileDrag(unsigned wParam, int x, int y, const FileDragBlock& block) {
     if (wParam == kFileDragQuery) {
         m_view.PutCursorPos(m_view.XToTime(x));
@@ -226,9 +292,21 @@ long CMultitrackCtrl::OnFileDrag(unsigned wParam, int x, int y, const FileDragBl
     return 0;
 }
 
+void CMultitrackCtrl::SetHost(ax::ControlHost* host) {
+    CControl::SetHost(host);
+    m_bars.Attach(
+        host ? host->Window() : nullptr, [this](int code, long long pos) { m_view.HScroll(code, pos); },
+        [this](int code, long long pos) { m_view.VScroll(code, pos); });
+    m_bars.Place(m_view.TrackArea());
+    m_bars.Show(m_view.HorizontalInfo(), m_view.VerticalInfo());
+    if (!host)
+        m_blink.reset();
+}
+
 void CMultitrackCtrl::SetSize(int width, int height) {
     CControl::SetSize(width, height);
     m_view.SetClientSize(width, height);
+    m_bars.Place(m_view.TrackArea());
 }
 
 void CMultitrackCtrl::Mouse(const MouseEvent& e) {
@@ -272,8 +350,20 @@ bool CMultitrackCtrl::KeyDown(Key key, unsigned) {
 }
 
 void CMultitrackCtrl::Focus(bool gained) {
-    // A gesture whose button-up will not come ends here.
-    if (!gained) {
+    if (gained) {
+        if (!m_blink) {
+            m_blink = std::make_unique<QTimer>();
+            m_blink->setInterval(400);
+            QObject::connect(m_blink.get(), &QTimer::timeout, [this] {
+                m_view.ToggleCursorShown();
+                RequestRedraw();
+            });
+        }
+        m_blink->start();
+    } else {
+        if (m_blink)
+            m_blink->stop();
+        // A gesture whose button-up will not come ends here.
         m_router.Abandon();
         m_view.ShowCursor();
     }

@@ -1,17 +1,25 @@
 // CMultitrackCtrl: the multitrack view control. The view state and gestures live in
 // MultitrackView and GestureRouter; this class answers IMultitrackCtrl and IRackBuddy by
-// dispatch, is a sink of the timeline's notifications, paints rows, clip pictures and the
+// vtable, is a sink of the timeline's notifications, paints rows, clip pictures and the
 // cursor, and takes dragged file paths.
 #pragma once
 
 #include "activex/Control.h"
 #include "classes/ReplayState.h"
+#include "classes/ScrollBarPair.h"
 #include "multitrack/FileDrag.h"
 #include "multitrack/GestureRouter.h"
+#include "multitrack/SelectionTarget.h"
+#include "rack/RackBuddy.h"
+
+#include <QTimer>
+
+#include <memory>
 
 inline constexpr CLSID CLSID_MultitrackCtrl = MakeGuid("124C6523-1D39-428F-BF84-11C67DC72226");
 
-class CMultitrackCtrl : public ax::CControl, public ICoreNotifySink, public IReplayState, public IFileDragTarget {
+class CMultitrackCtrl : public ax::CControl, public ICoreNotifySink, public IReplayState, public IFileDragTarget,
+                        public IRackBuddy, public IMultitrackSelection {
 public:
     CMultitrackCtrl();
     ~CMultitrackCtrl() override;
@@ -30,11 +38,18 @@ public:
     }
     STDMETHODIMP FireCoreNotification(long id, IUnknown* punk) override;
     std::string StateText() override;
+    // IRackBuddy
+    STDMETHODIMP GetStripCount(long* count) override;
+    STDMETHODIMP CreateStripPage(long strip, IPropertyPage** page) override;
+    STDMETHODIMP GetStripHeight(long strip, long* height) override;
+    STDMETHODIMP GetScrollOffset(long* offset) override;
+    HRESULT SetSelection(const ULONGLONG* handles, long count) override;
     long OnFileDrag(unsigned wParam, int x, int y, const FileDragBlock& block) override;
 
     HRESULT Attach(IUnknown* content);
     HRESULT Detach(IUnknown** content);
 
+    void SetHost(ax::ControlHost* host) override;
     void SetSize(int width, int height) override;
     void Mouse(const ax::MouseEvent& e) override;
     void Wheel(int delta) override;
@@ -44,8 +59,13 @@ public:
 
     controls::multitrack::MultitrackView m_view;
     controls::multitrack::GestureRouter m_router{m_view};
+    // The scroll bars (ids 100 and 101) in the host's window, where it has one.
+    controls::ScrollBarPair m_bars;
 
 protected:
     HRESULT QueryInterfaceExtra(REFIID riid, void** ppv) override;
     void OnDraw(QPainter& painter, const ui::Rect& bounds) override;
+
+private:
+    std::unique_ptr<QTimer> m_blink; // timer 102: the cursor blinks every 400 ms while focused
 };

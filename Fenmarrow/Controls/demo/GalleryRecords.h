@@ -18,8 +18,6 @@ struct Placed {
     std::vector<BYTE> record;
 };
 
-// The audio strip page (ids 203 to 208) with its dialog's initial properties.
-std::vector<Placed> StripPage(const std::function<QRect(int, int, int, int)>& dlu);
 // The ruler, the two sliders, the framed buttons and the header bar.
 std::vector<Placed> Others();
 

@@ -63,13 +63,13 @@ TEST_F(ControlsTool, ListsTheTwelveClasses) {
     Result r = RunCommand(Tool() + " classes");
     ASSERT_EQ(r.status, 0);
     std::istringstream lines(r.out);
-    int ok = 0, failed = 0;
-    for (std::string line; std::getline(lines, line);) {
+    int ok = 0;
+    for (std::string line; std::getline(lines, line);)
         ok += line.size() > 3 && line.compare(line.size() - 3, 3, " ok") == 0;
-        failed += line.find(" failed 0x80040111") != std::string::npos;
-    }
-    EXPECT_EQ(ok, 10) << r.out;
-    EXPECT_EQ(failed, 2) << r.out;
+    EXPECT_EQ(ok, 12) << r.out;
+    EXPECT_EQ(r.out.find("failed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Multitrack.RackCtrl.1 {5A072368-F991-4CDA-B6F3-B9399CE71D24} ok"), std::string::npos);
+    EXPECT_NE(r.out.find("Multitrack.AudioStripPage.1 {E4C5E8A4-7827-471B-AC7D-89A7868C94FE} ok"), std::string::npos);
     EXPECT_NE(r.out.find("ZelmoControls.CurveCtrl.1 {AF4FCB63-4A35-4BB8-9C34-75A6750161A3} ok"), std::string::npos);
     EXPECT_NE(r.out.find("ZelmoControls.TimeLineCtrl.1 {B2E69094-CDA1-455A-9F0F-F50A22357D4E} ok"), std::string::npos);
 }
@@ -379,6 +379,40 @@ TEST_F(ControlsTool, MultitrackViewReplays) {
     }
 }
 
+// The rack beside a seven-track timeline (a multitrack view made for it as its buddy): one strip per
+// track at the track's row, the video track's without buttons, a stored gain of 0 showing the
+// knob at its minimum; the shot shows the strips' backgrounds and edge lines.
+TEST_F(ControlsTool, RackReplays) {
+    const std::string script = scratch.File("seven.txt");
+    std::string text = "track video height=120 title=Pista de vídeo\n";
+    for (int i = 1; i <= 6; ++i)
+        text += std::string("track audio height=") + (i == 2 ? "90" : "60") + (i == 3 ? " gain=0" : "") +
+                " title=Pista de audio " + std::to_string(i) + "\n";
+    WriteText(script, text);
+    const std::string events = scratch.File("rack.txt"), shot = scratch.File("rack.png");
+    WriteText(events, "shot " + shot + "\n");
+    Result r = RunCommand(Tool() + " replay Multitrack.RackCtrl.1 --size 202x600 --timeline '" + script + "' '" + events + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto at = r.out.find("strip ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(at), "strip 0 0 120 title=Pista de vídeo buttons=hidden knob=0 meter=-60\n"
+                                "strip 1 120 180 title=Pista de audio 1 buttons=shown knob=0 meter=-60\n"
+                                "strip 2 180 270 title=Pista de audio 2 buttons=shown knob=0 meter=-60\n"
+                                "strip 3 270 330 title=Pista de audio 3 buttons=shown knob=-41 meter=-60\n"
+                                "strip 4 330 390 title=Pista de audio 4 buttons=shown knob=0 meter=-60\n"
+                                "strip 5 390 450 title=Pista de audio 5 buttons=shown knob=0 meter=-60\n"
+                                "strip 6 450 510 title=Pista de audio 6 buttons=shown knob=0 meter=-60\n");
+    // Background below the title, the light left line, the dark right line and the black bottom band;
+    // below the last strip the rack's own background.
+    EXPECT_EQ(Pixel(shot, 100, 150), "16,74,168");
+    EXPECT_EQ(Pixel(shot, 0, 150), "200,200,255");
+    EXPECT_EQ(Pixel(shot, 201, 150), "32,64,112");
+    int r0 = 255, g0 = 255, b0 = 255;
+    std::sscanf(Pixel(shot, 100, 179).c_str(), "%d,%d,%d", &r0, &g0, &b0);
+    EXPECT_LT(r0 + g0 + b0, 40) << Pixel(shot, 100, 179);
+    EXPECT_EQ(Pixel(shot, 100, 550), "16,74,168");
+}
+
 // The media list at 760 x 500 over a folder made here (a 320 x 240 video of 3 s by ffmpeg, a tagged WAV,
 // a text file, a hidden file and a folder), then 45 files for the scroll range.
 TEST_F(ControlsTool, MediaListReplays) {
@@ -455,6 +489,31 @@ TEST_F(ControlsTool, GalleryShowsAndSavesItsWindow) {
     EXPECT_EQ(RunCommand("identify -format '%wx%h' '" + shot + "'").out, "720x400");
     // The header's title band and the strip page's background.
     EXPECT_EQ(Pixel(shot, 700, 70), "16,74,168");
+}
+
+// The editor window: the ruler, the multitrack view over a script with the rack beside it and the
+// media list of a folder underneath.
+TEST_F(ControlsTool, GalleryEditorShowsTheViewTheRackAndTheList) {
+    const std::string dir = scratch.File("editor");
+    ASSERT_EQ(RunCommand("mkdir -p '" + dir + "' && ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=10:duration=2 "
+                         "-pix_fmt yuv420p '" + dir + "/clip.mp4'")
+                  .status,
+              0);
+    const std::string script = scratch.File("editor.txt"), shot = scratch.File("editor.png");
+    WriteText(script, "track video height=120 title=Vídeo\nclip start=0 " + dir +
+                          "/clip.mp4\ntrack audio height=60 title=Audio\n");
+    Result r = RunCommand("QT_QPA_PLATFORM=offscreen CONTROLS_SCREENSHOT='" + shot + "' " + Bin("controls-gallery") +
+                          " --editor '" + script + "' --folder '" + dir + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(RunCommand("identify -format '%wx%h' '" + shot + "'").out, "1200x720");
+    EXPECT_EQ(Pixel(shot, 100, 130), "16,74,168");   // the video track's strip
+    EXPECT_EQ(Pixel(shot, 0, 130), "200,200,255");   // its light left edge
+    EXPECT_EQ(Pixel(shot, 201, 200), "32,64,112");   // the audio strip's dark right edge (rows 150-210)
+    EXPECT_EQ(Pixel(shot, 100, 300), "16,74,168");   // the rack below its strips
+    EXPECT_EQ(Pixel(shot, 1000, 600), "255,255,255"); // the media list's background
+    // A script that cannot be built is refused.
+    WriteText(script, "track nonsense\n");
+    EXPECT_EQ(RunCommand("QT_QPA_PLATFORM=offscreen " + Bin("controls-gallery") + " --editor '" + script + "' 2>/dev/null").status, 1);
 }
 
 TEST_F(ControlsTool, BadInputIsReported) {

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "FenmarrowApp.h"
 
+#include "activex/qt/ControlSite.h"
 #include "com/Com.h"
 #include "ui/qt/CompanionChannel.h"
 
@@ -184,19 +185,76 @@ TEST_F(FrameTest, DeleteKeyRemovesTheSelectionUndoably) {
     ASSERT_TRUE(frame.OpenFile(Wmv(dir)));
     frame.Document().SetModifiedFlag(false);
     CVideoView& view = frame.View();
-    if (view.HasMultitrackControl())
-        GTEST_SKIP() << "the multitrack control removes the clips itself";
+    // The multitrack control removes the clips itself, inside its own "Eliminar" change.
+    EXPECT_TRUE(view.HasMultitrackControl());
     ComPtr<ITimelineTrack> t;
     frame.Document().GetTimeline()->GetTrack(0, t.GetAddressOf());
     ULONGLONG h = 0;
     t->GetFirstHandle(&h);
-    view.LocalState()->SetSelected({h});
+    view.State().SetSelected({h});
+    EXPECT_EQ(view.State().Selected(), std::vector<ULONGLONG>{h});
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(&view, &del);
     EXPECT_EQ(Clips(frame.Document(), 0), 0);
     EXPECT_TRUE(frame.Document().IsModified());
     frame.Document().OnEditUndo();
     EXPECT_EQ(Clips(frame.Document(), 0), 1);
+}
+
+// The view hosts the real multitrack control and rack: seven strips beside the seven rows, the
+// knob's gain stored on its track and marking the document modified, the record and effects
+// buttons reaching the view's requests with their track.
+TEST_F(FrameTest, TheRackShowsSevenStripsThatDriveTheirTracks) {
+    CMainFrame frame;
+    frame.Document().OnNewDocument();
+    frame.resize(1200, 900);
+    frame.show();
+    QApplication::processEvents();
+    CVideoView& view = frame.View();
+    ASSERT_TRUE(view.HasMultitrackControl());
+    const QList<QWidget*> strips = view.RackPane()->findChildren<QWidget*>(QStringLiteral("strip"));
+    ASSERT_EQ(strips.size(), 7);
+    int top = 0;
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(strips[i]->geometry(), QRect(0, top, view.RackPane()->width(), i == 0 ? 120 : 60)) << i;
+        top += i == 0 ? 120 : 60;
+    }
+    auto control = [&](int strip, int id) -> ax::ControlSite* {
+        for (QWidget* w : strips[strip]->findChildren<QWidget*>())
+            if (auto* site = dynamic_cast<ax::ControlSite*>(w); site && site->ControlId() == id)
+                return site;
+        return nullptr;
+    };
+    EXPECT_TRUE(control(0, 208)->isHidden());
+    EXPECT_FALSE(control(3, 208)->isHidden());
+    ASSERT_FALSE(frame.Document().IsModified());
+    VARIANT position;
+    position.vt = VT_I4;
+    position.lVal = -6;
+    DISPPARAMS knobArgs{&position, nullptr, 1, 0};
+    control(2, 203)->DeliverEvent(1, knobArgs);
+    ComPtr<ITimelineTrack> track;
+    frame.Document().GetTimeline()->GetTrack(2, track.GetAddressOf());
+    float gain = 0;
+    ASSERT_EQ(track->GetData(DATAKEY_TRACK_GAIN, reinterpret_cast<BYTE*>(&gain), sizeof gain), S_OK);
+    EXPECT_NEAR(gain, 0.501187f, 1e-5);
+    EXPECT_TRUE(frame.Document().IsModified());
+    EXPECT_FALSE(frame.Document().CanUndo());
+    std::vector<std::pair<char, ITimelineTrack*>> requests;
+    view.onRecordRequest = [&](ITimelineTrack* t) { requests.emplace_back('r', t); };
+    view.onEffectsRequest = [&](ITimelineTrack* t) { requests.emplace_back('e', t); };
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    control(4, 208)->DeliverEvent(1, none);
+    control(5, 207)->DeliverEvent(1, none);
+    ComPtr<ITimelineTrack> t4, t5;
+    frame.Document().GetTimeline()->GetTrack(4, t4.GetAddressOf());
+    frame.Document().GetTimeline()->GetTrack(5, t5.GetAddressOf());
+    EXPECT_EQ(requests, (std::vector<std::pair<char, ITimelineTrack*>>{{'r', t4.Get()}, {'e', t5.Get()}}));
+    // A new document reloads the tracks: the rack is built again, still seven strips.
+    frame.Document().SetModifiedFlag(false);
+    frame.Document().OnNewDocument();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view.RackPane()->findChildren<QWidget*>(QStringLiteral("strip")).size(), 7);
 }
 
 TEST_F(FrameTest, GainChangesMarkTheDocumentModified) {

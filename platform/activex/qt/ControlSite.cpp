@@ -274,6 +274,12 @@ void ControlSite::UpdateCursor(ui::Point at) {
     case CursorShape::Cross:
         setCursor(Qt::CrossCursor);
         break;
+    case CursorShape::Drop:
+        setCursor(Qt::DragCopyCursor);
+        break;
+    case CursorShape::NoDrop:
+        setCursor(Qt::ForbiddenCursor);
+        break;
     default:
         setCursor(Qt::ArrowCursor);
         break;

@@ -43,6 +43,7 @@ public:
     void OpenEdit(int controlId, const ui::Rect& where, const std::string& text, int fontHeight) override;
     std::string EditText() override;
     void CloseEdit() override;
+    QWidget* Window() override { return this; }
 
     // Called by the event sink.
     void DeliverEvent(DISPID id, const DISPPARAMS& args);

@@ -19,7 +19,10 @@ S = 10_000_000  # one second in 100-ns units
 
 
 def run(*argv):
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SUITE_REGISTRY_DIR=os.path.join(ARGS.work, "registry"))
+    runtime = os.path.join(ARGS.work, "runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SUITE_REGISTRY_DIR=os.path.join(ARGS.work, "registry"),
+               XDG_RUNTIME_DIR=runtime)
     return subprocess.run([ARGS.tool, *argv], capture_output=True, env=env, timeout=120)
 
 
@@ -54,8 +57,9 @@ def rich_tracks(wmv_a, wmv_b, empty_chain=4):
 class FenmarrowTool(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        subprocess.run([ARGS.regsvr, "-s", ARGS.ravelin], check=True,
-                       env=dict(os.environ, SUITE_REGISTRY_DIR=work("registry")))
+        for server in (ARGS.ravelin, ARGS.controls):
+            subprocess.run([ARGS.regsvr, "-s", server], check=True,
+                           env=dict(os.environ, SUITE_REGISTRY_DIR=work("registry")))
         cls.wmv_a = work("clip a.wmv")
         cls.wmv_b = work("clipb.WMV")
         for p in (cls.wmv_a, cls.wmv_b):
@@ -193,7 +197,8 @@ class FenmarrowTool(unittest.TestCase):
 
 
 class FenmarrowEdit(unittest.TestCase):
-    """The view's editing commands through `edit`, read back with the independent reader."""
+    """The view's editing commands through `edit` (the view offscreen with the real multitrack
+    control, rack and ruler), read back with the independent reader."""
 
     @classmethod
     def setUpClass(cls):
@@ -285,6 +290,7 @@ if __name__ == "__main__":
     p.add_argument("--tool", required=True)
     p.add_argument("--regsvr", required=True)
     p.add_argument("--ravelin", required=True)
+    p.add_argument("--controls", required=True)
     p.add_argument("--work", required=True)
     ARGS, rest = p.parse_known_args()
     shutil.rmtree(ARGS.work, ignore_errors=True)
