@@ -1,6 +1,7 @@
 // The DVD and Blu-ray engines' jobs.
 #include "DiscAuthorEngine.h"
 
+#include "BluRayAuthoring.h"
 #include "DiscMedia.h"
 #include "DvdAuthoring.h"
 #include "MenuRenderer.h"
@@ -56,7 +57,7 @@ HRESULT DiscAuthorCore::ClearTitles() {
 
 HRESULT DiscAuthorCore::Start(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image) {
     if (!dvd_)
-        return StartJob(text::Writing(), [](JobControl&) { return JobOutcome::Fail(text::NotAvailableYet()); });
+        return StartBluRay(burnFolder, driveOrImage, image);
     DvdJob request;
     request.burnFolder = core::BstrToUtf8(burnFolder);
     request.target = core::BstrToUtf8(driveOrImage);
@@ -69,6 +70,20 @@ HRESULT DiscAuthorCore::Start(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL i
         request.menu = menu_;
     }
     return StartJob(text::Checking(), [request](JobControl& job) { return AuthorDvd(request, job); });
+}
+
+HRESULT DiscAuthorCore::StartBluRay(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image) {
+    BluRayJob request;
+    request.burnFolder = core::BstrToUtf8(burnFolder);
+    request.target = core::BstrToUtf8(driveOrImage);
+    request.image = image != VARIANT_FALSE;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        request.volume = volumeName_;
+        request.titles = titles_;
+        request.menu = menu_;
+    }
+    return StartJob(text::Checking(), [request](JobControl& job) { return AuthorBluRay(request, job); });
 }
 
 HRESULT DiscAuthorCore::SetBackgroundImage(BSTR path) {
@@ -124,7 +139,7 @@ HRESULT DiscAuthorCore::RenderPreview(IStream* picture) {
             entries.push_back(TitleEntryName(title));
         ntsc = videoSystem_ == 1;
     }
-    const std::vector<std::uint8_t> png = EncodePng(RenderMenu(design, heading, entries, DvdFrameSize(ntsc)).picture);
+    const std::vector<std::uint8_t> png = EncodePng(RenderMenu(design, heading, entries, dvd_ ? DvdFrameSize(ntsc) : BluRayFrameSize()).picture);
     if (png.empty())
         return E_FAIL;
     ULONG written = 0;

@@ -2,8 +2,8 @@
 // disc is empty, erase, burn an ISO image, a DVD-Video folder or WAV tracks), polled every 100 ms
 // with "progress TOTAL CURRENT STATUS" lines and a closing "result: ..." line. Exits 0 on success,
 // 1 on failure, 3 when cancelled (--cancel-after, SIGINT or SIGTERM), 2 on bad usage.
-// The DVD engine also authors titles with a menu (--title ... --folder ... --image | --drive) or
-// writes the menu's preview picture (--preview OUT.png).
+// The DVD and Blu-ray engines also author titles (--title ... --folder ... --image | --drive; a
+// Blu-ray title is an .mpv with its .wav beside it) or write the menu's preview (--preview OUT.png).
 #include "DiscEngineClasses.h"
 #include "DriveCatalog.h"
 #include "EngineClient.h"
@@ -39,7 +39,7 @@ int Usage() {
                  "usage: disc-burn --engine dvd|bd|cd [--drive ID [--capacity BYTES]] [--cancel-after SECONDS]\n"
                  "                 --list-burners | --is-empty | --erase | --burn-image ISO | --burn-folder DIR |\n"
                  "                 --track WAV [--track WAV...]\n"
-                 "       disc-burn --engine dvd --title FILE [--title FILE...] [--volume NAME]\n"
+                 "       disc-burn --engine dvd|bd --title FILE [--title FILE...] [--volume NAME]\n"
                  "                 [--video-system pal|ntsc] [--menu FILE.menu]\n"
                  "                 (--folder DIR (--image OUT.iso | --drive ID [--capacity BYTES]) | --preview OUT.png)\n"
                  "  ID: a device path (/dev/sr0), stdio:FILE or cue:FILE.cue\n");
@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
     }
     const bool authoring = !titles.empty() || !folder.empty() || !image.empty() || !preview.empty();
     if (authoring) {
-        if (engineName != "dvd" || !action.empty() || titles.empty() || (videoSystem != "pal" && videoSystem != "ntsc"))
+        if ((engineName != "dvd" && engineName != "bd") || !action.empty() || titles.empty() ||
+            (videoSystem != "pal" && videoSystem != "ntsc"))
             return Usage();
         if (preview.empty() && (folder.empty() || image.empty() == drive.empty()))
             return Usage();
