@@ -203,16 +203,15 @@ void CDiscCopyJob::Wait() {
         worker_.join();
 }
 
-CDiscCopyJob::StartResult CDiscCopyJob::Start(const std::string& discId, const std::string& staging,
-                                              std::string& reason) {
+CDiscCopyJob::StartResult CDiscCopyJob::Start(std::unique_ptr<discfiles::IDiscFileSystem> disc,
+                                              const std::string& staging, std::string& reason) {
     Wait();
-    std::unique_ptr<discfiles::IDiscFileSystem> disc = discfiles::OpenDisc(discId);
     bool video = false;
     if (disc)
         for (const discfiles::DirEntry& entry : disc->List(""))
             video = video || (entry.isFolder && discfiles::SameName(entry.name, "VIDEO_TS"));
     if (!video) {
-        reason = discId;
+        reason = disc ? disc->Id() : std::string();
         return StartResult::NotVideoDisc;
     }
     // A copy of its own: what an earlier copy left goes first.

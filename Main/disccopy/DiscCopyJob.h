@@ -58,7 +58,7 @@ public:
     // Opens the disc, checks its VIDEO_TS folder, makes the staging folder afresh (with VIDEO_TS
     // and AUDIO_TS) and starts the worker. Nothing starts unless the result is Started; `reason`
     // then tells why.
-    StartResult Start(const std::string& discId, const std::string& staging, std::string& reason);
+    StartResult Start(std::unique_ptr<discfiles::IDiscFileSystem> disc, const std::string& staging, std::string& reason);
 
     void Cancel() { counters_.cancel.store(true); }
     bool CancelRequested() const { return counters_.cancel.load(); }

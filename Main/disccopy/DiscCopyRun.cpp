@@ -35,18 +35,23 @@ CDiscCopyRun::~CDiscCopyRun() {
 }
 
 bool CDiscCopyRun::Start(const std::string& discId, const std::string& burnFolder, const std::string& drive) {
+    return Start(discfiles::OpenDisc(discId), discId, burnFolder, drive);
+}
+
+bool CDiscCopyRun::Start(std::unique_ptr<discfiles::IDiscFileSystem> disc, const std::string& discId,
+                         const std::string& burnFolder, const std::string& drive) {
     if (state_ != State::Ready)
         return false;
     staging_ = StagingFolderOf(burnFolder);
     drive_ = drive;
     std::string reason;
-    switch (job_.Start(discId, staging_, reason)) {
+    switch (job_.Start(std::move(disc), staging_, reason)) {
     case CDiscCopyJob::StartResult::Started:
         state_ = State::Copying;
         return true;
     case CDiscCopyJob::StartResult::NotVideoDisc:
         if (hooks_.showError)
-            hooks_.showError(NotVideoDiscText() + "\n" + reason);
+            hooks_.showError(NotVideoDiscText() + "\n" + discId);
         return false;
     case CDiscCopyJob::StartResult::CannotStage:
         if (hooks_.showError)

@@ -39,6 +39,9 @@ public:
     // `drive` afterwards. False when nothing started (message 305 or the staging folder's failure
     // was shown).
     bool Start(const std::string& discId, const std::string& burnFolder, const std::string& drive);
+    // The same on a disc already opened (null: nothing readable at `discId`).
+    bool Start(std::unique_ptr<discfiles::IDiscFileSystem> disc, const std::string& discId, const std::string& burnFolder,
+               const std::string& drive);
     // One step of the timer; the state after it.
     State Step();
     // Stops the copy at its next chunk, or cancels the engine's burn; Step goes on until it ended.
