@@ -1,6 +1,8 @@
 // The disc copy's worker and its copy functions.
 #include "DiscCopyJob.h"
 
+#include "ChunkWriter.h"
+
 #include "EngineText.h"
 
 #include "com/Com.h"
@@ -22,8 +24,6 @@ namespace disccopy {
 namespace fs = std::filesystem;
 namespace text = discengines::text;
 namespace {
-
-constexpr std::size_t kChunk = 1 << 20;
 
 std::string Upper(std::string name) {
     for (char& c : name)
@@ -90,19 +90,6 @@ private:
     std::unique_ptr<discfiles::IDiscFile> file_;
 };
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        count -= std::size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 std::string StagingFolderOf(const std::string& burnFolder) { return (fs::path(burnFolder) / "Copia de disco").string(); }
@@ -126,7 +113,6 @@ std::uint64_t GetFolderSize(discfiles::IDiscFileSystem& disc, const std::string&
 
 HRESULT CopyDiscFile(discfiles::IDiscFileSystem& disc, const std::string& source, const std::string& destination,
                      CopyCounters& counters, std::string& reason) {
-    std::vector<std::uint8_t> buffer(kChunk);
     std::unique_ptr<ChunkSource> input;
     if (IsVob(source)) {
         auto vob = std::make_unique<VobSource>();
@@ -150,20 +136,24 @@ HRESULT CopyDiscFile(discfiles::IDiscFileSystem& disc, const std::string& source
     }
     const std::uint64_t size = input->Size();
     HRESULT hr = S_OK;
+    CChunkWriter writer(fd, counters.copied);
     for (std::uint64_t at = 0; at < size && !counters.cancel.load();) {
-        const std::size_t n = std::size_t(std::min<std::uint64_t>(kChunk, size - at));
-        if (!input->Read(at, buffer.data(), n)) {
+        std::vector<std::uint8_t>* chunk = writer.Take();
+        if (!chunk)
+            break; // a write failed; Finish says why
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(CChunkWriter::kChunk, size - at));
+        if (!input->Read(at, chunk->data(), n)) {
+            writer.Return(chunk);
             reason = text::CannotRead(source, "el disco está dañado o incompleto");
             hr = E_FAIL;
             break;
         }
-        if (!WriteAll(fd, buffer.data(), n)) {
-            reason = text::CannotWrite(destination, text::SystemReason(errno));
-            hr = E_FAIL;
-            break;
-        }
+        writer.Push(chunk, n);
         at += n;
-        counters.copied.fetch_add(n);
+    }
+    if (const int error = writer.Finish(); error != 0 && SUCCEEDED(hr)) {
+        reason = text::CannotWrite(destination, text::SystemReason(error));
+        hr = E_FAIL;
     }
     if (::close(fd) != 0 && SUCCEEDED(hr)) {
         reason = text::CannotWrite(destination, text::SystemReason(errno));

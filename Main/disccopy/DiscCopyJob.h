@@ -1,6 +1,7 @@
 // The disc copy's worker: the VIDEO_TS and AUDIO_TS folders of a video DVD (a folder, an image or
 // a drive, through platform/discfiles) copied in 1 MiB chunks into a staging folder, the VOB files
-// read through the VOB reader filter, every other file read directly. Every read and write is
+// read through the VOB reader filter, every other file read directly; a writer thread writes each
+// chunk while the next is read (ChunkWriter). Every read and write is
 // checked: a sector that cannot be read ends the copy with a failure, never with garbage copied.
 //
 // Threads: Start, Cancel and the readers run on the caller's thread; the copy runs on one worker
