@@ -1,13 +1,13 @@
 // The disc copy's steps.
 #include "DiscCopyRun.h"
 
+#include "EngineClient.h"
 #include "EngineText.h"
 
 #include "core/Automation.h"
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace disccopy {
 
@@ -21,16 +21,7 @@ CDiscCopyRun::CDiscCopyRun(IDiscAuthor* engine, IDriveControl& drives, Hooks hoo
 CDiscCopyRun::~CDiscCopyRun() {
     if (state_ == State::Burning && engine_) {
         engine_->Cancel();
-        for (;;) {
-            float total = 0, current = 0;
-            BSTR status = nullptr;
-            VARIANT_BOOL done = VARIANT_TRUE;
-            const HRESULT hr = engine_->GetProgress(&total, &current, &status, &done);
-            SysFreeString(status);
-            if (FAILED(hr) || done)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        discengines::WaitForJobEnd(engine_.Get(), std::chrono::milliseconds(50));
     }
 }
 

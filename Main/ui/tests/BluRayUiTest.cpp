@@ -4,6 +4,7 @@
 // the trees of an earlier disc before the image is authored.
 #include "BluRayTgtPage.h"
 
+#include "EngineJobWait.h"
 #include "ExProgressCtrl.h"
 #include "MediaListCtrl.h"
 
@@ -157,25 +158,7 @@ TEST_F(BluRayPage, ImageOverCapacityClearsTheEarlierDisc) {
     page->chooseIsoPath = [&] { return iso; };
     bool ok = false;
     std::string message;
-    page->runProgress = [&](const discengines::EngineJobSlots& job) {
-        for (int i = 0; i < 1200; ++i) {
-            float total = 0, current = 0;
-            BSTR status = nullptr;
-            VARIANT_BOOL done = VARIANT_FALSE;
-            job.getProgress(&total, &current, &status, &done);
-            SysFreeString(status);
-            if (done)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        VARIANT_BOOL failed = VARIANT_TRUE;
-        BSTR text = nullptr;
-        job.getResult(&failed, &text);
-        message = core::BstrToUtf8(text);
-        SysFreeString(text);
-        ok = !failed;
-        return ok;
-    };
+    page->runProgress = [&](const discengines::EngineJobSlots& job) { return ok = FollowJobToItsEnd(job, message); };
     page->OnCreateIso();
     EXPECT_TRUE(ok) << message;
     EXPECT_TRUE(fs::exists(iso));
