@@ -193,6 +193,9 @@ TEST_F(DiscCopy, BarIsTheCopyThenTheBurnAndTheStagingGoesAfterASuccess) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(fs::is_directory(Staging() / "AUDIO_TS"));
     WaitForGate();
+    // The first chunk counts once its writer has written it.
+    for (int i = 0; i < 2000 && run->Job().Copied() < kMiB; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(CDiscCopyRun::State::Copying, run->Step());
     EXPECT_EQ(25, run->Bar()); // half the bytes copied
     script.gateOpen = true;
