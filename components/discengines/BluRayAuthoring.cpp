@@ -170,7 +170,7 @@ JobOutcome FillJob(const BluRayJob& request, oltaric::AuthoringJob& record) {
     record.Volume_Type = 1;
     oltaric::AuthoringMovieObject& first = record.MovieObj[0];
     first.Command_Count = 1;
-    oltaric::AssembleCommand("VM_Branch_JumpTitle,TitleID=1", first.Command[0]);
+    oltaric::AssembleCommand("VM_Branch_JumpTitle,TitleID=0", first.Command[0]); // the first title
     for (std::size_t t = 0; t < count; ++t) {
         oltaric::AuthoringTitle& title = record.Title[t];
         const std::string& video = request.titles[t];

@@ -48,6 +48,24 @@ for i in 0 1; do
   python3 -c "import sys; sys.exit(abs(float('$d') - ${expect[$i]}) > 0.2)" || fail "$f lasts $d, not ${expect[$i]} s"
 done
 ls -A | grep -q '^\.out\.iso' && fail "temporary image folder left"
+# The navigation as MovieObject.bdmv holds it: object 0 (first play and top menu) jumps to disc
+# title 1, object k plays playlist k-1.
+python3 - AUTHOR/BDMV/MovieObject.bdmv 2 <<'PY' || fail "movie objects do not play the titles in order"
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+titles = int(sys.argv[2])
+assert d[:4] == b'MOBJ'
+count = struct.unpack_from('>H', d, 48)[0]
+assert count == titles + 1, count
+at, cmds = 50, []
+for _ in range(count):
+    n = struct.unpack_from('>H', d, at + 2)[0]
+    cmds.append(d[at + 4:at + 4 + 12 * n])
+    at += 4 + 12 * n
+assert cmds[0][:8] == bytes.fromhex('2181000000000001'), cmds[0].hex()
+for k in range(1, count):
+    assert cmds[k][0] == 0x22 and struct.unpack_from('>I', cmds[k], 4)[0] == k - 1, (k, cmds[k].hex())
+PY
 
 # Authoring again with one title: the earlier disc's second clip is gone.
 "$DB" --engine bd --title "$BURN/b.mpv" --folder AUTHOR --image one.iso >/dev/null 2>&1 || fail "authoring one title"
