@@ -1,9 +1,13 @@
 // Authoring Blu-ray discs and images through the authoring library's exported functions.
 #include "BluRayAuthoring.h"
 
+#include "BluRayMenu.h"
+
 #include "DiscMedia.h"
 #include "DriveCatalog.h"
+#include "DvdAuthoring.h"
 #include "EngineText.h"
+#include "MenuRenderer.h"
 
 #include "AuthoringJob.h"
 #include "CommandAssembler.h"
@@ -33,6 +37,7 @@ namespace {
 constexpr std::size_t kMaxBluRayTitles = oltaric::kMaxMovieObjects - 1;
 
 std::string NoMenuStatus() { return "Creando el disco Blu-ray (sin menú principal: los títulos se reproducen en orden)..."; }
+std::string MenuStatus() { return "Creando el disco Blu-ray con su menú..."; }
 std::string ImagingStatus() { return "Creando la imagen UDF del disco Blu-ray..."; }
 std::string PathTooLong(const std::string& path) {
     return "La ruta " + path + " es demasiado larga para el creador de discos Blu-ray (máximo " +
@@ -157,37 +162,94 @@ struct ScratchFolder {
     }
 };
 
-// The record of the job: titles, their movie objects and playlists, first play and top menu.
-JobOutcome FillJob(const BluRayJob& request, oltaric::AuthoringJob& record) {
+void Assemble(oltaric::NavigationCommand& slot, const std::string& text) { oltaric::AssembleCommand(text, slot); }
+
+// The menu title (index 0): the picture, two button pictures per title, one button per title
+// jumping to it, up and down moving between them.
+bool FillMenuTitle(const BluRayMenuFiles& menu, bool ntsc, oltaric::AuthoringTitle& title) {
+    if (!SetField(title.Video_File, menu.background))
+        return false;
+    title.Option_TV_System = ntsc ? 4 : 3;
+    title.Option_Video_Format = 4; // 1080i
+    title.Option_Video_Frame_Rate = ntsc ? 4 : 3;
+    title.Option_Video_Aspect_Ratio = 3; // 16:9
+    title.fIG_Duration[0] = 10.0;
+    title.Entry_MovieObj_No = 1;
+    const std::size_t count = menu.buttons.size();
+    title.Button_Image_Count = std::uint8_t(2 * count);
+    title.Button_Count = std::uint8_t(count);
+    title.Default_Button_Selected = 1;
+    title.Default_Button_Activated = 255;
+    for (std::size_t b = 0; b < count; ++b) {
+        const BluRayMenuFiles::Button& picture = menu.buttons[b];
+        for (std::size_t k = 0; k < 2; ++k) {
+            oltaric::ButtonImageEntry& image = title.Button_Image[2 * b + k];
+            if (!SetField(image.Button_Image, k == 0 ? picture.normal : picture.selected))
+                return false;
+            image.Image_Number = std::uint8_t(2 * b + k);
+        }
+        oltaric::AuthoringButton& button = title.Button[b];
+        button.Button_ID = std::uint16_t(b + 1);
+        button.Button_Numeric_Select_Value = 0xFFFF;
+        button.Position_Horizontal = std::uint16_t(picture.rect.x());
+        button.Position_Vertical = std::uint16_t(picture.rect.y());
+        button.Adjacent_Upper = std::uint16_t(b == 0 ? count : b);
+        button.Adjacent_Lower = std::uint16_t(b + 1 == count ? 1 : b + 2);
+        button.Adjacent_Left = button.Adjacent_Right = 255;
+        button.Normal_Button_Image_ID_First = button.Normal_Button_Image_ID_Last = std::uint16_t(2 * b);
+        button.Selected_Button_Image_ID_First = button.Selected_Button_Image_ID_Last = std::uint16_t(2 * b + 1);
+        button.Activated_Button_Image_ID_First = button.Activated_Button_Image_ID_Last = std::uint16_t(2 * b + 1);
+        button.Selected_Button_Sound_ID = button.Activated_Button_Sound_ID = 255;
+        button.Command_Count = 1;
+        // Title numbers of the job count from 0; the menu is 0, the videos follow.
+        Assemble(button.Command[0], "VM_Branch_JumpTitle,TitleID=" + std::to_string(b + 1));
+    }
+    return true;
+}
+
+// The record of the job: the menu (when given) and the titles, their movie objects and
+// playlists; first play and the top menu jump to the job's title 0.
+JobOutcome FillJob(const BluRayJob& request, const BluRayMenuFiles* menu, oltaric::AuthoringJob& record) {
     if (!SetField(record.BDFolder, request.burnFolder))
         return JobOutcome::Fail(PathTooLong(request.burnFolder));
+    const std::size_t first = menu ? 1 : 0; // index of the first video title
     const std::size_t count = request.titles.size();
-    record.Title_Count = std::uint8_t(count);
-    record.MovieObj_Count = std::uint8_t(count + 1);
-    record.PlayList_Count = std::uint8_t(count);
+    record.Title_Count = std::uint8_t(count + first);
+    record.MovieObj_Count = std::uint8_t(count + first + 1);
+    record.PlayList_Count = std::uint8_t(count + first);
     record.First_Play_MovieObject_ID = 0;
     record.TopMenu_MovieObject_ID = 0;
     record.Volume_Type = 1;
-    oltaric::AuthoringMovieObject& first = record.MovieObj[0];
-    first.Command_Count = 1;
-    oltaric::AssembleCommand("VM_Branch_JumpTitle,TitleID=0", first.Command[0]); // the first title
+    oltaric::AuthoringMovieObject& start = record.MovieObj[0];
+    start.Command_Count = 1;
+    Assemble(start.Command[0], "VM_Branch_JumpTitle,TitleID=0");
+    for (std::size_t t = 0; t < count + first; ++t) {
+        oltaric::AuthoringPlayList& list = record.PlayList[t];
+        list.PlayList_Playback_Type = 1;
+        list.PlayItem_Count = 1;
+        list.PlayItem[0].PlayItem_Link_Title_No = std::uint16_t(t);
+        list.PlayItem[0].Connection_Condition = 1;
+        oltaric::AuthoringMovieObject& object = record.MovieObj[t + 1];
+        Assemble(object.Command[0], "VM_Branch_Play_List,ListID=" + std::to_string(t));
+        object.Command_Count = 1;
+        // A video title goes back to the menu when it ends.
+        if (menu && t >= first)
+            Assemble(object.Command[object.Command_Count++], "VM_Branch_JumpTitle,TitleID=0");
+    }
+    if (menu) {
+        record.PlayList[0].PlayItem[0].Still_Mode = 2; // the menu stays until a button is pressed
+        if (!FillMenuTitle(*menu, request.ntsc, record.Title[0]))
+            return JobOutcome::Fail(PathTooLong(menu->background));
+    }
     for (std::size_t t = 0; t < count; ++t) {
-        oltaric::AuthoringTitle& title = record.Title[t];
+        oltaric::AuthoringTitle& title = record.Title[t + first];
         const std::string& video = request.titles[t];
         if (!SetField(title.Video_File, video))
             return JobOutcome::Fail(PathTooLong(video));
         const std::string audio = TitleAudioFile(video);
         if (!SetField(title.Audio_File[0], audio))
             return JobOutcome::Fail(PathTooLong(audio));
-        title.Entry_MovieObj_No = std::uint16_t(t + 1);
-        oltaric::AuthoringMovieObject& object = record.MovieObj[t + 1];
-        object.Command_Count = 1;
-        oltaric::AssembleCommand("VM_Branch_Play_List,ListID=" + std::to_string(t), object.Command[0]);
-        oltaric::AuthoringPlayList& list = record.PlayList[t];
-        list.PlayList_Playback_Type = 1;
-        list.PlayItem_Count = 1;
-        list.PlayItem[0].PlayItem_Link_Title_No = std::uint16_t(t);
-        list.PlayItem[0].Connection_Condition = 1;
+        title.Entry_MovieObj_No = std::uint16_t(t + first + 1);
     }
     return JobOutcome::Ok();
 }
@@ -250,16 +312,31 @@ JobOutcome AuthorBluRay(const BluRayJob& request, JobControl& job) {
             return JobOutcome::Fail(text::CannotRead(title, text::SystemReason(errno)));
     }
 
+    // The menu's pictures live in a private folder until the disc is authored. A disc of more
+    // titles than a menu page has buttons (or a process that cannot draw texts) gets none.
+    ScratchFolder menuFolder;
+    BluRayMenuFiles menu;
+    bool withMenu = request.titles.size() <= kMaxBluRayButtons && CanDrawText();
+    if (withMenu) {
+        std::string dir = sys::TempFolder() + "bluray-menu-XXXXXX";
+        if (!::mkdtemp(dir.data()))
+            return JobOutcome::Fail(text::CannotWrite(dir, text::SystemReason(errno)));
+        menuFolder.path = dir;
+        std::vector<std::string> entries;
+        for (const std::string& title : request.titles)
+            entries.push_back(TitleEntryName(title));
+        if (std::string reason = WriteBluRayMenu(request.menu, request.volume, entries, dir, menu); !reason.empty())
+            return JobOutcome::Fail(text::MenuFailed(reason));
+    }
     auto record = std::make_unique<oltaric::AuthoringJob>();
     std::memset(record.get(), 0, sizeof(oltaric::AuthoringJob));
-    if (JobOutcome filled = FillJob(request, *record); filled.failed)
+    if (JobOutcome filled = FillJob(request, withMenu ? &menu : nullptr, *record); filled.failed)
         return filled;
-    // The menu design has no step of the library to go to yet: the titles play in order.
-    job.SetStatus(NoMenuStatus());
+    job.SetStatus(withMenu ? MenuStatus() : NoMenuStatus());
     const float authoredAt = request.image ? 0.8f : 0.6f;
     JobPart authoring(job, 0, authoredAt);
     {
-        LibraryRun run(job, authoring, request.titles.size());
+        LibraryRun run(job, authoring, request.titles.size() + (withMenu ? 1 : 0));
         record->Notify_Window = run.Window();
         if (!fuAuthor(record.get()))
             return JobOutcome::Fail(LibraryFailed(oltaric::kJobAlreadyRunning, {}, {}));

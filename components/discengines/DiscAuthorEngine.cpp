@@ -2,6 +2,7 @@
 #include "DiscAuthorEngine.h"
 
 #include "BluRayAuthoring.h"
+#include "BluRayMenu.h"
 #include "DiscMedia.h"
 #include "DvdAuthoring.h"
 #include "MenuRenderer.h"
@@ -79,6 +80,7 @@ HRESULT DiscAuthorCore::StartBluRay(BSTR burnFolder, BSTR driveOrImage, VARIANT_
     request.image = image != VARIANT_FALSE;
     {
         std::lock_guard<std::mutex> guard(lock_);
+        request.ntsc = videoSystem_ == 1;
         request.volume = volumeName_;
         request.titles = titles_;
         request.menu = menu_;
@@ -139,7 +141,9 @@ HRESULT DiscAuthorCore::RenderPreview(IStream* picture) {
             entries.push_back(TitleEntryName(title));
         ntsc = videoSystem_ == 1;
     }
-    const std::vector<std::uint8_t> png = EncodePng(RenderMenu(design, heading, entries, dvd_ ? DvdFrameSize(ntsc) : BluRayFrameSize()).picture);
+    const RenderedMenu menu = dvd_ ? RenderMenu(design, heading, entries, DvdFrameSize(ntsc))
+                                   : RenderMenu(BluRayDesign(design), heading, entries, BluRayFrameSize());
+    const std::vector<std::uint8_t> png = EncodePng(menu.picture);
     if (png.empty())
         return E_FAIL;
     ULONG written = 0;

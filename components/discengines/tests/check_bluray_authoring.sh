@@ -2,7 +2,8 @@
 # The Blu-ray chain end to end: two clips (one with mono sound) transferred to the Blu-ray target
 # by transfer-run, authored by disc-burn's Blu-ray engine into a UDF image and onto a stdio: drive,
 # checked with independent tools: bd_info reads the titles, first play and volume, ffprobe the
-# clips' streams and durations, udfinfo the UDF revision. Authoring again with fewer titles leaves
+# clips' streams and durations, udfinfo the UDF revision, libbluray (through the authoring tests'
+# bdcheck) plays the menu and its buttons, python reads the movie objects. Authoring again with fewer titles leaves
 # only their clips; a title without its WAV, a video the library refuses and a cancel fail with a
 # non-zero exit and leave no image; the preview is a 1920x1080 PNG.
 set -u
@@ -31,14 +32,15 @@ mkdir -p AUTHOR
 out=$("$DB" --engine bd --title "$BURN/a.mpv" --title "$BURN/b.mpv" --volume BARBD --folder AUTHOR --image out.iso 2>/dev/null)
 [ $? -eq 0 ] && grep -qx "result: ok" <<<"$out" || fail "authoring: $out"
 info=$(bd_info out.iso 2>/dev/null)
-grep -q "HDMV titles *: 2" <<<"$info" || fail "bd_info titles: $info"
+grep -q "HDMV titles *: 3" <<<"$info" || fail "bd_info titles (menu and two): $info"
 grep -q "First Play supported: yes" <<<"$info" || fail "no first play: $info"
 grep -q "Volume Identifier *: BARBD" <<<"$info" || fail "volume: $info"
 udfinfo out.iso 2>/dev/null | grep -qx "udfrev=2.50" || fail "udf revision"
 clips=(AUTHOR/BDMV/STREAM/*.m2ts)
-[ ${#clips[@]} -eq 2 ] || fail "${#clips[@]} clips in STREAM"
-expect=(2 3)
-for i in 0 1; do
+# Clip 0 is the menu; the titles follow.
+[ ${#clips[@]} -eq 3 ] || fail "${#clips[@]} clips in STREAM"
+expect=(0 2 3)
+for i in 1 2; do
   f=${clips[$i]}
   v=$(ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height -of csv=p=0 "$f" | head -1 | sed "s/,*$//")
   a=$(ffprobe -v error -select_streams a:0 -show_entries stream=codec_name -of csv=p=0 "$f" | head -1)
@@ -49,32 +51,45 @@ for i in 0 1; do
 done
 ls -A | grep -q '^\.out\.iso' && fail "temporary image folder left"
 # The navigation as MovieObject.bdmv holds it: object 0 (first play and top menu) jumps to disc
-# title 1, object k plays playlist k-1.
-python3 - AUTHOR/BDMV/MovieObject.bdmv 2 <<'PY' || fail "movie objects do not play the titles in order"
+# title 1, the menu, whose object 1 plays playlist 0; object k plays playlist k-1 and jumps back.
+python3 - AUTHOR/BDMV/MovieObject.bdmv 2 <<'PY' || fail "movie objects do not play the menu and the titles"
 import struct, sys
 d = open(sys.argv[1], 'rb').read()
 titles = int(sys.argv[2])
 assert d[:4] == b'MOBJ'
 count = struct.unpack_from('>H', d, 48)[0]
-assert count == titles + 1, count
+assert count == titles + 2, count
 at, cmds = 50, []
 for _ in range(count):
     n = struct.unpack_from('>H', d, at + 2)[0]
-    cmds.append(d[at + 4:at + 4 + 12 * n])
+    cmds.append([d[at + 4 + 12 * i:at + 16 + 12 * i] for i in range(n)])
     at += 4 + 12 * n
-assert cmds[0][:8] == bytes.fromhex('2181000000000001'), cmds[0].hex()
+jump_menu = bytes.fromhex('2181000000000001')
+assert cmds[0][0][:8] == jump_menu, cmds[0][0].hex()
 for k in range(1, count):
-    assert cmds[k][0] == 0x22 and struct.unpack_from('>I', cmds[k], 4)[0] == k - 1, (k, cmds[k].hex())
+    assert cmds[k][0][0] == 0x22 and struct.unpack_from('>I', cmds[k][0], 4)[0] == k - 1, (k, cmds[k][0].hex())
+    assert k == 1 or cmds[k][1][:8] == jump_menu, (k, [c.hex() for c in cmds[k]])
 PY
+# libbluray plays the disc: first play shows the menu with one button per title; DOWN and ENTER
+# play the second title (disc title 3).
+BDCHECK="$(dirname "$DB")/bdcheck"
+if [ -x "$BDCHECK" ]; then
+  play=$("$BDCHECK" menu AUTHOR "$W/draw" 400 down enter 2>&1)
+  grep -q "event=TITLE param=1$" <<<"$play" || fail "first play does not show the menu"
+  [ "$(grep -c '^draw=' <<<"$play")" -ge 2 ] || fail "the menu page draws no buttons"
+  sed -n '/key=enter/,$p' <<<"$play" | grep -q "event=TITLE param=3$" || fail "the menu's second button does not play title 2"
+else
+  fail "bdcheck (libbluray player of the authoring tests) not built"
+fi
 
-# Authoring again with one title: the earlier disc's second clip is gone.
+# Authoring again with one title: the earlier disc's third clip is gone (the menu and one title).
 "$DB" --engine bd --title "$BURN/b.mpv" --folder AUTHOR --image one.iso >/dev/null 2>&1 || fail "authoring one title"
 left=$(ls AUTHOR/BDMV/STREAM | wc -l)
-[ "$left" -eq 1 ] || fail "$left clips in STREAM after authoring one title"
+[ "$left" -eq 2 ] || fail "$left clips in STREAM after authoring one title"
 
 # A burn onto a drive: the image is written to the stdio: file and read back by bd_info.
 "$DB" --engine bd --title "$BURN/a.mpv" --folder AUTHOR --drive "stdio:$W/disc.img" >/dev/null 2>&1 || fail "burn to stdio:"
-bd_info disc.img 2>/dev/null | grep -q "HDMV titles *: 1" || fail "burnt disc not read by bd_info"
+bd_info disc.img 2>/dev/null | grep -q "HDMV titles *: 2" || fail "burnt disc not read by bd_info"
 
 # A title without its WAV, a video the library refuses, an image in a missing folder, a cancel.
 cp "$BURN/a.mpv" nowav.mpv
