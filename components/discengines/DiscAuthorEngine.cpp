@@ -56,36 +56,26 @@ HRESULT DiscAuthorCore::ClearTitles() {
     return S_OK;
 }
 
-HRESULT DiscAuthorCore::Start(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image) {
-    if (!dvd_)
-        return StartBluRay(burnFolder, driveOrImage, image);
-    DvdJob request;
+template <typename Request> Request DiscAuthorCore::MakeRequest(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image) {
+    Request request;
     request.burnFolder = core::BstrToUtf8(burnFolder);
     request.target = core::BstrToUtf8(driveOrImage);
     request.image = image != VARIANT_FALSE;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        request.ntsc = videoSystem_ == 1;
-        request.volume = volumeName_;
-        request.titles = titles_;
-        request.menu = menu_;
-    }
-    return StartJob(text::Checking(), [request](JobControl& job) { return AuthorDvd(request, job); });
+    std::lock_guard<std::mutex> guard(lock_);
+    request.ntsc = videoSystem_ == 1;
+    request.volume = volumeName_;
+    request.titles = titles_;
+    request.menu = menu_;
+    return request;
 }
 
-HRESULT DiscAuthorCore::StartBluRay(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image) {
-    BluRayJob request;
-    request.burnFolder = core::BstrToUtf8(burnFolder);
-    request.target = core::BstrToUtf8(driveOrImage);
-    request.image = image != VARIANT_FALSE;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        request.ntsc = videoSystem_ == 1;
-        request.volume = volumeName_;
-        request.titles = titles_;
-        request.menu = menu_;
+HRESULT DiscAuthorCore::Start(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image) {
+    if (!dvd_) {
+        const auto request = MakeRequest<BluRayJob>(burnFolder, driveOrImage, image);
+        return StartJob(text::Checking(), [request](JobControl& job) { return AuthorBluRay(request, job); });
     }
-    return StartJob(text::Checking(), [request](JobControl& job) { return AuthorBluRay(request, job); });
+    const auto request = MakeRequest<DvdJob>(burnFolder, driveOrImage, image);
+    return StartJob(text::Checking(), [request](JobControl& job) { return AuthorDvd(request, job); });
 }
 
 HRESULT DiscAuthorCore::SetBackgroundImage(BSTR path) {

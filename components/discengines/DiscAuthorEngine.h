@@ -40,7 +40,8 @@ public:
 
 private:
     HRESULT StartJob(std::string status, EngineJob::JobFn job);
-    HRESULT StartBluRay(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image);
+    // An authoring request (DvdJob or BluRayJob) of the settings and titles given so far.
+    template <typename Request> Request MakeRequest(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image);
 
     const bool dvd_;
     std::mutex lock_;

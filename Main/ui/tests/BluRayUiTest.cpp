@@ -4,6 +4,7 @@
 // the trees of an earlier disc before the image is authored.
 #include "BluRayTgtPage.h"
 
+#include "DiscPageFixture.h"
 #include "EngineJobWait.h"
 #include "ExProgressCtrl.h"
 #include "MediaListCtrl.h"
@@ -55,29 +56,13 @@ void MakeTitle(const fs::path& folder, const std::string& name) {
     ASSERT_EQ(0, std::system(audio.c_str()));
 }
 
-class BluRayPage : public ::testing::Test {
+class BluRayPage : public DiscPageFixture<CBluRayTgtDev, CBluRayTgtPage> {
 protected:
     void SetUp() override {
         App();
-        discengines::RegisterDiscEngineClasses();
-        scratch.emplace("bluray-page");
-        ui = std::make_shared<CConsoleUserInterface>(stdout);
-        previous = SetUserInterface(ui);
-        device.emplace(nullptr);
-        page.emplace(nullptr, &*device);
+        MakePage("bluray-page");
         folder = device->GetBurnFolder();
     }
-    void TearDown() override {
-        page.reset();
-        device.reset();
-        SetUserInterface(previous);
-        scratch.reset();
-    }
-    std::optional<ScratchDataHome> scratch;
-    std::shared_ptr<CConsoleUserInterface> ui;
-    std::shared_ptr<IUserInterface> previous;
-    std::optional<CBluRayTgtDev> device;
-    std::optional<CBluRayTgtPage> page;
     fs::path folder;
 };
 

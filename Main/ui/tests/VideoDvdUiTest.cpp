@@ -5,6 +5,7 @@
 #include "MenuDesignerDlg.h"
 #include "VideoDVDTgtPage.h"
 
+#include "DiscPageFixture.h"
 #include "EngineJobWait.h"
 #include "ExProgressCtrl.h"
 #include "TemplateNames.h"
@@ -190,28 +191,12 @@ TEST_F(MenuDesigner, TemplatesStayInTheirFolder) {
     EXPECT_EQ("", menu::FieldText(dlg->Template().headingFace));
 }
 
-class VideoDvdPage : public ::testing::Test {
+class VideoDvdPage : public DiscPageFixture<CVideoDVDTgtDev, CVideoDVDTgtPage> {
 protected:
     void SetUp() override {
         App();
-        discengines::RegisterDiscEngineClasses();
-        scratch.emplace("video-dvd-page");
-        ui = std::make_shared<CConsoleUserInterface>(stdout);
-        previous = SetUserInterface(ui);
-        device.emplace(nullptr);
-        page.emplace(nullptr, &*device);
+        MakePage("video-dvd-page");
     }
-    void TearDown() override {
-        page.reset();
-        device.reset();
-        SetUserInterface(previous);
-        scratch.reset();
-    }
-    std::optional<ScratchDataHome> scratch;
-    std::shared_ptr<CConsoleUserInterface> ui;
-    std::shared_ptr<IUserInterface> previous;
-    std::optional<CVideoDVDTgtDev> device;
-    std::optional<CVideoDVDTgtPage> page;
 };
 
 TEST_F(VideoDvdPage, GaugeFollowsTheDiscType) {
