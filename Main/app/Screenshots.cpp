@@ -5,6 +5,7 @@
 #include "Screenshots.h"
 
 #include "BurnProgressDlg.h"
+#include "CopyDiscDlg.h"
 #include "DevicePageWnd.h"
 #include "MenuDesignerDlg.h"
 
@@ -44,10 +45,11 @@ const Page kPages[] = {
     {"console", DEVICEID_CONSOLE_TARGET},
     {"audiocd-target", DEVICEID_AUDIOCD_TARGET},
     {"dvd-target", DEVICEID_VIDEODVD_TARGET},
+    {"bluray", DEVICEID_BLURAY_TARGET},
 };
 
-// Pictures that are not a selectable target: the audio CD source's page by itself, and the burn
-// progress dialog over a job half done. `base` ends in "-main" for the program's window.
+// Pictures that are not a selectable target: the audio CD source's page by itself, the disc copy
+// dialog, and the burn progress dialog over a job half done. `base` ends in "-main" for the program's window.
 void ShootExtras(CQuenlixDoc& doc, const QString& base) {
     if (CBaseDevice* source = doc.FindDeviceByGuid(DEVICEID_AUDIOCD_SOURCE))
         if (auto* page = dynamic_cast<CDevicePageWnd*>(source->GetPage())) {
@@ -79,6 +81,13 @@ void ShootExtras(CQuenlixDoc& doc, const QString& base) {
         CMenuDesignerDlg designer(menu.Get(), nullptr);
         designer.resize(900, 420);
         designer.grab().save(dialogs + QStringLiteral("-menu-designer.png"));
+    }
+    // The disc copy dialog on the DVD source's drives and the DVD target's burners.
+    {
+        CCopyDiscDlg copy(dynamic_cast<CVideoDVDSrcDev*>(doc.FindDeviceByGuid(DEVICEID_VIDEODVD_SOURCE)),
+                          dynamic_cast<CVideoDVDTgtDev*>(doc.FindDeviceByGuid(DEVICEID_VIDEODVD_TARGET)));
+        copy.adjustSize();
+        copy.grab().save(dialogs + QStringLiteral("-disc-copy.png"));
     }
     CBurnProgressDlg progress(half);
     progress.OnTimer();

@@ -3,12 +3,12 @@
 
 #include "devices/AudioCDSrcDev.h"
 #include "devices/AudioCDTgtDev.h"
+#include "devices/BluRayTgtDev.h"
 #include "devices/CellPhoneTgtDev.h"
 #include "devices/ComputerSrcDev.h"
 #include "devices/ComputerTgtDev.h"
 #include "devices/IPhoneTgtDev.h"
 #include "devices/IPodTgtDev.h"
-#include "devices/PendingDevice.h"
 #include "devices/SlideShowSrcDev.h"
 #include "devices/SonyPS3TgtDev.h"
 #include "devices/SonyPSPSrcDev.h"
@@ -20,9 +20,6 @@
 #include "engine/DeviceIds.h"
 
 void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
-    auto target = [&](UINT name, const GUID& id, int icon) {
-        devices.push_back(std::make_unique<CPendingTargetDevice>(&doc, name, id, icon));
-    };
     devices.push_back(std::make_unique<CComputerSrcDev>(&doc));
     devices.push_back(std::make_unique<CVideoDVDSrcDev>(&doc));
     devices.push_back(std::make_unique<CYouTubeSrcDev>(&doc));
@@ -31,7 +28,7 @@ void MakeStandardDevices(CQuenlixDoc& doc, DeviceList& devices) {
     devices.push_back(std::make_unique<CSonyPSPSrcDev>(&doc));
     devices.push_back(std::make_unique<CComputerTgtDev>(&doc));
     devices.push_back(std::make_unique<CVideoDVDTgtDev>(&doc));
-    target(253, DEVICEID_BLURAY_TARGET, 367);
+    devices.push_back(std::make_unique<CBluRayTgtDev>(&doc));
     devices.push_back(std::make_unique<CAudioCDTgtDev>(&doc));
     devices.push_back(std::make_unique<CCellPhoneTgtDev>(&doc));
     devices.push_back(std::make_unique<CSonyPSPTgtDev>(&doc));

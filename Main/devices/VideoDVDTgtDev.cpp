@@ -11,11 +11,11 @@
 #include "engine/UserInterface.h"
 #include "handlers/VideoSystem.h"
 
+#include "EngineClient.h"
 #include "core/Automation.h"
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 std::string LowerBitrateQuestionText() {
     return "No hay suficiente espacio libre en el soporte de destino. ¿Desea reducir el bitrate del vídeo?";
@@ -122,16 +122,7 @@ bool CVideoDVDTgtDev::StartBurn(const std::string& target, bool image) {
     if (SUCCEEDED(m_pEngine->IsDiscNotEmpty(text.Get(), &notEmpty)) && notEmpty && askYesNo &&
         askYesNo(DiscNotEmptyQuestionText()) && SUCCEEDED(m_pEngine->EraseDisc(text.Get()))) {
         CWaitCursor wait;
-        for (;;) {
-            float total = 0, current = 0;
-            BSTR status = nullptr;
-            VARIANT_BOOL done = VARIANT_TRUE;
-            const HRESULT hr = m_pEngine->GetProgress(&total, &current, &status, &done);
-            SysFreeString(status);
-            if (FAILED(hr) || done)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        discengines::WaitForJobEnd(m_pEngine.Get(), std::chrono::milliseconds(100));
     }
     SendTitlesToEngine();
     return SUCCEEDED(m_pEngine->Start(core::Bstr::FromUtf8(m_strBurnFolder).Get(), text.Get(),

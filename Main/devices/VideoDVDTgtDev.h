@@ -18,18 +18,18 @@ public:
 
     bool CheckTransfer(CSourceDevice* source) override;
 
-    int GetDiscType() const { return m_nDiscType; }
-    void SetDiscType(int type) { m_nDiscType = type == 1 ? 1 : 0; }
-    std::int64_t GetCapacity() const { return m_nDiscType == 1 ? kDvdDoubleLayer : kDvdSingleLayer; }
+    int GetDiscType() const override { return m_nDiscType; }
+    void SetDiscType(int type) override { m_nDiscType = type == 1 ? 1 : 0; }
+    std::int64_t GetCapacity() const override { return m_nDiscType == 1 ? kDvdDoubleLayer : kDvdSingleLayer; }
     // The burn folder's transfer files (".mpeg"), bytes.
-    std::int64_t GetExistingSize() const;
+    std::int64_t GetExistingSize() const override;
     // The estimates (with margin) of this target's tasks still queued.
     std::int64_t GetQueuedEstimate();
 
     // Deletes the plain files of VIDEO_TS and AUDIO_TS, asks to erase a disc that is not empty
     // (message 308), sends the titles and starts the engine's job. False when the engine is
     // missing or refuses the job.
-    bool StartBurn(const std::string& target, bool image);
+    bool StartBurn(const std::string& target, bool image) override;
 
     // Message 295 with OK and Cancel (true for OK); the page sets the windowed one. Without it a
     // lower rate is not accepted.

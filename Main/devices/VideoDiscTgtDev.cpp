@@ -46,7 +46,7 @@ std::vector<std::string> CVideoDiscTgtDev::GetTitleFiles() const {
     std::vector<std::pair<fs::file_time_type, std::string>> files;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(m_strBurnFolder, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".mpeg")
+        if (entry.is_regular_file(ec) && entry.path().extension() == m_strTitleExtension)
             files.emplace_back(entry.last_write_time(ec), entry.path().string());
     std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> paths;

@@ -10,6 +10,7 @@
 #include "IDiscEngines.h"
 #include "core/ComPtr.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ public:
     IDiscAuthor* GetEngine() const { return m_pEngine.Get(); }
     CMPEG2TargetHandler& Handler() { return m_handler; }
 
-    // The page's title files in list order (without a page: the folder's .mpeg files, oldest
+    // The page's title files in list order (without a page: the folder's title files, oldest
     // first) and its volume name (without a page: string 103).
     std::function<std::vector<std::string>()> titleFiles;
     std::function<std::string()> volumeName;
@@ -39,11 +40,21 @@ public:
     // ClearTitles, SetVolumeName, SetVideoSystem, AddTitle per title in list order.
     void SendTitlesToEngine();
 
+    // What the page shows and starts: the disc type (an index of the page's combo) with its
+    // capacity, the bytes of the burn folder's transfers, and the start of a burn or image job
+    // (false when the engine is missing or refuses the job).
+    virtual int GetDiscType() const = 0;
+    virtual void SetDiscType(int type) = 0;
+    virtual std::int64_t GetCapacity() const = 0;
+    virtual std::int64_t GetExistingSize() const = 0;
+    virtual bool StartBurn(const std::string& target, bool image) = 0;
+
 protected:
     // Chooses the handler's profile for the task about to be prepared.
     virtual void ChooseProfile(CTranscodeTask* task) = 0;
 
     std::string m_strBurnFolder;
+    std::string m_strTitleExtension = ".mpeg"; // of the files a transfer leaves as the disc's titles
     CMPEG2TargetHandler m_handler;
     ComPtr<IDiscAuthor> m_pEngine;
 };

@@ -124,7 +124,10 @@ HRESULT CMPEG2TargetHandler::ConfigureAudioEncoder() {
     if (FAILED(hr))
         return hr;
     if (m_audio.encoder == CLSID_AudioResampler) {
-        if (FAILED(hr = SetModuleParamUI4(config, kSampleRate, ULONG(m_audio.sampleRate))))
+        // PCM: the resampler is the encoder, and gives the target's exact channel count too.
+        const int exact = GetExactAudioChannels();
+        if (FAILED(hr = SetModuleParamUI4(config, kSampleRate, ULONG(m_audio.sampleRate))) ||
+            (exact > 0 && FAILED(hr = SetModuleParamUI4(config, kOutputChannels, ULONG(exact)))))
             return hr;
     } else if (m_audio.encoder == CLSID_Mpeg1Layer2Encoder) {
         if (FAILED(hr = SetModuleParamI4(config, kMp2Layer, 1)))

@@ -4,6 +4,7 @@
 
 #include "AudioCDSrcPage.h"
 #include "AudioCDTgtPage.h"
+#include "BluRayTgtPage.h"
 #include "CellPhoneTgtPage.h"
 #include "ComputerSrcPage.h"
 #include "ComputerTgtPage.h"
@@ -16,6 +17,7 @@
 
 #include "devices/AudioCDSrcDev.h"
 #include "devices/AudioCDTgtDev.h"
+#include "devices/BluRayTgtDev.h"
 #include "devices/CellPhoneTgtDev.h"
 #include "devices/ComputerSrcDev.h"
 #include "devices/ComputerTgtDev.h"
@@ -96,6 +98,8 @@ void AttachDevicePages(CQuenlixDoc& doc) {
             d->SetPage(std::make_unique<CAudioCDTgtPage>(&doc, cdTgt));
         } else if (auto* dvdTgt = dynamic_cast<CVideoDVDTgtDev*>(d)) {
             d->SetPage(std::make_unique<CVideoDVDTgtPage>(&doc, dvdTgt));
+        } else if (auto* bdTgt = dynamic_cast<CBluRayTgtDev*>(d)) {
+            d->SetPage(std::make_unique<CBluRayTgtPage>(&doc, bdTgt));
         } else if (auto* cdSrc = dynamic_cast<CAudioCDSrcDev*>(d)) {
             d->SetPage(std::make_unique<CAudioCDSrcPage>(&doc, cdSrc));
         }

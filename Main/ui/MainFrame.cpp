@@ -3,6 +3,7 @@
 
 #include "MissingProgram.h"
 
+#include "CopyDiscDlg.h"
 #include "IsoBurnCommand.h"
 
 #include "CloseAppDlg.h"
@@ -49,6 +50,7 @@ CMainFrame::CMainFrame(CQuenlixDoc& doc) : m_doc(doc) {
                                            [this] { OpenCompanionOrTell(this, kFenmarrowCompanion, {}); });
     extras->addSeparator();
     extras->addAction(AppText("Grabar imagen ISO..."), this, [this] { OnBurnIsoImage(this, &m_doc); });
+    extras->addAction(AppText("Copiar DVD de vídeo..."), this, [this] { OnCopyVideoDvd(this, m_doc); });
     extras->addSeparator();
     QAction* tasks = extras->addAction(AppText("Mostrar lista de &tareas activas..."), this, [this] { ShowTaskList(); });
     QAction* powerOff = extras->addAction(AppText("Apagar &ordenador cuando termine..."), this, [this] {

@@ -1,76 +1,18 @@
-// The video DVD target's page: the burn folder's MPEG-2 files (oldest first) as the disc's titles,
-// the disc type and fill gauge, the burner, the volume name, the menu designer, burning and ISO
-// image creation, each job followed by the progress dialog.
+// The video DVD target's page: the burn folder's MPEG-2 files (oldest first) as the disc's titles
+// on the two DVD disc types, with the capacity check's and the erase question's message boxes.
 #pragma once
 
-#include "DevicePageWnd.h"
+#include "VideoDiscTgtPage.h"
 
-#include "EngineClient.h"
-#include "MenuTemplateFile.h"
-
-#include <functional>
-#include <string>
-#include <vector>
-
-class CExProgressCtrl;
-class CFlatButton;
-class CMediaListCtrl;
-class CMenuDesignerDlg;
-class CVideoDiscTgtDev;
 class CVideoDVDTgtDev;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 
-// The menu designer on a video disc target's engine (shared by the DVD and Blu-ray pages): the
-// titles go to the engine, the designer runs on a copy of `design`, OK keeps the edited copy.
-void RunMenuDesigner(CVideoDiscTgtDev* device, menu::MenuTemplate& design, QWidget* parent,
-                     const std::function<bool(CMenuDesignerDlg&)>& run);
-
-class CVideoDVDTgtPage : public CDevicePageWnd {
+class CVideoDVDTgtPage : public CVideoDiscTgtPage {
 public:
     CVideoDVDTgtPage(CQuenlixDoc* doc, CVideoDVDTgtDev* device);
     ~CVideoDVDTgtPage() override;
 
     UINT GetDialogID() const override { return 108; }
-    void OnFirstShow() override;
-    void OnAppNotify(UINT code, LPARAM param) override;
-
-    void RefreshList();
-    void UpdateFillGauge();
-    void FillBurnerCombo();
-    void OnBurn();
-    void OnCreateIso();
-    void OnMenuDesigner();
-    void OnDiscTypeChange(int index);
-    std::vector<std::string> GetAllFiles() const;
-    std::string GetPageVolumeName() const;
-
-    menu::MenuTemplate& Template() { return m_template; }
-
-    // Hooks the tests replace: the progress dialog on the started job (true when it succeeded),
-    // the save dialog for the image path (empty for cancel), the designer's modal run.
-    std::function<bool(const discengines::EngineJobSlots&)> runProgress;
-    std::function<std::string()> chooseIsoPath;
-    std::function<bool(CMenuDesignerDlg&)> runDesigner;
-
-    CMediaListCtrl* List() const { return m_pList; }
-    QComboBox* DiscType() const { return m_pDiscType; }
-    QComboBox* BurnerCombo() const { return m_pBurners; }
-    QLineEdit* VolumeEdit() const { return m_pVolume; }
-    CExProgressCtrl* Gauge() const { return m_pGauge; }
 
 private:
-    void StartJob(const std::string& target, bool image);
-
-    CVideoDVDTgtDev* m_pDevice;
-    menu::MenuTemplate m_template{};
-    CMediaListCtrl* m_pList;
-    QComboBox* m_pDiscType;
-    QLineEdit* m_pVolume;
-    QComboBox* m_pBurners;
-    CExProgressCtrl* m_pGauge;
-    CFlatButton* m_pBurn;
-    CFlatButton* m_pIso;
-    QPushButton* m_pDesigner;
+    CVideoDVDTgtDev* m_pDvd;
 };

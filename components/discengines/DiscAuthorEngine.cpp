@@ -1,6 +1,8 @@
 // The DVD and Blu-ray engines' jobs.
 #include "DiscAuthorEngine.h"
 
+#include "BluRayAuthoring.h"
+#include "BluRayMenu.h"
 #include "DiscMedia.h"
 #include "DvdAuthoring.h"
 #include "MenuRenderer.h"
@@ -54,20 +56,25 @@ HRESULT DiscAuthorCore::ClearTitles() {
     return S_OK;
 }
 
-HRESULT DiscAuthorCore::Start(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image) {
-    if (!dvd_)
-        return StartJob(text::Writing(), [](JobControl&) { return JobOutcome::Fail(text::NotAvailableYet()); });
-    DvdJob request;
+template <typename Request> Request DiscAuthorCore::MakeRequest(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image) {
+    Request request;
     request.burnFolder = core::BstrToUtf8(burnFolder);
     request.target = core::BstrToUtf8(driveOrImage);
     request.image = image != VARIANT_FALSE;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        request.ntsc = videoSystem_ == 1;
-        request.volume = volumeName_;
-        request.titles = titles_;
-        request.menu = menu_;
+    std::lock_guard<std::mutex> guard(lock_);
+    request.ntsc = videoSystem_ == 1;
+    request.volume = volumeName_;
+    request.titles = titles_;
+    request.menu = menu_;
+    return request;
+}
+
+HRESULT DiscAuthorCore::Start(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image) {
+    if (!dvd_) {
+        const auto request = MakeRequest<BluRayJob>(burnFolder, driveOrImage, image);
+        return StartJob(text::Checking(), [request](JobControl& job) { return AuthorBluRay(request, job); });
     }
+    const auto request = MakeRequest<DvdJob>(burnFolder, driveOrImage, image);
     return StartJob(text::Checking(), [request](JobControl& job) { return AuthorDvd(request, job); });
 }
 
@@ -124,7 +131,9 @@ HRESULT DiscAuthorCore::RenderPreview(IStream* picture) {
             entries.push_back(TitleEntryName(title));
         ntsc = videoSystem_ == 1;
     }
-    const std::vector<std::uint8_t> png = EncodePng(RenderMenu(design, heading, entries, DvdFrameSize(ntsc)).picture);
+    const RenderedMenu menu = dvd_ ? RenderMenu(design, heading, entries, DvdFrameSize(ntsc))
+                                   : RenderMenu(BluRayDesign(design), heading, entries, BluRayFrameSize());
+    const std::vector<std::uint8_t> png = EncodePng(menu.picture);
     if (png.empty())
         return E_FAIL;
     ULONG written = 0;

@@ -1,7 +1,7 @@
 // DvdDiscEngine and BluRayDiscEngine: one implementation under the two interface identifiers of
 // IDiscAuthor, with IDiscMenu. Burner list, emptiness, erase, image and folder burning work for
-// both; the DVD engine authors its titles with the menu (Start) and draws the menu's preview; the
-// Blu-ray engine's Start answers "not available yet" through GetResult, never as success.
+// both; the DVD engine authors its titles with the menu (Start), the Blu-ray engine through the
+// authoring library (BluRayAuthoring); both draw the menu's preview (at the disc's frame size).
 #pragma once
 
 #include "EngineSlots.h"
@@ -40,6 +40,8 @@ public:
 
 private:
     HRESULT StartJob(std::string status, EngineJob::JobFn job);
+    // An authoring request (DvdJob or BluRayJob) of the settings and titles given so far.
+    template <typename Request> Request MakeRequest(BSTR burnFolder, BSTR driveOrImage, VARIANT_BOOL image);
 
     const bool dvd_;
     std::mutex lock_;

@@ -1,6 +1,6 @@
 // What the engines' callers share: the job slots common to IDiscAuthor and IAudioCdBurner (7 to
-// 9) behind one set of functions that keeps the engine alive, and the burner list read through
-// the slots, each name split into its drive identifier.
+// 9) behind one set of functions that keeps the engine alive, waiting for a job's end, and the
+// burner list read through the slots, each name split into its drive identifier.
 #pragma once
 
 #include "IDiscEngines.h"
@@ -8,8 +8,10 @@
 #include "core/Automation.h"
 #include "core/ComPtr.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace discengines {
@@ -25,6 +27,20 @@ template <typename Engine> EngineJobSlots JobSlotsOf(Engine* engine) {
     return {[held](float* t, float* c, BSTR* s, VARIANT_BOOL* d) { return held->GetProgress(t, c, s, d); },
             [held](VARIANT_BOOL* f, BSTR* m) { return held->GetResult(f, m); },
             [held] { return held->Cancel(); }};
+}
+
+// Polls the engine's running job every `interval` until it reports done (or stops answering).
+template <typename Engine> void WaitForJobEnd(Engine* engine, std::chrono::milliseconds interval) {
+    for (;;) {
+        float total = 0, current = 0;
+        BSTR status = nullptr;
+        VARIANT_BOOL done = VARIANT_TRUE;
+        const HRESULT hr = engine->GetProgress(&total, &current, &status, &done);
+        SysFreeString(status);
+        if (FAILED(hr) || done)
+            return;
+        std::this_thread::sleep_for(interval);
+    }
 }
 
 struct BurnerItem {

@@ -39,5 +39,7 @@ bool CanDrawText();
 
 // The frame of a DVD menu: 720x576 for PAL, 720x480 for NTSC.
 inline QSize DvdFrameSize(bool ntsc) { return ntsc ? QSize(720, 480) : QSize(720, 576); }
+// The frame of a Blu-ray menu.
+inline QSize BluRayFrameSize() { return QSize(1920, 1080); }
 
 } // namespace discengines

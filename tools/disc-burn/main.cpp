@@ -3,10 +3,15 @@
 // (and its end noticed within 10 ms) with "progress TOTAL CURRENT STATUS" lines and a closing
 // "result: ..." line. Exits 0 on success, 1 on failure, 3 when cancelled (--cancel-after, SIGINT
 // or SIGTERM), 2 on bad usage.
-// The DVD engine also authors titles with a menu (--title ... --folder ... --image | --drive) or
-// writes the menu's preview picture (--preview OUT.png).
+// The DVD and Blu-ray engines also author titles (--title ... --folder ... --image | --drive; a
+// Blu-ray title is an .mpv with its .wav beside it) or write the menu's preview (--preview OUT.png).
+// "--engine dvd --copy-from SOURCE --drive ID" runs the disc copy: SOURCE (a DVD folder, image or
+// device) is copied into the staging folder of the video DVD target's burn folder (or of
+// --folder), then burnt without authoring; the copy is the first half of the progress.
+#include "DiscCopyRun.h"
 #include "DiscEngineClasses.h"
 #include "DriveCatalog.h"
+#include "EngineText.h"
 #include "EngineClient.h"
 #include "IDiscEngines.h"
 #include "MenuTemplateFile.h"
@@ -40,9 +45,10 @@ int Usage() {
                  "usage: disc-burn --engine dvd|bd|cd [--drive ID [--capacity BYTES]] [--cancel-after SECONDS]\n"
                  "                 --list-burners | --is-empty | --erase | --burn-image ISO | --burn-folder DIR |\n"
                  "                 --track WAV [--track WAV...]\n"
-                 "       disc-burn --engine dvd --title FILE [--title FILE...] [--volume NAME]\n"
+                 "       disc-burn --engine dvd|bd --title FILE [--title FILE...] [--volume NAME]\n"
                  "                 [--video-system pal|ntsc] [--menu FILE.menu]\n"
                  "                 (--folder DIR (--image OUT.iso | --drive ID [--capacity BYTES]) | --preview OUT.png)\n"
+                 "       disc-burn --engine dvd --copy-from SOURCE --drive ID [--capacity BYTES] [--folder DIR]\n"
                  "  ID: a device path (/dev/sr0), stdio:FILE or cue:FILE.cue\n");
     return 2;
 }
@@ -185,12 +191,75 @@ int WritePreview(IDiscAuthor* engine, const std::string& path) {
     return 0;
 }
 
+// The disc copy, stepped every 100 ms like the copy dialog.
+int CopyDisc(IDiscAuthor* engine, const std::string& source, const std::string& folder, const std::string& drive,
+             double cancelAfter) {
+    const std::string burnFolder = folder.empty() ? disccopy::VideoDvdBurnFolder() : folder;
+    if (burnFolder.empty()) {
+        std::printf("result: failed: no se puede crear la carpeta de grabación\n");
+        return 1;
+    }
+    std::string error;
+    disccopy::CDiscCopyRun::Hooks hooks;
+    hooks.showError = [&](const std::string& text) { error = text; };
+    hooks.askBlankDisc = [](const std::string& text) {
+        std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+        int c = 0;
+        while ((c = std::getchar()) != EOF && c != '\n') {
+        }
+        return c != EOF && !g_stop;
+    };
+    auto drives = disccopy::CreateSystemDriveControl();
+    disccopy::CDiscCopyRun run(engine, *drives, hooks);
+    auto failed = [&] {
+        for (char& c : error)
+            if (c == '\n')
+                c = ' ';
+        std::printf("result: failed: %s\n", error.c_str());
+        return 1;
+    };
+    if (!run.Start(source, burnFolder, drive))
+        return failed();
+    const auto start = std::chrono::steady_clock::now();
+    std::string last;
+    for (;;) {
+        const auto state = run.Step();
+        const float copied = run.Job().Total() ? float(double(run.Job().Copied()) / double(run.Job().Total())) : 0.0f;
+        char line[64];
+        std::snprintf(line, sizeof line, "progress %.3f %.3f ", double(run.Bar()) / 100.0,
+                      state == disccopy::CDiscCopyRun::State::Burning ? double(run.Bar() - 50) / 50.0 : double(copied));
+        const std::string status = run.Cancelling()                   ? discengines::text::Cancelling()
+                                   : state == disccopy::CDiscCopyRun::State::Copying ? std::string("Copiando el disco...")
+                                                                                     : run.Status();
+        if (line + status != last) {
+            last = line + status;
+            std::printf("%s\n", last.c_str());
+            std::fflush(stdout);
+        }
+        if (state == disccopy::CDiscCopyRun::State::Ended)
+            break;
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!run.Cancelling() && (g_stop || (cancelAfter >= 0 && elapsed >= cancelAfter)))
+            run.Cancel();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (run.Succeeded()) {
+        std::printf("result: ok\n");
+        return 0;
+    }
+    if (!error.empty())
+        return failed();
+    std::printf("result: cancelled\n");
+    return 3;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string engineName, drive, action, operand;
     std::vector<std::string> tracks, titles;
-    std::string volume, videoSystem = "pal", menuFile, folder, image, preview;
+    std::string volume, videoSystem = "pal", menuFile, folder, image, preview, copyFrom;
     std::optional<std::uint64_t> capacity;
     double cancelAfter = -1;
     for (int i = 1; i < argc; ++i) {
@@ -222,6 +291,8 @@ int main(int argc, char** argv) {
             image = Absolute(v);
         else if (arg == "--preview" && (v = value()))
             preview = Absolute(v);
+        else if (arg == "--copy-from" && (v = value()))
+            copyFrom = std::string(v).rfind("/dev/", 0) == 0 ? std::string(v) : Absolute(v), action = "copy";
         else if (arg == "--track" && (v = value()))
             tracks.push_back(Absolute(v)), action = "track";
         else if ((arg == "--burn-image" || arg == "--burn-folder") && (v = value()))
@@ -231,9 +302,11 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    const bool authoring = !titles.empty() || !folder.empty() || !image.empty() || !preview.empty();
+    const bool authoring =
+        action != "copy" && (!titles.empty() || !folder.empty() || !image.empty() || !preview.empty());
     if (authoring) {
-        if (engineName != "dvd" || !action.empty() || titles.empty() || (videoSystem != "pal" && videoSystem != "ntsc"))
+        if ((engineName != "dvd" && engineName != "bd") || !action.empty() || titles.empty() ||
+            (videoSystem != "pal" && videoSystem != "ntsc"))
             return Usage();
         if (preview.empty() && (folder.empty() || image.empty() == drive.empty()))
             return Usage();
@@ -245,7 +318,7 @@ int main(int argc, char** argv) {
         return Usage();
     if (action != "--list-burners" && action != "author" && action != "preview" && drive.empty())
         return Usage();
-    if (action == "track" && engineName != "cd")
+    if ((action == "track" && engineName != "cd") || (action == "copy" && engineName != "dvd"))
         return Usage();
 
     std::signal(SIGINT, OnSignal);
@@ -299,6 +372,8 @@ int main(int argc, char** argv) {
     }
     if (action == "--list-burners")
         return ListBurners(engine.Get());
+    if (action == "copy")
+        return CopyDisc(engine.Get(), copyFrom, folder, drive, cancelAfter);
     if (action == "author" || action == "preview") {
         if (!ApplyMenu(engine.Get(), menuFile))
             return 1;

@@ -34,7 +34,7 @@ TEST(StandardDevices, FifteenDevicesInTheirOrder) {
         {"Quibbin", DEVICEID_HANDHELD_SOURCE, 0, false},
         {"Mi PC", DEVICEID_COMPUTER_TARGET, 1, true},
         {"DVD de vídeo", DEVICEID_VIDEODVD_TARGET, 1, true},
-        {"Vídeo Blu-Ray", DEVICEID_BLURAY_TARGET, 1, false},
+        {"Vídeo Blu-Ray", DEVICEID_BLURAY_TARGET, 1, true},
         {"CD de audio", DEVICEID_AUDIOCD_TARGET, 1, true},
         {"Teléfono móvil", DEVICEID_CELLPHONE_TARGET, 1, true},
         {"Quibbin", DEVICEID_HANDHELD_TARGET, 1, false},

@@ -5,6 +5,8 @@
 #include "MenuDesignerDlg.h"
 #include "VideoDVDTgtPage.h"
 
+#include "DiscPageFixture.h"
+#include "EngineJobWait.h"
 #include "ExProgressCtrl.h"
 #include "TemplateNames.h"
 
@@ -189,28 +191,12 @@ TEST_F(MenuDesigner, TemplatesStayInTheirFolder) {
     EXPECT_EQ("", menu::FieldText(dlg->Template().headingFace));
 }
 
-class VideoDvdPage : public ::testing::Test {
+class VideoDvdPage : public DiscPageFixture<CVideoDVDTgtDev, CVideoDVDTgtPage> {
 protected:
     void SetUp() override {
         App();
-        discengines::RegisterDiscEngineClasses();
-        scratch.emplace("video-dvd-page");
-        ui = std::make_shared<CConsoleUserInterface>(stdout);
-        previous = SetUserInterface(ui);
-        device.emplace(nullptr);
-        page.emplace(nullptr, &*device);
+        MakePage("video-dvd-page");
     }
-    void TearDown() override {
-        page.reset();
-        device.reset();
-        SetUserInterface(previous);
-        scratch.reset();
-    }
-    std::optional<ScratchDataHome> scratch;
-    std::shared_ptr<CConsoleUserInterface> ui;
-    std::shared_ptr<IUserInterface> previous;
-    std::optional<CVideoDVDTgtDev> device;
-    std::optional<CVideoDVDTgtPage> page;
 };
 
 TEST_F(VideoDvdPage, GaugeFollowsTheDiscType) {
@@ -260,25 +246,7 @@ TEST_F(VideoDvdPage, IsoImageOfTheBurnFolder) {
     page->chooseIsoPath = [&] { return iso; };
     bool ok = false;
     std::string message;
-    page->runProgress = [&](const discengines::EngineJobSlots& job) {
-        for (int i = 0; i < 600; ++i) {
-            float total = 0, current = 0;
-            BSTR status = nullptr;
-            VARIANT_BOOL done = VARIANT_FALSE;
-            job.getProgress(&total, &current, &status, &done);
-            SysFreeString(status);
-            if (done)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        VARIANT_BOOL failed = VARIANT_TRUE;
-        BSTR text = nullptr;
-        job.getResult(&failed, &text);
-        message = core::BstrToUtf8(text);
-        SysFreeString(text);
-        ok = !failed;
-        return ok;
-    };
+    page->runProgress = [&](const discengines::EngineJobSlots& job) { return ok = FollowJobToItsEnd(job, message); };
     page->OnCreateIso();
     EXPECT_TRUE(ok) << message;
     EXPECT_TRUE(fs::exists(iso));
