@@ -10,7 +10,9 @@ int RunHeadless(CProgressWork& work, const HeadlessOptions& options) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const std::string label = work.Open();
-    std::fprintf(options.out, "%s\n", label.c_str());
+    std::FILE* out = options.out;
+    if (out)
+        std::fprintf(out, "%s\n", label.c_str());
     int shown = -2;
     for (;;) {
         if (work.State() == ProgressState::Running) {
@@ -18,20 +20,22 @@ int RunHeadless(CProgressWork& work, const HeadlessOptions& options) {
             const bool timeUp = options.cancelAfter >= 0 && elapsed >= options.cancelAfter;
             if (timeUp || (options.cancelled && *options.cancelled)) {
                 work.Cancel();
-                std::fprintf(options.out, "cancelado\n");
-                std::fflush(options.out);
+                if (out) {
+                    std::fprintf(out, "cancelado\n");
+                    std::fflush(out);
+                }
                 return IDCANCEL;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         const ProgressState state = work.Tick();
-        if (work.Percent() != shown) {
+        if (out && work.Percent() != shown) {
             shown = work.Percent();
             if (shown < 0)
-                std::fprintf(options.out, "progreso: -\n");
+                std::fprintf(out, "progreso: -\n");
             else
-                std::fprintf(options.out, "progreso: %d%%\n", shown);
-            std::fflush(options.out);
+                std::fprintf(out, "progreso: %d%%\n", shown);
+            std::fflush(out);
         }
         if (state == ProgressState::Finished)
             return IDOK;

@@ -82,7 +82,9 @@ ProgressState CProgressWork::TickGraph() {
         known = SUCCEEDED(seeking->GetCurrentPosition(&position));
     if (duration_ < 0 && seeking) {
         LONGLONG d = 0;
-        duration_ = SUCCEEDED(seeking->GetDuration(&d)) ? d : 0;
+        duration_ = SUCCEEDED(seeking->GetDuration(&d)) && d > 0 ? d : fallbackDuration_;
+    } else if (duration_ < 0) {
+        duration_ = fallbackDuration_;
     }
     // Without a duration above 0 the progress is unknown (never a division by 0).
     percent_ = known && duration_ > 0 ? ProgressPercent(double(position) / double(duration_)) : -1;

@@ -38,6 +38,10 @@ public:
     // Graph mode: one reference to the graph and to the grabber (may be null).
     CProgressWork(IGraphBuilder* graph, ITimeGrabber* grabber);
 
+    // Graph mode: the play length to use when the graph itself cannot tell it (a writer that
+    // answers no seeking); 0 or less leaves the progress unknown.
+    void SetFallbackDuration(LONGLONG duration) { fallbackDuration_ = duration; }
+
     // When the dialog opens: starts the task (task mode) and gives the label's text.
     std::string Open();
     // One timer tick; Percent() is up to date afterwards.
@@ -65,6 +69,7 @@ private:
     int percent_ = 0;
     HRESULT failure_ = S_OK;
     LONGLONG duration_ = -1; // graph mode: read once, -1 before
+    LONGLONG fallbackDuration_ = 0;
 };
 
 } // namespace fenmarrow

@@ -5,6 +5,9 @@
 
 #include <sndfile.h>
 
+#include <cstdio>
+#include <cstring>
+
 namespace audioengine {
 namespace {
 
@@ -38,6 +41,23 @@ bool IsOurFormat(int format) {
     }
 }
 
+// The containers this decoder reads begin with one of these; anything else is left to the other
+// filter without handing it to libsndfile (whose own MP3 probing would only complain about it).
+bool HasOurSignature(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    char head[4] = {};
+    const bool got = std::fread(head, 1, 4, f) == 4;
+    std::fclose(f);
+    if (!got)
+        return false;
+    for (const char* magic : {"RIFF", "RIFX", "RF64", "FORM", "fLaC", "OggS"})
+        if (std::memcmp(head, magic, 4) == 0)
+            return true;
+    return false;
+}
+
 class SndFileDecoder final : public ImportDecoder {
 public:
     ~SndFileDecoder() override {
@@ -46,6 +66,8 @@ public:
     }
 
     HRESULT Open(const std::string& path) override {
+        if (!HasOurSignature(path))
+            return E_FAIL;
         SF_INFO info{};
         file_ = sf_open(path.c_str(), SFM_READ, &info);
         if (!file_)

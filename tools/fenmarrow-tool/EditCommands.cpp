@@ -4,6 +4,7 @@
 
 #include "ClipEditor.h"
 #include "CoreNotifications.h"
+#include "ImportCommands.h"
 #include "NotifySink.h"
 #include "VideoDoc.h"
 
@@ -108,6 +109,9 @@ int Edit(const std::string& in, const std::string& out, const std::vector<std::s
                 state.SetSelectedTrack(long(n));
             } else if (key == "cursor" && ParseNumber(value, n)) {
                 state.SetCursorPos(n);
+            } else if (key == "import") {
+                if (!ImportFileAtCursor(doc, state, value))
+                    return Fail("no se ha importado " + value);
             } else if (key == "select") {
                 std::vector<ULONGLONG> handles;
                 std::string error;
