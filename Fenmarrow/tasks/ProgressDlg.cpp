@@ -10,16 +10,22 @@
 
 namespace fenmarrow {
 
-CProgressDlg::CProgressDlg(IAudioTask* task, QWidget* parent) : QDialog(parent), work_(task) {
+CProgressDlg::CProgressDlg(IAudioTask* task, QWidget* parent)
+    : QDialog(parent), own_(std::make_unique<CProgressWork>(task)), work_(own_.get()) {
     Build();
 }
 
-CProgressDlg::CProgressDlg(IDESMapper* mapper, QWidget* parent) : QDialog(parent), work_(mapper) {
+CProgressDlg::CProgressDlg(IDESMapper* mapper, QWidget* parent)
+    : QDialog(parent), own_(std::make_unique<CProgressWork>(mapper)), work_(own_.get()) {
     Build();
 }
 
 CProgressDlg::CProgressDlg(IGraphBuilder* graph, ITimeGrabber* grabber, QWidget* parent)
-    : QDialog(parent), work_(graph, grabber) {
+    : QDialog(parent), own_(std::make_unique<CProgressWork>(graph, grabber)), work_(own_.get()) {
+    Build();
+}
+
+CProgressDlg::CProgressDlg(CProgressWork& work, QWidget* parent) : QDialog(parent), work_(&work) {
     Build();
 }
 
@@ -55,7 +61,7 @@ void CProgressDlg::showEvent(QShowEvent* e) {
     if (opened_)
         return;
     opened_ = true;
-    label_->setText(QString::fromStdString(work_.Open()));
+    label_->setText(QString::fromStdString(work_->Open()));
     timer_->start();
 }
 
@@ -64,7 +70,7 @@ int CProgressDlg::DoModal() {
 }
 
 void CProgressDlg::ShowPercent() {
-    const int p = work_.Percent();
+    const int p = work_->Percent();
     if (p < 0) {
         bar_->setRange(0, 0); // indeterminate: the bar runs without a value
     } else {
@@ -74,7 +80,7 @@ void CProgressDlg::ShowPercent() {
 }
 
 void CProgressDlg::OnTick() {
-    const ProgressState state = work_.Tick();
+    const ProgressState state = work_->Tick();
     ShowPercent();
     if (state == ProgressState::Running)
         return;
@@ -84,8 +90,8 @@ void CProgressDlg::OnTick() {
 
 void CProgressDlg::reject() {
     timer_->stop();
-    work_.Cancel();
-    done(work_.State() == ProgressState::Failed ? IDABORT : IDCANCEL);
+    work_->Cancel();
+    done(work_->State() == ProgressState::Failed ? IDABORT : IDCANCEL);
 }
 
 } // namespace fenmarrow

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -20,12 +22,14 @@ public:
     CProgressDlg(IAudioTask* task, QWidget* parent);
     CProgressDlg(IDESMapper* mapper, QWidget* parent);
     CProgressDlg(IGraphBuilder* graph, ITimeGrabber* grabber, QWidget* parent);
+    // Any of the three, prepared by the caller (which keeps it alive until the dialog has ended).
+    CProgressDlg(CProgressWork& work, QWidget* parent);
     ~CProgressDlg() override;
 
     // Shows the dialog until the work ends or is cancelled: IDOK, IDCANCEL or IDABORT.
     int DoModal();
-    HRESULT Failure() const { return work_.Failure(); }
-    const CProgressWork& Work() const { return work_; }
+    HRESULT Failure() const { return work_->Failure(); }
+    const CProgressWork& Work() const { return *work_; }
 
     static constexpr int kTimerMs = 100;
 
@@ -39,7 +43,8 @@ private:
     void OnTick();
     void ShowPercent();
 
-    CProgressWork work_;
+    std::unique_ptr<CProgressWork> own_;
+    CProgressWork* work_;
     QLabel* label_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QTimer* timer_ = nullptr;
