@@ -3,6 +3,7 @@
 
 #include "AudioBufferObjects.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace audioengine {
@@ -86,11 +87,26 @@ STDMETHODIMP CAudioCoreEngine::TakeBlock(SAFEARRAY* block) {
     return S_OK;
 }
 
+STDMETHODIMP CAudioCoreEngine::ExpectFrames(LONGLONG frames) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!collecting_ || frames <= 0)
+        return S_FALSE;
+    const LONGLONG hour = LONGLONG(rate_) * 3600;
+    try {
+        collecting_->samples.reserve(std::size_t(std::min(frames, hour)) * std::size_t(channels_));
+    } catch (const std::exception&) {
+        return S_FALSE; // it grows as blocks come instead
+    }
+    return S_OK;
+}
+
 STDMETHODIMP CAudioCoreEngine::Stop() {
     std::lock_guard<std::mutex> hold(lock_);
     if (!collecting_)
         return E_UNEXPECTED;
-    collecting_->samples.shrink_to_fit();
+    std::vector<float>& samples = collecting_->samples;
+    if (samples.capacity() - samples.size() > samples.size() / 8)
+        samples.shrink_to_fit(); // much more was set aside than came
     decoded_ = std::move(collecting_);
     collecting_.reset();
     return S_OK;

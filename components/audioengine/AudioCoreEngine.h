@@ -15,7 +15,7 @@
 
 namespace audioengine {
 
-class CAudioCoreEngine final : public core::ComObject<IAudioCoreEngine, IAudioDevice> {
+class CAudioCoreEngine final : public core::ComObject<IAudioCoreEngine, IAudioDevice, IAudioDeviceHint> {
 public:
     AUDIOENGINE_NO_DISPATCH
 
@@ -28,6 +28,8 @@ public:
     STDMETHODIMP Start() override;
     STDMETHODIMP Stop() override;
     STDMETHODIMP SetFormat(long rate, short channels) override;
+    // IAudioDeviceHint (after Start); at most an hour of audio is set aside on a file's word.
+    STDMETHODIMP ExpectFrames(LONGLONG frames) override;
 
 private:
     std::mutex lock_;

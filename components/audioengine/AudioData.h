@@ -25,4 +25,12 @@ struct IAudioSampleStore : IUnknown {
 };
 SUITE_DEFINE_IID(IAudioSampleStore);
 
+// Answered by this engine's device: how many frames the coming collection will hold, so that it is
+// kept in one block from the start instead of growing (a hint: more or fewer may come).
+struct IAudioDeviceHint : IUnknown {
+    static constexpr IID kIID = MakeGuid("9A3B1E52-6C4D-4F1A-8E27-5B0D3C9F7A61");
+    STDMETHOD(ExpectFrames)(LONGLONG frames) PURE;
+};
+SUITE_DEFINE_IID(IAudioDeviceHint);
+
 } // namespace audioengine

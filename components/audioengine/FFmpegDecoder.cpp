@@ -87,6 +87,12 @@ public:
         return S_OK;
     }
 
+    LONGLONG ExpectedFrames() const override {
+        // The container's length, with a little room for a length that is only estimated.
+        return duration_ > 0 ? duration_ / 10'000'000 * format_.rate + (duration_ % 10'000'000) * format_.rate / 10'000'000 +
+                                   format_.rate / 10
+                             : 0;
+    }
     float Progress() const override {
         return duration_ > 0 ? float(std::clamp(double(position_) / double(duration_), 0.0, 1.0)) : 0.0f;
     }

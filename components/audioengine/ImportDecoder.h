@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/HResult.h"
+#include "core/Types.h"
 
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ public:
     virtual HRESULT Read(std::vector<float>& out) = 0;
     // How far the decode is, 0 to 1 (0 when it cannot tell).
     virtual float Progress() const = 0;
+    // The frames the file says it holds (0 when it does not say).
+    virtual LONGLONG ExpectedFrames() const = 0;
 
 protected:
     DecodedFormat format_;

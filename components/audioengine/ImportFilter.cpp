@@ -1,6 +1,8 @@
 // Import filters: testing and opening a file, and the decoding task's worker.
 #include "ImportFilter.h"
 
+#include "AudioData.h"
+
 #include "core/Automation.h"
 
 #include <cstring>
@@ -175,6 +177,9 @@ HRESULT CImportFilter::Decode() {
         return hr;
     if (HRESULT hr = device_->Start(); FAILED(hr))
         return hr;
+    ComPtr<IAudioDeviceHint> hint;
+    if (SUCCEEDED(device_->QueryInterface(IID_IAudioDeviceHint, hint.GetVoidAddress())) && hint)
+        hint->ExpectFrames(decoder_->ExpectedFrames());
     std::vector<float> block;
     for (;;) {
         if (cancel_)

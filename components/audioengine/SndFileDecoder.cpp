@@ -91,6 +91,7 @@ public:
         return got > 0 ? S_OK : S_FALSE;
     }
 
+    LONGLONG ExpectedFrames() const override { return frames_ > 0 ? LONGLONG(frames_) : 0; }
     float Progress() const override { return frames_ > 0 ? float(double(done_) / double(frames_)) : 0.0f; }
 
 private:
