@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <unistd.h>
 
@@ -21,6 +22,20 @@ bool CreateExclusive(const std::string& path) {
         return false;
     ::close(fd);
     return true;
+}
+
+// The first of name(1), name(2), ... up to `attempts` that could be created; empty (errno set)
+// when a name fails for another reason than existing, or none was free.
+std::string CreateFirstFree(int attempts, const std::function<std::string(int)>& name) {
+    for (int n = 1; n <= attempts; ++n) {
+        const std::string path = name(n);
+        if (CreateExclusive(path))
+            return path;
+        if (errno != EEXIST)
+            return {};
+    }
+    errno = EEXIST;
+    return {};
 }
 
 std::string KnownFolder(int csidl) {
@@ -77,15 +92,7 @@ std::string MakeUniqueFileName(const std::string& folder, const std::string& ext
     std::random_device seed;
     std::mt19937 random(seed());
     std::uniform_int_distribution<int> number(0, 32767);
-    for (int attempt = 0; attempt < 10000; ++attempt) {
-        const std::string path = dir + "/" + std::to_string(number(random)) + "." + ext;
-        if (CreateExclusive(path))
-            return path;
-        if (errno != EEXIST)
-            return {};
-    }
-    errno = EEXIST;
-    return {};
+    return CreateFirstFree(10000, [&](int) { return dir + "/" + std::to_string(number(random)) + "." + ext; });
 }
 
 std::string CreateCopyName(const std::string& folder, const std::string& source, const std::string& extension) {
@@ -93,15 +100,9 @@ std::string CreateCopyName(const std::string& folder, const std::string& source,
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
         name.resize(dot);
     const std::string base = (folder == "/" ? std::string() : folder) + "/" + name;
-    for (int n = 1; n < 100000; ++n) {
-        const std::string path = n == 1 ? base + "." + extension : base + " (" + std::to_string(n) + ")." + extension;
-        if (CreateExclusive(path))
-            return path;
-        if (errno != EEXIST)
-            return {};
-    }
-    errno = EEXIST;
-    return {};
+    return CreateFirstFree(100000, [&](int n) {
+        return n == 1 ? base + "." + extension : base + " (" + std::to_string(n) + ")." + extension;
+    });
 }
 
 } // namespace fenmarrow

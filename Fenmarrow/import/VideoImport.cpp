@@ -2,8 +2,8 @@
 #include "VideoImport.h"
 
 #include "FolderHelpers.h"
-#include "ImportComponents.h"
 
+#include "devices/ComponentSetup.h"
 #include "engine/GraphHelpers.h"
 #include "engine/PartialOutput.h"
 #include "handlers/WMVTargetHandler.h"
@@ -91,7 +91,7 @@ HRESULT InsertTimeGrabber(IGraphBuilder* graph, IPin* input, ComPtr<ITimeGrabber
 }
 
 HRESULT TranscodeToWMV(const std::string& path, std::string* copy, const ImportServices& services) {
-    RegisterImportComponents();
+    RegisterTransferComponents(); // the graph manager, stock filters, decoders and the ASF writer
     HRESULT hr = E_FAIL;
     const std::string target = ReserveCopy(path, &hr);
     if (target.empty())
