@@ -4,6 +4,10 @@
 #include "HeadlessProgress.h"
 #include "ProgressDlg.h"
 
+#include "com/Com.h"
+#include "mediagraph/FilterGraph.h"
+#include "mediagraph/Uuids.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -153,6 +157,24 @@ TEST(ProgressWorkTest, HeadlessCancelAfterAndIndeterminateProgress) {
     EXPECT_NE(lines.find("progreso: -\n"), std::string::npos) << lines;
     EXPECT_NE(lines.find("cancelado\n"), std::string::npos) << lines;
     EXPECT_EQ(endless.IsRunning(), TRUE); // cancelling only asks; the destructor waits
+}
+
+TEST(ProgressWorkTest, GraphModeWithoutALengthIsIndeterminateAndCancelStopsTheGraph) {
+    mg::RegisterMediaGraphClasses();
+    ComPtr<IGraphBuilder> graph;
+    ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                               graph.GetVoidAddress()),
+              S_OK);
+    // An empty graph has no duration: no division by 0, the bar runs without a value.
+    CProgressWork work(graph.Get(), nullptr);
+    EXPECT_EQ(work.Open(), "Importación de vídeo");
+    EXPECT_EQ(work.Tick(), ProgressState::Running);
+    EXPECT_EQ(work.Percent(), -1);
+    work.Cancel();
+    EXPECT_EQ(work.State(), ProgressState::Cancelled);
+    OAFilterState state = State_Running;
+    graph.As<IMediaControl>()->GetState(0, &state);
+    EXPECT_EQ(state, State_Stopped);
 }
 
 TEST(ProgressDlgTest, LabelBarAndEndOfEachKind) {

@@ -189,6 +189,22 @@ class Import(unittest.TestCase):
                 self.assert_refused(run("import", path, out), message, out)
         self.assertEqual(sorted(os.listdir(d)), ["roto.mp4", "x.mp3"], "no copy of a refused video")
 
+    def test_a_transcode_failing_midway_is_reported_and_leaves_nothing(self):
+        d = folder("midway")
+        whole = fixture("faststart.mp4", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i",
+                        "sine", "-t", "10", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
+                        "-movflags", "+faststart")
+        cut = os.path.join(d, "cortado.mp4")
+        with open(whole, "rb") as f:
+            data = f.read()
+        with open(cut, "wb") as f:
+            f.write(data[: len(data) // 2])  # the index is whole, the media data ends halfway
+        out = os.path.join(d, "o.vid")
+        r = run("import", cut, out)
+        self.assert_refused(r, "El formato de vídeo del archivo " + cut + " no es compatible.", out)
+        self.assertNotIn("cancelado", r.stdout.decode())
+        self.assertEqual(os.listdir(d), ["cortado.mp4"], "neither the copy nor its partial file")
+
     def test_project_of_video_and_audio_clips_roundtrips(self):
         d = folder("project")
         src = os.path.join(d, "clip.mp4")
