@@ -127,6 +127,31 @@ class Import(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(d)), sorted(before + ["q.vid"]), "no transcode")
         self.assertEqual(clips(out2)[0][0]["path"], upper)
 
+    def test_copy_goes_to_the_cache_folder_when_the_source_folder_refuses_it(self):
+        d = folder("locked")
+        src = os.path.join(d, "clip.mp4")
+        shutil.copy(clip_mp4(), src)
+        # Immutable for root (chattr), read-only for anyone else.
+        locked = subprocess.run(["chattr", "+i", d], capture_output=True).returncode == 0
+        if not locked:
+            os.chmod(d, 0o555)
+        try:
+            if os.access(d, os.W_OK) and not locked:
+                self.skipTest("the folder cannot be made unwritable here")
+            out = work("locked.vid")
+            r = run("import", src, out)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            copy = work("cache", "Fenmarrow", "Imported", "clip.wmv")
+            self.assertEqual(clips(out)[0][0]["path"], copy)
+            info = probe(copy, "-show_entries", "format=format_name")
+            self.assertEqual(info["format"]["format_name"], "asf")
+            self.assertEqual(os.listdir(d), ["clip.mp4"])
+        finally:
+            if locked:
+                subprocess.run(["chattr", "-i", d], check=True)
+            else:
+                os.chmod(d, 0o755)
+
     def test_cancel_leaves_no_copy(self):
         d = folder("cancel")
         src = fixture("long.mp4", "-f", "lavfi", "-i", "testsrc=size=640x480:rate=25", "-f", "lavfi", "-i",
