@@ -104,7 +104,7 @@ STDMETHODIMP CAudioCoreEngine::Stop() {
     std::lock_guard<std::mutex> hold(lock_);
     if (!collecting_)
         return E_UNEXPECTED;
-    std::vector<float>& samples = collecting_->samples;
+    SampleVector& samples = collecting_->samples;
     if (samples.capacity() - samples.size() > samples.size() / 8)
         samples.shrink_to_fit(); // much more was set aside than came
     decoded_ = std::move(collecting_);

@@ -4,15 +4,51 @@
 
 #include "core/Unknown.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace audioengine {
 
+// Large sample buffers (minutes of audio) come straight from the system in huge pages where it
+// offers them, which spares most of the page faults of filling hundreds of megabytes; small ones
+// come from the heap.
+template <typename T> struct SampleAllocator {
+    using value_type = T;
+    static constexpr std::size_t kLarge = std::size_t(8) << 20;
+    SampleAllocator() = default;
+    template <typename U> SampleAllocator(const SampleAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes >= kLarge) {
+            void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                throw std::bad_alloc();
+            ::madvise(p, bytes, MADV_HUGEPAGE);
+            return static_cast<T*>(p);
+        }
+        if (void* p = std::malloc(bytes ? bytes : 1))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t n) {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes >= kLarge)
+            ::munmap(p, bytes);
+        else
+            std::free(p);
+    }
+    template <typename U> bool operator==(const SampleAllocator<U>&) const { return true; }
+};
+using SampleVector = std::vector<float, SampleAllocator<float>>;
+
 struct AudioData {
     long rate = 0;
     short channels = 0;
-    std::vector<float> samples;
+    SampleVector samples;
     LONGLONG Frames() const { return channels > 0 ? LONGLONG(samples.size() / std::size_t(channels)) : 0; }
 };
 using SharedAudio = std::shared_ptr<const AudioData>;
