@@ -26,6 +26,7 @@ constexpr unsigned kListBack = 0x00FFF8F0;
 constexpr unsigned kListSelected = 0x00E6D8AD;
 
 enum : DISPID { kSetDirectory = 1, kSelectedColor = 3 };
+enum : DISPID { kButtonMode = 2, kNormalState = 11, kPushedState = 13 };
 enum : DISPID { kEventFolderChanged = 1, kEventFileOpen = 2, kEventFireClick = 1 };
 
 // The layout of the pane's template at its design size.
@@ -54,16 +55,22 @@ VARIANT Color(unsigned c) {
     return v;
 }
 
-// The "up" picture: an arrow over a folder, drawn at 20 x 20.
-VARIANT UpPicture() {
-    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+// The "up" button's pictures (26 x 24): a white arrow on the pane's colour, one pixel lower and
+// on a darker face while pressed.
+VARIANT UpPicture(bool pressed) {
+    QImage image(26, 24, QImage::Format_RGB32);
+    image.fill(pressed ? FromColorRef(kBackground).darker(130) : FromColorRef(kBackground));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(FromColorRef(kFrame));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, 25, 23));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255));
-    p.drawPolygon(QPolygon({QPoint(10, 2), QPoint(18, 10), QPoint(13, 10), QPoint(13, 18), QPoint(7, 18),
-                            QPoint(7, 10), QPoint(2, 10)}));
+    p.setBrush(Qt::white);
+    const int d = pressed ? 1 : 0;
+    p.drawPolygon(QPolygon({QPoint(13 + d, 4 + d), QPoint(21 + d, 12 + d), QPoint(16 + d, 12 + d),
+                            QPoint(16 + d, 20 + d), QPoint(10 + d, 20 + d), QPoint(10 + d, 12 + d),
+                            QPoint(5 + d, 12 + d)}));
     p.end();
     PICTDESC desc;
     desc.picType = PICTYPE_BITMAP;
@@ -76,6 +83,14 @@ VARIANT UpPicture() {
         v.vt = VT_UNKNOWN;
         v.punkVal = picture;
     }
+    return v;
+}
+
+VARIANT Mode(ULONG mode) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_UI4;
+    v.ulVal = mode;
     return v;
 }
 
@@ -121,7 +136,10 @@ CBrowserWnd::CBrowserWnd(QWidget* parent) : CAnchoredDialog(parent) {
         SetControlId(up_, kUpButtonId);
         up_->SetEventHandler(handler);
         Put(up_->Dispatch(), ax::DISPID_BACKCOLOR, Color(kBackground));
-        Put(up_->Dispatch(), ax::DISPID_PICTURE, UpPicture());
+        // Picture-state mode: the pictures are the whole button.
+        Put(up_->Dispatch(), kButtonMode, Mode(2));
+        Put(up_->Dispatch(), kNormalState, UpPicture(false));
+        Put(up_->Dispatch(), kPushedState, UpPicture(true));
     } else {
         // Without the controls library the platform's own button stands in.
         auto* button = new QToolButton(this);
