@@ -17,13 +17,19 @@
 namespace fenmarrow {
 namespace {
 
-// With FENMARROW_SCREENSHOT set, a picture of the window once it is shown and painted.
+// With FENMARROW_SCREENSHOT set, a picture of the window (or of one child) once it is shown and
+// painted.
 void ScheduleScreenshot(QWidget& window) {
     const char* path = std::getenv("FENMARROW_SCREENSHOT");
     if (!path || !*path)
         return;
     const QString file = QString::fromLocal8Bit(path);
-    QTimer::singleShot(1500, &window, [&window, file] { window.grab().save(file); });
+    // FENMARROW_SCREENSHOT_WIDGET names one child (by object name) to take instead of the window.
+    const QString part = QString::fromLocal8Bit(qgetenv("FENMARROW_SCREENSHOT_WIDGET"));
+    QTimer::singleShot(1500, &window, [&window, file, part] {
+        QWidget* shown = part.isEmpty() ? &window : window.findChild<QWidget*>(part);
+        (shown ? shown : &window)->grab().save(file);
+    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Artwork.h"
 
 #include "HelpFile.h"
+#include "ProgressDlg.h"
 #include "SplashScreen.h"
 
 #include <QAction>
@@ -46,7 +47,11 @@ CMainFrame::CMainFrame()
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
     view_ = new CVideoView(*doc_, LoadPictures(), this);
-    view_->onAddFileRequest = [this](const std::string& path) { OpenFile(path); };
+    view_->onAddFileRequest = [this](const std::string& path) { view_->ImportFileAtCursor(path); };
+    doc_->SetProgressRunner([this](CProgressWork& work) {
+        CProgressDlg dialog(work, this);
+        return dialog.DoModal();
+    });
     setCentralWidget(view_);
     BuildMenus();
     BuildToolbars();
@@ -114,7 +119,8 @@ void CMainFrame::BuildMenus() {
             &QAction::triggered, this, [this] { OnSave(); });
     connect(Add(file, 57604, QStringLiteral("Guardar &como...")), &QAction::triggered, this, [this] { OnSaveAs(); });
     file->addSeparator();
-    Add(file, 32843, QStringLiteral("Importar clip…"));
+    connect(Add(file, 32843, QStringLiteral("Importar clip…")), &QAction::triggered, this,
+            [this] { view_->OnImportClip(); });
     Add(file, 32849, QStringLiteral("Exportar película…"));
     file->addSeparator();
     recentMenu_ = file->addMenu(QStringLiteral("Último archivo editado"));
@@ -204,7 +210,7 @@ void CMainFrame::UpdateCommands() {
     const bool selection = ed.CanCutOrCopy();
     const std::pair<int, bool> states[] = {
         {57643, doc_->CanUndo()}, {57644, doc_->CanRedo()}, {57635, selection}, {57634, selection},
-        {57637, ed.CanPaste()},   {32884, ed.CanSplit()},   {32843, false},     {32849, false},
+        {57637, ed.CanPaste()},   {32884, ed.CanSplit()},   {32843, true},     {32849, false},
         {32847, false},           {32861, false},           {32848, false},     {32846, false},
     };
     for (const auto& [id, on] : states)

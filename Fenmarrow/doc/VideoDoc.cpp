@@ -1,7 +1,11 @@
 // The project document: new projects, opening and saving, and the undo and redo stacks.
 #include "VideoDoc.h"
 
+#include "AudioImport.h"
+#include "HeadlessProgress.h"
+#include "ImportFilterList.h"
 #include "SaveFile.h"
+#include "VideoImport.h"
 
 #include "com/Com.h"
 #include "core/Automation.h"
@@ -21,18 +25,6 @@ constexpr const char* kUnexpectedFormat = "Formato de archivo inesperado.";
 std::string Extension(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     return dot == std::string::npos ? path : path.substr(dot + 1);
-}
-
-std::string Format(const char* pattern, const std::string& arg) {
-    std::string s = pattern;
-    if (std::size_t at = s.find("%s"); at != std::string::npos)
-        s.replace(at, 2, arg);
-    return s;
-}
-
-bool IsReadableFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
 } // namespace
@@ -58,6 +50,20 @@ ProjectRecord NewProjectRecord() {
 
 CVideoDoc::CVideoDoc(Reporter report) : report_(std::move(report)) {
     com::CreateInstance(CLSID_Timeline, timeline_);
+    com::CreateInstance(CLSID_AudioCoreEngine, engine_);
+    runner_ = [](CProgressWork& work) {
+        HeadlessOptions quiet;
+        quiet.out = nullptr;
+        return RunHeadless(work, quiet);
+    };
+}
+
+ImportServices CVideoDoc::Services() const {
+    ImportServices s;
+    s.report = report_;
+    s.runProgress = runner_;
+    s.engine = engine_.Get();
+    return s;
 }
 
 CVideoDoc::~CVideoDoc() {
@@ -211,9 +217,15 @@ bool CVideoDoc::OnOpenDocument(const std::string& path) {
         modified_ = false;
         return true;
     }
+    // Which import: a file the audio filters take, or one named like their files, is audio (an
+    // attempt to transcode it as video first would only add a second refusal); without any
+    // filter listed, the video import is tried first and the audio import after it.
     bool audio = false;
-    ComPtr<ITimelineSource> source = ImportVideo(path);
-    if (!source) {
+    ComPtr<ITimelineSource> source;
+    if (!ListImportFilterClasses().empty()) {
+        audio = FindImportFilter(path) || HasAudioExtension(path);
+        source = audio ? ImportAudio(path) : ImportVideo(path);
+    } else if (!(source = ImportVideo(path))) {
         source = ImportAudio(path);
         audio = bool(source);
     }
@@ -255,29 +267,11 @@ bool CVideoDoc::OnSaveDocument(const std::string& path) {
 }
 
 ComPtr<ITimelineSource> CVideoDoc::ImportVideo(const std::string& path) {
-    // Until clips are transcoded on import, only ".wmv" files are taken as they stand.
-    ComPtr<IDESVideoSource> video;
-    ULONG streams = 0;
-    if (core::AsciiLower(Extension(path)) != "wmv" || !IsReadableFile(path) ||
-        FAILED(com::CreateInstance(CLSID_DESVideoSource, video))) {
-        report_(Format("El formato de vídeo del archivo %s no es compatible.", path));
-        return {};
-    }
-    core::Bstr name = core::Bstr::FromUtf8(path);
-    video->OpenFile(name);
-    if (FAILED(video->GetStreamTypes(&streams)) || !(streams & RAVELIN_STREAM_VIDEO)) {
-        report_(Format("El formato de vídeo del archivo %s no es compatible.", path));
-        return {};
-    }
-    ComPtr<ITimelineSource> source;
-    video->QueryInterface(IID_ITimelineSource, source.GetVoidAddress());
-    return source;
+    return fenmarrow::ImportVideo(path, Services());
 }
 
 ComPtr<ITimelineSource> CVideoDoc::ImportAudio(const std::string& path) {
-    // Audio clips are decoded through the audio engine, which this program does not load yet.
-    report_(Format("El formato de audio del archivo %s no es compatible.", path));
-    return {};
+    return fenmarrow::ImportAudio(path, Services());
 }
 
 ComPtr<ITimeline> CVideoDoc::Snapshot() const {

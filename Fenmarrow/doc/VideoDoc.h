@@ -4,8 +4,10 @@
 // was) or media files into a new project, and saves the project aside before renaming it over
 // the target.
 #pragma once
+#include "ImportServices.h"
 #include "ProjectFile.h"
 
+#include "audioengine/AudioEngine.h"
 #include "ravelin/Ravelin.h"
 
 #include "core/ComPtr.h"
@@ -26,15 +28,23 @@ public:
 
     static constexpr std::size_t kUndoLimit = 100;
 
+    // Runs the progress dialog's work of an import (decoding, transcoding): IDOK, IDCANCEL or
+    // IDABORT. By default the work runs without a window.
+    using ProgressRunner = std::function<int(CProgressWork& work)>;
+
     explicit CVideoDoc(Reporter report);
     virtual ~CVideoDoc();
     CVideoDoc(const CVideoDoc&) = delete;
     CVideoDoc& operator=(const CVideoDoc&) = delete;
 
     ITimeline* GetTimeline() const { return timeline_.Get(); }
+    // The audio engine that decodes this document's audio (null when it cannot be created).
+    IAudioCoreEngine* GetAudioEngine() const { return engine_.Get(); }
+    void SetProgressRunner(ProgressRunner runner) { runner_ = std::move(runner); }
 
     bool OnNewDocument();
-    // A ".vid" path (any case) opens as a project, anything else is imported into a new project.
+    // A ".vid" path (any case) opens as a project, anything else is imported into a new project:
+    // a file an audio import filter takes (or named like one) onto track 1, any other onto track 0.
     bool OnOpenDocument(const std::string& path);
     // Writes the project to `path` (aside, then renamed); false after reporting the failure.
     bool OnSaveDocument(const std::string& path);
@@ -59,6 +69,10 @@ public:
     // Empty for an untitled project (a new one, or one made from a media file).
     const std::string& GetPathName() const { return path_; }
 
+protected:
+    // What this document's imports use: its reporter, progress runner and engine.
+    ImportServices Services() const;
+
 private:
     ComPtr<ITimeline> Snapshot() const;
     void Restore(std::deque<ComPtr<ITimeline>>& from, std::deque<ComPtr<ITimeline>>& to);
@@ -66,7 +80,9 @@ private:
     void Notify(long message);
 
     Reporter report_;
+    ProgressRunner runner_;
     ComPtr<ITimeline> timeline_;
+    ComPtr<IAudioCoreEngine> engine_;
     std::deque<ComPtr<ITimeline>> undo_;
     std::deque<ComPtr<ITimeline>> redo_;
     bool modified_ = false;

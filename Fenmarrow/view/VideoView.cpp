@@ -2,8 +2,11 @@
 #include "VideoView.h"
 
 #include "CoreNotifications.h"
+#include "ImportCommands.h"
+#include "ImportFilterList.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -79,9 +82,9 @@ CVideoView::CVideoView(CVideoDoc& doc, ViewPictures pictures, QWidget* parent)
     rackPane_ = Host(CLSID_RackCtrl, kRackId, &rack_);
     if (rack_ && multitrack_)
         DispatchInvoke(rack_->Dispatch(), kRackSetBuddy, DISPATCH_METHOD, {Unknown(multitrack_->Control())});
-    browserPane_ = new QWidget(this);
-    browserPane_->setObjectName(QStringLiteral("browser"));
-    browserPane_->setAutoFillBackground(true);
+    browser_ = new CBrowserWnd(this);
+    browser_->onFileOpen = [this](const std::string& path) { ImportFileAtCursor(path); };
+    browser_->show();
     rulerPane_ = Host(CLSID_TimelineCtrl, kRulerId, &ruler_);
     if (ruler_)
         DispatchInvoke(ruler_->Dispatch(), kRulerUnitsPerSec, DISPATCH_PROPERTYPUT, {I8(10'000'000)});
@@ -154,13 +157,41 @@ void CVideoView::OnCoreNotification(long message, IUnknown* object) {
     }
 }
 
+namespace {
+// The platform's "display|pattern|" entries as Qt's "display (pattern pattern)" filters.
+QString QtFilters(const std::vector<FileFilterEntry>& entries) {
+    QStringList filters;
+    for (const auto& [display, pattern] : entries) {
+        QString text = QString::fromStdString(display);
+        if (const int open = text.lastIndexOf(QStringLiteral(" (")); open >= 0)
+            text.truncate(open);
+        filters << text + QStringLiteral(" (") + QString::fromStdString(pattern).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QStringLiteral(")");
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+} // namespace
+
+void CVideoView::OnImportClip() {
+    const long track = state_->SelectedTrack();
+    const QString filters = QtFilters(track != 0 ? AudioImportFilterEntries() : VideoImportFilterEntries());
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Importar clip"), QString(), filters);
+    if (path.isEmpty())
+        return;
+    ImportClip(doc_, track, state_->CursorPos(), path.toStdString(), track != 0);
+}
+
+bool CVideoView::ImportFileAtCursor(const std::string& path) {
+    return fenmarrow::ImportFileAtCursor(doc_, *state_, path);
+}
+
 void CVideoView::resizeEvent(QResizeEvent*) {
     const int b = pictures_.band.isNull() ? 0 : pictures_.band.height();
     const ViewLayout l = LayOutView(width(), height(), b, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     multitrackPane_->setGeometry(l.multitrack);
     rackPane_->setGeometry(l.rack);
     rulerPane_->setGeometry(l.ruler);
-    browserPane_->setGeometry(l.browser);
+    browser_->setGeometry(l.browser);
     preview_ = l.preview;
 }
 

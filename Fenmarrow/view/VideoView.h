@@ -3,6 +3,7 @@
 // available), routes the multitrack control's events to the document, lays the panes out over
 // the background pictures and runs the editing commands.
 #pragma once
+#include "BrowserWnd.h"
 #include "ClipEditor.h"
 #include "MultitrackState.h"
 #include "NotifySink.h"
@@ -54,6 +55,12 @@ public:
     // CORENOTIFY_EFFECTS_REQUEST, passed on by the multitrack control): the track they ask for.
     std::function<void(ITimelineTrack* track)> onRecordRequest, onEffectsRequest;
 
+    // The import command (32843): a file dialog for the selected track's kind, then the import at
+    // the cursor. ImportFileAtCursor is the same without the dialog (dropped and browsed files).
+    void OnImportClip();
+    bool ImportFileAtCursor(const std::string& path);
+    CBrowserWnd* Browser() const { return browser_; }
+
 protected:
     void resizeEvent(QResizeEvent*) override;
     void paintEvent(QPaintEvent*) override;
@@ -75,7 +82,7 @@ private:
     QWidget* multitrackPane_ = nullptr;
     QWidget* rackPane_ = nullptr;
     QWidget* rulerPane_ = nullptr;
-    QWidget* browserPane_ = nullptr;
+    CBrowserWnd* browser_ = nullptr;
     QRect preview_;
     std::unique_ptr<DispatchMultitrack> dispatch_;
     std::unique_ptr<LocalMultitrack> local_;

@@ -210,15 +210,24 @@ HRESULT SetH264DecoderParameters(CTranscodeTask* task) {
 HRESULT InsertTimeGrabber(CTranscodeTask* task) {
     if (!task || !task->GetGraph())
         return E_FAIL;
-    IGraphBuilder* graph = task->GetGraph();
     ComPtr<IPin> watched;
     HRESULT hr = task->IsAudioOnly() ? task->GetAudioInputPin(&watched) : task->GetVideoInputPin(&watched);
     if (FAILED(hr))
         return E_FAIL;
+    ComPtr<ITimeGrabber> grabber;
+    hr = InsertTimeGrabberBefore(task->GetGraph(), watched, grabber);
+    if (hr == S_OK)
+        task->SetTimeGrabber(grabber);
+    return hr;
+}
+
+HRESULT InsertTimeGrabberBefore(IGraphBuilder* graph, IPin* watched, ComPtr<ITimeGrabber>& grabber) {
+    if (!graph || !watched)
+        return E_POINTER;
     // Created first, so that a library without the time grabber leaves the graph as it is; the
-    // task then takes its progress from the graph's position.
+    // caller then takes its progress from the graph's position.
     ComPtr<IBaseFilter> grabberFilter;
-    hr = CreateFilter(CLSID_TimeGrabber, grabberFilter);
+    HRESULT hr = CreateFilter(CLSID_TimeGrabber, grabberFilter);
     if (hr == REGDB_E_CLASSNOTREG || hr == CLASS_E_CLASSNOTAVAILABLE)
         return S_FALSE;
     if (FAILED(hr))
@@ -235,8 +244,8 @@ HRESULT InsertTimeGrabber(CTranscodeTask* task) {
         return hr;
     if (FAILED(hr = graph->AddFilter(grabberFilter, u"Time Grabber")))
         return hr;
-    auto grabber = grabberFilter.As<ITimeGrabber>();
-    if (!grabber)
+    auto found = grabberFilter.As<ITimeGrabber>();
+    if (!found)
         return E_NOINTERFACE;
     ComPtr<IEnumPins> pins;
     if (FAILED(hr = grabberFilter->EnumPins(&pins)))
@@ -250,6 +259,6 @@ HRESULT InsertTimeGrabber(CTranscodeTask* task) {
         return hr;
     if (FAILED(hr = graph->ConnectDirect(out, watched, nullptr)))
         return hr;
-    task->SetTimeGrabber(grabber);
+    grabber = found;
     return S_OK;
 }

@@ -10,6 +10,7 @@
 
 class CTranscodeTask;
 struct IGraphBuilder;
+struct ITimeGrabber;
 
 HRESULT PinHasMediaType(IPin* pin, const GUID& majorType, const GUID& subType);
 HRESULT GetPinByMajorType(IBaseFilter* filter, PIN_DIRECTION direction, const GUID& majorType, IPin** pin,
@@ -26,5 +27,9 @@ HRESULT SetH264DecoderParameters(CTranscodeTask* task);
 // S_FALSE (graph untouched) when the filter library is not installed: the task's progress then
 // comes from the graph's position.
 HRESULT InsertTimeGrabber(CTranscodeTask* task);
+// The filter library's time grabber between `watched` (a connected input pin) and what feeds it,
+// connected directly with the type the connection had; S_FALSE (graph untouched) when the filter
+// library is not installed.
+HRESULT InsertTimeGrabberBefore(IGraphBuilder* graph, IPin* watched, ComPtr<ITimeGrabber>& grabber);
 // Creates a filter by class identifier and asks it for IBaseFilter.
 HRESULT CreateFilter(const GUID& clsid, ComPtr<IBaseFilter>& filter);

@@ -13,3 +13,4 @@ trap 'rm -rf "$registry"' EXIT
 export SUITE_REGISTRY_DIR="$registry"
 "$build/bin/regsvr" -s "$build/bin/libRavelin.so" >/dev/null
 "$build/bin/bench_undo_snapshot"
+"$(dirname "$0")/import.sh" "$build"

@@ -5,6 +5,7 @@
 #include "EditCommands.h"
 
 #include "ClipEditor.h"
+#include "ImportCommands.h"
 #include "VideoDoc.h"
 #include "VideoView.h"
 
@@ -113,6 +114,9 @@ int Edit(const std::string& in, const std::string& out, const std::vector<std::s
                 state.SetSelectedTrack(long(n));
             } else if (key == "cursor" && ParseNumber(value, n)) {
                 state.SetCursorPos(n);
+            } else if (key == "import") {
+                if (!ImportFileAtCursor(doc, state, value))
+                    return Fail("no se ha importado " + value);
             } else if (key == "select") {
                 std::vector<ULONGLONG> handles;
                 std::string error;

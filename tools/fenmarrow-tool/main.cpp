@@ -1,8 +1,10 @@
 // fenmarrow-tool: the editing program's document without its window. `new` writes the project a
 // new document saves, `dump` prints a project file as JSON without importing any clip,
 // `roundtrip` opens a project through the document and saves it again, `edit` runs the view's
-// editing commands on it before saving.
+// editing commands on it before saving, `import` opens a media file or project as the program's
+// command line does and saves the project.
 #include "EditCommands.h"
+#include "ImportCommand.h"
 #include "ProjectJson.h"
 #include "SaveFile.h"
 #include "VideoDoc.h"
@@ -28,8 +30,9 @@ int Usage() {
                "     fenmarrow-tool dump ARCHIVO.vid\n"
                "     fenmarrow-tool roundtrip ENTRADA.vid SALIDA.vid\n"
                "     fenmarrow-tool edit ENTRADA.vid SALIDA.vid ORDEN...\n"
-               "       órdenes: track=N cursor=T select=PISTA:INDICE[,...] split cut copy paste delete\n"
-               "                undo redo goto-start goto-end\n",
+               "       órdenes: track=N cursor=T select=PISTA:INDICE[,...] import=RUTA split cut copy\n"
+               "                paste delete undo redo goto-start goto-end\n"
+               "     fenmarrow-tool import ARCHIVO SALIDA.vid [--cancel-after SEGUNDOS] [--audio-out RAW.f32]\n",
                stderr);
     return 2;
 }
@@ -123,6 +126,8 @@ int main(int argc, char** argv) {
         status = Dump(argv[2]);
     else if (command == "roundtrip" && argc == 4)
         status = Roundtrip(argv[2], argv[3]);
+    else if (command == "import" && argc >= 4)
+        status = fenmarrow::tool::Import(std::vector<std::string>(argv + 2, argv + argc), &gCancelled);
     else if (command == "edit" && argc >= 5)
         status = EditWithView(argc, argv);
     else
