@@ -857,8 +857,12 @@ STDMETHODIMP CFilterGraph::SetPositions(LONGLONG* current, DWORD currentFlags, L
     if (current && (currentFlags & AM_SEEKING_PositioningBitsMask) != AM_SEEKING_NoPositioning) {
         lock.lock();
         resume = state_;
-        if (resume != State_Stopped)
+        if (resume != State_Stopped) {
             StopLocked();
+            // What the streams reported while being stopped for the seek (a downstream filter
+            // refusing samples once stopped) belongs to the run that was left.
+            events_.DiscardQueued();
+        }
     }
     struct Resume {
         CFilterGraph* graph;
