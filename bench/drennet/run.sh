@@ -38,3 +38,5 @@ else
   echo "drennet bench: CPU ratio $ratio exceeds 1.3" >&2
   exit 1
 fi
+# A/V sync against ffplay's, measured from outside (needs PulseAudio).
+"$(dirname "$0")/avsync.sh" "$build"

@@ -1,7 +1,6 @@
 // CAudioClock: the audio renderer's reference clock. While sound plays it follows the position
 // of the sound being heard (the renderer's start time plus the stream time of the bytes the
-// output last pulled, less what the output still holds, advanced by the steady clock between
-// pulls); otherwise (before the first pull, paused, underrun, after the end) it runs on the
+// output last pulled, less one output buffer, advanced by the steady clock between pulls); otherwise (before the first pull, paused, underrun, after the end) it runs on the
 // steady clock from where it stood. It never goes backwards.
 // Threads: any. Locks: AudioClockState::lock, a leaf lock.
 #pragma once

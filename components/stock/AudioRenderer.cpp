@@ -19,7 +19,7 @@ CAudioRenderer::CAudioRenderer()
 }
 
 HRESULT CAudioRenderer::QueryInterfaceExtra(REFIID riid, void** ppv) {
-    if (riid == IID_IReferenceClock && clock_)
+    if (riid == IID_IReferenceClock && clock_ && QueuesAhead())
         return mg::GetInterface(clock_.Get(), ppv);
     if (riid == IID_IAudioRendererQueue)
         return mg::GetInterface(static_cast<IAudioRendererQueue*>(this), ppv);
@@ -56,7 +56,12 @@ HRESULT CAudioRenderer::OnStartStreaming() {
     want.freq = rate_;
     want.format = AUDIO_S16SYS;
     want.channels = Uint8(channels_);
-    want.samples = 1024;
+    // At most about 30 pulls a second: twice the largest power of two within rate / 30 samples,
+    // at least 512 (2,048 at 44.1 and 48 kHz), as common players ask.
+    int below = 1;
+    while (below * 2 <= rate_ / 30 && below < 16384)
+        below *= 2;
+    want.samples = Uint16(std::max(512, below * 2));
     want.callback = &CAudioRenderer::Callback;
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -64,8 +69,9 @@ HRESULT CAudioRenderer::OnStartStreaming() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return S_OK;
     }
-    // What the output holds beyond a pull: about two of its buffers.
-    latency_ = REFERENCE_TIME(2) * have.samples * 10'000'000 / std::max(rate_, 1);
+    // What is heard at a pull: about the output's buffer before the one being pulled (two buffers
+    // behind the end of what this pull hands over).
+    latency_ = REFERENCE_TIME(have.samples) * 10'000'000 / std::max(rate_, 1);
     return S_OK;
 }
 
@@ -146,8 +152,8 @@ HRESULT CAudioRenderer::DoRenderSample(IMediaSample* sample) {
     const long bytes = sample->GetActualDataLength();
     if (bytes <= 0)
         return S_OK;
-    // The queue is kept a little ahead of what is heard; paused, it waits for Run.
-    while (QueuedTime() > queueAhead_.load()) {
+    // Queueing ahead: the queue is kept ahead of what is heard (paused, it waits for Run).
+    while (QueuesAhead() && QueuedTime() > queueAhead_.load()) {
         if (IsStopped() || Input()->IsFlushing())
             return S_OK;
         std::this_thread::sleep_for(kPoll);
@@ -176,8 +182,8 @@ HRESULT CAudioRenderer::DoRenderSample(IMediaSample* sample) {
 }
 
 HRESULT CAudioRenderer::OnEndOfStream() {
-    // The end is reported once the sound has been heard, not when it was queued.
-    if (device_ == 0)
+    // Queueing ahead, the end is reported once the sound has been heard, not when it was queued.
+    if (device_ == 0 || !QueuesAhead())
         return S_OK;
     while (QueuedTime() > 0) {
         if (IsStopped() || Input()->IsFlushing())
