@@ -5,7 +5,7 @@
 # wall clock, in one run per player. For every flash measured (the monitor loses the first beeps
 # while the sink wakes up) the beep's onset minus the flash's first bright frame must stay within
 # 40 ms of ffplay's median, and Drennet's offset must not drift by more than 20 ms from the first
-# flash to the last. AVSYNC_KEEP=1 keeps the captures.
+# flash to the last. The screen is taken at 100 frames a second. AVSYNC_KEEP=1 keeps the captures.
 #   bench/drennet/avsync.sh [BUILD_DIR]
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
@@ -34,7 +34,7 @@ measure() { # NAME COMMAND...
     pa=$!
     for _ in $(seq 1 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
     pactl set-default-sink avsync
-    ffmpeg -nostdin -loglevel error -y -thread_queue_size 512 -t 14 -f x11grab -framerate 50 -video_size 800x600 \
+    ffmpeg -nostdin -loglevel error -y -thread_queue_size 512 -t 14 -f x11grab -framerate 100 -video_size 800x600 \
       -i "$DISPLAY" -thread_queue_size 512 -t 14 -f pulse -i avsync.monitor -map 0:v -map 1:a -copyts \
       -c:v libx264 -preset ultrafast -qp 0 -c:a pcm_s16le "$work/capture-$name.mkv" &
     cap=$!

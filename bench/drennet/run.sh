@@ -38,5 +38,21 @@ else
   echo "drennet bench: CPU ratio $ratio exceeds 1.3" >&2
   exit 1
 fi
+# Start to first picture, pictures shown of the clip's, and exit after the clip's end, from the
+# frame log (steady clock = CLOCK_MONOTONIC) of one more run.
+SDL_AUDIODRIVER=dummy DRENNET_BATCH=1 DRENNET_FRAME_LOG="$work/frames.log" xvfb-run -a -s "-screen 0 1920x1080x24" \
+  python3 - "$build/bin/Drennet" "$clip" "$work/frames.log" <<'PY'
+import subprocess, sys, time
+program, clip, log = sys.argv[1:4]
+start = time.clock_gettime(time.CLOCK_MONOTONIC)
+rc = subprocess.run([program, clip], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+end = time.clock_gettime(time.CLOCK_MONOTONIC)
+rows = [tuple(map(float, l.split())) for l in open(log) if l.strip()]
+total = len(subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "frame=pts_time",
+                            "-of", "csv=p=0", clip], capture_output=True, text=True).stdout.split())
+clip_end = rows[0][1] + 10.0 if rows else end
+print("  first picture %.0f ms after start; %d of %d pictures shown; exit %.0f ms after the clip's end; status %d"
+      % ((rows[0][1] - start) * 1000 if rows else -1, len(rows), total, (end - clip_end) * 1000, rc))
+PY
 # A/V sync against ffplay's, measured from outside (needs PulseAudio).
 "$(dirname "$0")/avsync.sh" "$build"
