@@ -241,12 +241,12 @@ void CChildView::OnCueTimer() {
     UpdateVideoLayout();
 }
 
-int CChildView::GraphState() {
+int CChildView::GraphState(long waitMs) {
     if (!m_pGraph)
         return 0;
     auto control = m_pGraph.As<IMediaControl>();
     OAFilterState state = State_Stopped;
-    if (!control || FAILED(control->GetState(kStateWaitMs, &state)))
+    if (!control || FAILED(control->GetState(waitMs, &state)))
         return 0;
     return state == State_Running ? 1 : state == State_Paused ? 2 : 0;
 }
@@ -275,7 +275,7 @@ int CChildView::GetPlayState() {
             ReportUnplayable(path);
         }
     }
-    return GraphState();
+    return GraphState(kStateWaitMs);
 }
 
 void CChildView::OnPlayPause() {

@@ -88,8 +88,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // The graph's state without taking its events: 0, 1 or 2 as GetPlayState.
-    int GraphState();
+    // The graph's state without taking its events: 0, 1 or 2 as GetPlayState, waiting at most
+    // `waitMs` for a transition (painting and layout do not wait).
+    int GraphState(long waitMs = 0);
     void ReportUnplayable(const std::string& path);
     void PaintClipPage(QPainter& p);
 
