@@ -12,7 +12,7 @@
 
 namespace medialist {
 
-inline constexpr const char* kPlayerProgram = "drennet";
+inline constexpr const char* kPlayerProgram = "Drennet"; // the executable's name beside this one
 inline constexpr const char* kEditorProgram = "fenmarrow";
 
 // Deletes the files of the given rows (folder rows and page rows are skipped), then lists the

@@ -66,4 +66,10 @@ private:
     QImage m_image;
     bool m_bAlpha = false;
     std::shared_ptr<struct IUnknown> m_pPicture; // the picture object (older generation), released when dropped
+
+public:
+    // ---- the player's form (AlphaBitmapSolid.cpp) ----
+    // A 1 x 1 picture of the colour (COLORREF 0x00BBGGRR) with alpha 255 and the alpha flag set:
+    // drawn stretched with a constant alpha it paints a translucent flat rectangle.
+    void MakeSolid(unsigned colour);
 };

@@ -53,6 +53,26 @@ void RegisterStockFilters() {
     (void)once;
 }
 
+void RegisterStockRenderers() {
+    RegisterStockFilters();
+    static const bool once = [] {
+        for (const mg::RegisteredFilter& f : StockRendererRegistrations())
+            mg::AddBuiltInFilter(f);
+        return true;
+    }();
+    (void)once;
+}
+
+std::vector<mg::RegisteredFilter> StockRendererRegistrations() {
+    using mg::RegisteredPin;
+    return {
+        {CLSID_VideoRenderer, u"Video Renderer", MERIT_PREFERRED, CLSID_LegacyAmFilterCategory,
+         {RegisteredPin{u"Input", false, true, {{MEDIATYPE_Video, MEDIASUBTYPE_I420}, {MEDIATYPE_Video, MEDIASUBTYPE_RGB32}}}}},
+        {CLSID_AudioRenderer, u"Audio Renderer", MERIT_PREFERRED, CLSID_LegacyAmFilterCategory,
+         {RegisteredPin{u"Input", false, true, {{MEDIATYPE_Audio, MEDIASUBTYPE_PCM}}}}},
+    };
+}
+
 std::vector<mg::RegisteredFilter> StockFilterRegistrations() {
     using mg::RegisteredPin;
     std::vector<mg::RegisteredFilter> list;

@@ -15,4 +15,10 @@ void RegisterStockFilters();
 // Registration data (name, merit, pins) of every stock filter.
 std::vector<mg::RegisteredFilter> StockFilterRegistrations();
 
+// Puts the video and audio renderers into this program's filter catalog as well (idempotent), so
+// that rendering a decoder's output ends in them: for programs that play (the player). They are
+// never registered for every program, where tools and transfers render into null renderers.
+void RegisterStockRenderers();
+std::vector<mg::RegisteredFilter> StockRendererRegistrations();
+
 } // namespace stock

@@ -68,6 +68,7 @@ STDMETHODIMP CRendererInputPin::EndFlush() {
         renderer_->eos_ = false;
         renderer_->completeSent_ = false;
         renderer_->failed_ = false;
+        renderer_->cued_ = false;
     }
     return CBaseInputPin::EndFlush();
 }
@@ -129,7 +130,7 @@ STDMETHODIMP CBaseRenderer::Pause() {
             std::lock_guard rl(receiveLock_);
             {
                 std::lock_guard wl(waitLock_);
-                eos_ = completeSent_ = failed_ = false;
+                eos_ = completeSent_ = failed_ = cued_ = false;
             }
             seeking_->ResetRenderedPosition();
             if (input_->IsConnected()) {
@@ -182,17 +183,38 @@ HRESULT CBaseRenderer::StreamingError(HRESULT hr) {
     return hr;
 }
 
+STDMETHODIMP CBaseRenderer::GetState(DWORD msTimeout, FILTER_STATE* state) {
+    if (!state)
+        return E_POINTER;
+    *state = State();
+    if (*state != State_Paused || !input_->IsConnected())
+        return S_OK;
+    std::unique_lock wl(waitLock_);
+    auto ready = [&] { return cued_ || eos_ || failed_ || State() != State_Paused; };
+    if (msTimeout == 0xFFFFFFFF)
+        waitCv_.wait(wl, ready);
+    else
+        waitCv_.wait_for(wl, std::chrono::milliseconds(msTimeout), ready);
+    return ready() ? S_OK : VFW_S_STATE_INTERMEDIATE;
+}
+
 bool CBaseRenderer::WaitForRenderTime(IMediaSample* sample) {
     ComPtr<IReferenceClock> clock = UsesClock() ? Clock() : nullptr;
     std::unique_lock wl(waitLock_);
+    if (!cued_) {
+        cued_ = true;
+        waitCv_.notify_all();
+    }
     for (;;) {
         // Paused: hold the sample until Run.
-        while (State() == State_Paused) {
+        while (State() == State_Paused && !RendersWhilePaused()) {
             if (input_->IsFlushing())
                 return false;
             unsigned w = wakeups_;
             waitCv_.wait(wl, [&] { return wakeups_ != w; });
         }
+        if (State() == State_Paused && RendersWhilePaused())
+            return !input_->IsFlushing();
         if (State() != State_Running || input_->IsFlushing())
             return false;
         if (!clock)
@@ -239,6 +261,7 @@ HRESULT CBaseRenderer::ReceiveEndOfStream() {
     std::lock_guard wl(waitLock_);
     eos_ = true;
     SendCompleteLocked();
+    waitCv_.notify_all();
     return S_OK;
 }
 

@@ -78,6 +78,12 @@ public:
     virtual HRESULT PinQueryInterface(REFIID, void**) { return E_NOINTERFACE; }
     // False (default true): samples are rendered at once even with a clock.
     virtual bool UsesClock() { return true; }
+    // True (default false): samples are rendered while paused too (an audio device queueing
+    // ahead of its paused output); otherwise a sample waits in Paused until Run.
+    virtual bool RendersWhilePaused() { return false; }
+    // Paused, the transition is complete once a sample is cued (waiting or, when rendered while
+    // paused, taken) or the end of stream came: VFW_S_STATE_INTERMEDIATE until then.
+    STDMETHODIMP GetState(DWORD msTimeout, FILTER_STATE* state) override;
 
     CRendererInputPin* Input() { return input_.get(); }
     bool HasSeenEndOfStream();
@@ -108,6 +114,7 @@ private:
     bool completeSent_ = false;
     bool failed_ = false;
     bool streaming_ = false;
+    bool cued_ = false; // a sample arrived since the filter left Stopped or was flushed
 };
 
 } // namespace mg

@@ -91,6 +91,13 @@ void CEventQueue::Clear() {
     waiting_.clear();
 }
 
+void CEventQueue::DiscardQueued() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+    aborted_ = false;
+    lastCompletion_ = 0;
+}
+
 void CEventQueue::SetNotify(OAHWND hwnd, long message, LONG_PTR instance) {
     std::lock_guard lock(mutex_);
     notifyWindow_ = hwnd;

@@ -25,6 +25,9 @@ public:
     HRESULT Get(long* code, LONG_PTR* param1, LONG_PTR* param2, long msTimeout);
     HRESULT WaitForCompletion(long msTimeout, long* code);
     void Clear();
+    // Drops the events of a run that was left (a seek's stop); completion counting starts anew
+    // with the next run.
+    void DiscardQueued();
     void SetNotify(OAHWND hwnd, long message, LONG_PTR instance);
 
 private:

@@ -121,6 +121,10 @@ HRESULT CFilterGraph::QueryInterfaceExtra(REFIID riid, void** ppv) {
         return GetInterface(static_cast<IMediaEventEx*>(this), ppv);
     if (riid == IID_IPersist)
         return GetInterface(static_cast<IMediaFilter*>(this), ppv);
+    if (riid == IID_IVideoWindow)
+        return GetInterface(static_cast<IVideoWindow*>(&video_), ppv);
+    if (riid == IID_IBasicVideo || riid == IID_IBasicVideo2)
+        return GetInterface(static_cast<IBasicVideo2*>(&video_), ppv);
     return E_NOINTERFACE;
 }
 
@@ -497,12 +501,23 @@ HRESULT CFilterGraph::SetSyncSourceLocked(IReferenceClock* clock) {
     return S_OK;
 }
 
+ComPtr<IReferenceClock> CFilterGraph::DefaultClock() {
+    for (Entry& e : filters_) {
+        if (!IsRenderer(e.filter, true))
+            continue;
+        ComPtr<IReferenceClock> own;
+        if (SUCCEEDED(e.filter->QueryInterface(IID_IReferenceClock, own.GetVoidAddress())) && own)
+            return own;
+    }
+    return CSystemClock::Create();
+}
+
 STDMETHODIMP CFilterGraph::SetDefaultSyncSource() {
     std::lock_guard lock(graphLock_);
     if (state_ != State_Stopped)
         return VFW_E_NOT_STOPPED;
     clockChosen_ = true;
-    return SetSyncSourceLocked(CSystemClock::Create());
+    return SetSyncSourceLocked(DefaultClock());
 }
 
 HRESULT CFilterGraph::PauseLocked() {
@@ -512,7 +527,7 @@ HRESULT CFilterGraph::PauseLocked() {
     if (state_ == State_Stopped) {
         if (!clockChosen_) {
             clockChosen_ = true;
-            SetSyncSourceLocked(CSystemClock::Create());
+            SetSyncSourceLocked(DefaultClock());
         }
         std::set<const void*> renderers;
         for (Entry& e : filters_)
@@ -835,6 +850,35 @@ STDMETHODIMP CFilterGraph::SetPositions(LONGLONG* current, DWORD currentFlags, L
     auto list = RendererSeeking();
     if (list.empty())
         return E_NOTIMPL;
+    // The sources take a new position while stopped: a running or paused graph is stopped for the
+    // seek and brought back to its state, its stream time starting again from the new position.
+    std::unique_lock lock(graphLock_, std::defer_lock);
+    FILTER_STATE resume = State_Stopped;
+    if (current && (currentFlags & AM_SEEKING_PositioningBitsMask) != AM_SEEKING_NoPositioning) {
+        lock.lock();
+        resume = state_;
+        if (resume != State_Stopped) {
+            StopLocked();
+            // What the streams reported while being stopped for the seek (a downstream filter
+            // refusing samples once stopped) belongs to the run that was left.
+            events_.DiscardQueued();
+        }
+    }
+    struct Resume {
+        CFilterGraph* graph;
+        FILTER_STATE state;
+        ~Resume() {
+            if (state == State_Stopped || FAILED(graph->PauseLocked()))
+                return;
+            if (state == State_Running) {
+                // Running again once the renderers have their first samples (bounded), so the
+                // pictures at the new position are not late from the start.
+                FILTER_STATE ignored = State_Paused;
+                graph->GetState(DWORD(kCueWaitMs), &ignored);
+                graph->RunLocked(0, false);
+            }
+        }
+    } resumeAfter{this, resume};
     HRESULT result = S_OK;
     for (auto& s : list) {
         LONGLONG c = current ? *current : 0, e = stop ? *stop : 0;

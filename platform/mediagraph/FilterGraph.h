@@ -1,6 +1,6 @@
 // CFilterGraph: the graph manager (CLSID_FilterGraph). Holds the filters, connects them (direct
-// and intelligent), runs and stops them in order, collects their events and passes seeking to
-// the renderers.
+// and intelligent), runs and stops them in order, collects their events and passes seeking, the
+// video window and the basic video to the renderers.
 //
 // Threads: building, control and seeking calls come from the application's thread (the UI
 // thread of a program, a test); Notify (IMediaEventSink) comes from the filters' streaming
@@ -19,6 +19,7 @@
 #include "core/ComObject.h"
 #include "mediagraph/EventQueue.h"
 #include "mediagraph/GraphInterfaces.h"
+#include "mediagraph/GraphVideo.h"
 #include "mediagraph/Uuids.h"
 
 #include <mutex>
@@ -70,12 +71,14 @@ public:
     STDMETHODIMP GetClassID(CLSID* clsid) override;
     STDMETHODIMP Run(REFERENCE_TIME tStart) override;
     STDMETHODIMP GetState(DWORD msTimeout, FILTER_STATE* state) override;
-    // Null: no clock, the filters run as fast as they can.
+    // Null: no clock, the filters run as fast as they can. Without a call the graph takes, at its
+    // first run, the clock of a renderer that offers one (the audio renderer), else the system clock.
     STDMETHODIMP SetSyncSource(IReferenceClock* clock) override;
     STDMETHODIMP GetSyncSource(IReferenceClock** clock) override;
     // IMediaEventSink
     STDMETHODIMP Notify(long code, LONG_PTR param1, LONG_PTR param2) override;
-    // IMediaSeeking: asked of every renderer, which pass it upstream.
+    // IMediaSeeking: asked of every renderer, which pass it upstream. Setting the current position
+    // of a running or paused graph stops it, seeks and brings it back to the state it had.
     STDMETHODIMP GetCapabilities(DWORD* caps) override;
     STDMETHODIMP CheckCapabilities(DWORD* caps) override;
     STDMETHODIMP IsFormatSupported(const GUID* format) override;
@@ -96,6 +99,8 @@ public:
 
     // Deepest chain of inserted filters intelligent connect tries.
     static constexpr int kMaxConnectDepth = 5;
+    // How long a seek of a running graph waits for the renderers to cue before running again.
+    static constexpr long kCueWaitMs = 2000;
 
 protected:
     ~CFilterGraph() override;
@@ -117,6 +122,8 @@ private:
     HRESULT RunLocked(REFERENCE_TIME tStart, bool haveStart);
     HRESULT StopLocked();
     HRESULT SetSyncSourceLocked(IReferenceClock* clock);
+    // A connected renderer's own clock, else the system clock.
+    ComPtr<IReferenceClock> DefaultClock();
     HRESULT ConnectVia(IPin* out, IPin* in, int depth, std::vector<CLSID>& chain);
     HRESULT RenderVia(IPin* out, int depth, std::vector<CLSID>& chain);
 
@@ -132,6 +139,8 @@ private:
     CEventQueue events_;
     long notifyFlags_ = 0;
     GUID timeFormat_ = TIME_FORMAT_MEDIA_TIME;
+    // IVideoWindow and IBasicVideo2 of the graph, passed to its video renderer.
+    CGraphVideo video_{this};
 };
 
 // Creates a graph manager answering riid (CLSID_FilterGraph's creator).

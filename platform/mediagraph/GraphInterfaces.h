@@ -148,6 +148,13 @@ struct IBasicVideo : IUnknown {
 };
 SUITE_DEFINE_IID(IBasicVideo);
 
+struct IBasicVideo2 : IBasicVideo {
+    static constexpr IID kIID = MakeGuid("329BB360-F6EA-11D1-9038-00A0C9697298");
+    // The picture's display aspect ratio as x : y.
+    STDMETHOD(GetPreferredAspectRatio)(long* x, long* y) PURE;
+};
+SUITE_DEFINE_IID(IBasicVideo2);
+
 // The "window" of a video renderer is a host video surface (mediagraph/VideoSurface.h) registered
 // for the owner handle: put_Owner binds the renderer to the surface registered for that handle.
 struct IVideoWindow : IUnknown {

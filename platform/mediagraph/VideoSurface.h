@@ -14,6 +14,9 @@ struct VideoFrame {
     int stride = 0;
     const BYTE* pixels = nullptr;
     REFERENCE_TIME time = 0;
+    // Where the picture goes inside the video window (the destination rectangle's corner).
+    int left = 0;
+    int top = 0;
 };
 
 class VideoSurface {
@@ -23,6 +26,10 @@ public:
     virtual void Present(const VideoFrame& frame) = 0;
     // The renderer stopped or let go of the surface.
     virtual void Clear() {}
+    // The video window's place in its owner and whether it shows (IVideoWindow on the program's
+    // thread); a surface that is not a window of its own ignores them.
+    virtual void Place(int /*left*/, int /*top*/, int /*width*/, int /*height*/) {}
+    virtual void Show(bool /*visible*/) {}
 };
 
 // Registration by owner handle; the host unregisters before the surface dies.

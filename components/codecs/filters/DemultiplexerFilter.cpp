@@ -10,6 +10,7 @@
 #include "mediagraph/Errors.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace codecs {
@@ -430,6 +431,14 @@ HRESULT CDemultiplexerFilter::DeliverPacket(AVPacket* pkt, bool* pastStop) {
 
 void CDemultiplexerFilter::Work() {
     PacketPtr pkt = MakePacket();
+    // A run from a sought position: the times that follow count from it, and the segment says
+    // where it lies in the file (so renderers report positions in the file).
+    if (runStart_ > 0) {
+        const REFERENCE_TIME stop = stopAt_.load();
+        for (auto& pin : outputs_)
+            if (pin->IsConnected())
+                pin->DeliverNewSegment(runStart_, stop < 0 ? std::numeric_limits<REFERENCE_TIME>::max() : stop, 1.0);
+    }
     for (;;) {
         if (stop_)
             return;
