@@ -13,7 +13,7 @@
 namespace medialist {
 
 inline constexpr const char* kPlayerProgram = "Drennet"; // the executable's name beside this one
-inline constexpr const char* kEditorProgram = "fenmarrow";
+inline constexpr const char* kEditorProgram = "Fenmarrow";
 
 // Deletes the files of the given rows (folder rows and page rows are skipped), then lists the
 // folder again. Returns how many files were deleted; the paths that could not be deleted go to

@@ -201,6 +201,10 @@ protected:
         }
         return false;
     }
+    // The colour at (x, y) of the 720 x 576 show in a frame of any size.
+    static QColor At(const QImage& f, int x, int y) {
+        return f.pixelColor(x * f.width() / 720, y * f.height() / 576);
+    }
     static bool Near(const QColor& c, int r, int g, int b) {
         return std::abs(c.red() - r) < 40 && std::abs(c.green() - g) < 40 && std::abs(c.blue() - b) < 40;
     }
@@ -226,16 +230,18 @@ TEST_F(SlideShowPreview, PlaysTheShowInOrderUntilStopped) {
         playing = dlg.IsPlaying();
         // The show is 720 x 576: the 4:3 picture fills it, the portrait one (432 wide) has black
         // bands left and right.
+        // The renderer may hand the area the picture already scaled to its size, so the places are
+        // taken as fractions of the 720 x 576 show.
         red = WaitForFrame(dlg, [](const QImage& f) {
-            return f.width() == 720 && f.height() == 576 && Near(f.pixelColor(360, 288), 255, 0, 0) &&
-                   Near(f.pixelColor(10, 288), 255, 0, 0);
+            return f.width() * 576 == f.height() * 720 && Near(At(f, 360, 288), 255, 0, 0) &&
+                   Near(At(f, 10, 288), 255, 0, 0);
         });
         // The area paints the picture it was given, scaled into its 360 x 288.
         const QImage painted = dlg.VideoArea()->grab().toImage();
         paintedRed = painted.width() == 360 && Near(painted.pixelColor(180, 144), 255, 0, 0);
         blue = WaitForFrame(dlg, [](const QImage& f) {
-            return Near(f.pixelColor(360, 288), 0, 0, 255) && Near(f.pixelColor(10, 288), 0, 0, 0) &&
-                   Near(f.pixelColor(710, 288), 0, 0, 0) && Near(f.pixelColor(360, 5), 0, 0, 255);
+            return Near(At(f, 360, 288), 0, 0, 255) && Near(At(f, 10, 288), 0, 0, 0) &&
+                   Near(At(f, 710, 288), 0, 0, 0) && Near(At(f, 360, 5), 0, 0, 255);
         });
         QTest::mouseClick(dlg.StopButton(), Qt::LeftButton);
         framesAtStop = dlg.VideoArea()->FrameCount();
