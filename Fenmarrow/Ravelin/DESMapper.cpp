@@ -617,11 +617,11 @@ STDMETHODIMP CDESMapper::GetExportProgress(float* pfProgress, VARIANT_BOOL* pvbF
     auto seeking = ComPtr<IUnknown>(graph_).As<IMediaSeeking>();
     auto events = ComPtr<IUnknown>(graph_).As<IMediaEvent>();
     auto control = ComPtr<IUnknown>(graph_).As<IMediaControl>();
-    if (!seeking)
-        return E_FAIL;
+    // A graph whose writer does not pass seeking on (the ASF writer) has no position: its
+    // progress stays at 0 until it completes.
     LONGLONG position = 0;
-    if (HRESULT hr = seeking->GetCurrentPosition(&position); FAILED(hr))
-        return hr;
+    if (!seeking || FAILED(seeking->GetCurrentPosition(&position)))
+        position = 0;
     float progress = projectEnd_ > 0 ? float(double(position) / double(projectEnd_)) : 0.0f;
     *pfProgress = std::clamp(progress, 0.0f, 1.0f);
     *pvbFinished = VARIANT_FALSE;

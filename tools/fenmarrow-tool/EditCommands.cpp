@@ -4,8 +4,11 @@
 
 #include "ClipEditor.h"
 #include "CoreNotifications.h"
+#include "EffectChainEditor.h"
+#include "EffectPresets.h"
 #include "NotifySink.h"
-#include "VideoDoc.h"
+#include "ToolDoc.h"
+#include "TransitionChooser.h"
 
 #include <charconv>
 #include <cstdio>
@@ -62,12 +65,108 @@ bool ParseSelection(ITimeline* timeline, const std::string& text, std::vector<UL
     return true;
 }
 
+ComPtr<ITimelineTrack> SelectedTrack(ITimeline* timeline, MultitrackState& state) {
+    ComPtr<ITimelineTrack> track;
+    timeline->GetTrack(state.SelectedTrack(), track.GetAddressOf());
+    return track;
+}
+
+bool SplitAt(const std::string& text, char sep, std::string& a, std::string& b) {
+    const std::size_t at = text.find(sep);
+    if (at == std::string::npos)
+        return false;
+    a = text.substr(0, at);
+    b = text.substr(at + 1);
+    return true;
+}
+
+// effect-add=NAME, effect-remove=ROW, effect-preset=ROW:NAME: the chain dialog opened on the
+// selected track, the one action, then its OK (for a preset, OK in the settings dialog first).
+bool EffectCommand(ITimeline* timeline, MultitrackState& state, const std::string& key, const std::string& value,
+                   std::string& error) {
+    ComPtr<ITimelineTrack> track = SelectedTrack(timeline, state);
+    if (!track) {
+        error = "no hay pista seleccionada";
+        return false;
+    }
+    CEffectChainEditor dialog(track.Get());
+    if (!dialog.ReadError().empty())
+        std::fprintf(stderr, "fenmarrow-tool: pista %ld, %s\n", state.SelectedTrack(), dialog.ReadError().c_str());
+    long long row = 0;
+    std::string rowText, name;
+    if (key == "effect-add") {
+        if (!dialog.Add(AvailableEffectIndex(value))) {
+            error = "efecto desconocido o que no se puede crear: " + value;
+            return false;
+        }
+    } else if (key == "effect-remove") {
+        if (!ParseNumber(value, row) || !dialog.Remove(int(row))) {
+            error = "la cadena no tiene la fila " + value;
+            return false;
+        }
+    } else {
+        if (!SplitAt(value, ':', rowText, name) || !ParseNumber(rowText, row) || !dialog.Effect(int(row))) {
+            error = "la cadena no tiene la fila " + rowText;
+            return false;
+        }
+        ComPtr<IUnknown> effect(dialog.Effect(int(row)));
+        CEffectPresets presets(effect.Get(), dialog.Chain()[std::size_t(row)].clsid);
+        presets.LoadLastSettings();
+        const std::vector<std::string> entries = presets.ListEntries();
+        int chosen = -1;
+        for (std::size_t i = 0; i < entries.size() && chosen < 0; ++i)
+            if (entries[i] == name + " [ROM]" || entries[i] == name + " [Usuario]")
+                chosen = int(i);
+        if (chosen < 0 || FAILED(presets.Choose(chosen))) {
+            error = "el efecto no tiene el elemento predefinido " + name;
+            return false;
+        }
+        presets.SaveLastSettings();
+    }
+    if (FAILED(dialog.Commit(timeline))) {
+        error = "no se pueden guardar los efectos de la pista";
+        return false;
+    }
+    return true;
+}
+
+// transition=INDEX:N: the chooser's OK with wipe N on clip INDEX of the selected track.
+bool TransitionCommand(ITimeline* timeline, MultitrackState& state, const std::string& value, std::string& error) {
+    std::string indexText, wipeText;
+    long long index = 0, wipe = 0;
+    if (!SplitAt(value, ':', indexText, wipeText) || !ParseNumber(indexText, index) || !ParseNumber(wipeText, wipe)) {
+        error = "transición no válida: " + value;
+        return false;
+    }
+    std::vector<ULONGLONG> handles;
+    if (!ParseSelection(timeline, std::to_string(state.SelectedTrack()) + ":" + indexText, handles, error))
+        return false;
+    ComPtr<ITimelineTrack> track = SelectedTrack(timeline, state);
+    ComPtr<ITimelineSource> source;
+    if (!track || FAILED(track->GetClipSource(handles[0], source.GetAddressOf())) || !source) {
+        error = "el clip " + indexText + " no tiene origen";
+        return false;
+    }
+    const int row = TransitionRow(std::int32_t(wipe));
+    if (row < 0) {
+        error = "la transición " + wipeText + " no existe";
+        return false;
+    }
+    CTransitionChooser chooser(source.Get());
+    chooser.Select(row);
+    if (FAILED(chooser.Commit(timeline))) {
+        error = "no se puede guardar la transición";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int Edit(const std::string& in, const std::string& out, const std::vector<std::string>& commands,
          const volatile int* cancelled) {
     std::string lastMessage;
-    CVideoDoc doc([](const std::string& m) { std::fprintf(stderr, "fenmarrow-tool: %s\n", m.c_str()); });
+    CToolDoc doc([](const std::string& m) { std::fprintf(stderr, "fenmarrow-tool: %s\n", m.c_str()); });
     if (!doc.GetTimeline())
         return Fail("no se puede crear la línea de tiempo (Ravelin no está registrado)");
     ComPtr<CNotifySink> sink = core::MakeCom<CNotifySink>();
@@ -108,6 +207,14 @@ int Edit(const std::string& in, const std::string& out, const std::vector<std::s
                 state.SetSelectedTrack(long(n));
             } else if (key == "cursor" && ParseNumber(value, n)) {
                 state.SetCursorPos(n);
+            } else if (key == "effect-add" || key == "effect-remove" || key == "effect-preset") {
+                std::string error;
+                if (!EffectCommand(doc.GetTimeline(), state, key, value, error))
+                    return Fail(error);
+            } else if (key == "transition") {
+                std::string error;
+                if (!TransitionCommand(doc.GetTimeline(), state, value, error))
+                    return Fail(error);
             } else if (key == "select") {
                 std::vector<ULONGLONG> handles;
                 std::string error;

@@ -1,8 +1,11 @@
 // fenmarrow-tool: the editing program's document without its window. `new` writes the project a
 // new document saves, `dump` prints a project file as JSON without importing any clip,
 // `roundtrip` opens a project through the document and saves it again, `edit` runs the view's
-// editing commands on it before saving.
+// editing commands on it before saving; `formats` lists the export formats, `export` exports a
+// project as a movie, `effects` lists every track's effect chain.
 #include "EditCommands.h"
+#include "EffectCommands.h"
+#include "MovieCommands.h"
 #include "ProjectJson.h"
 #include "SaveFile.h"
 #include "VideoDoc.h"
@@ -27,7 +30,11 @@ int Usage() {
                "     fenmarrow-tool roundtrip ENTRADA.vid SALIDA.vid\n"
                "     fenmarrow-tool edit ENTRADA.vid SALIDA.vid ORDEN...\n"
                "       órdenes: track=N cursor=T select=PISTA:INDICE[,...] split cut copy paste delete\n"
-               "                undo redo goto-start goto-end\n",
+               "                undo redo goto-start goto-end effect-add=NOMBRE effect-remove=FILA\n"
+               "                effect-preset=FILA:NOMBRE transition=INDICE:N\n"
+               "     fenmarrow-tool formats\n"
+               "     fenmarrow-tool export PROYECTO.vid SALIDA --format N --profile M [--size AxH] [--fps F]\n"
+               "     fenmarrow-tool effects PROYECTO.vid\n",
                stderr);
     return 2;
 }
@@ -112,6 +119,12 @@ int main(int argc, char** argv) {
         status = Dump(argv[2]);
     else if (command == "roundtrip" && argc == 4)
         status = Roundtrip(argv[2], argv[3]);
+    else if (command == "formats" && argc == 2)
+        status = fenmarrow::tool::Formats();
+    else if (command == "export" && argc >= 4)
+        status = fenmarrow::tool::Export(std::vector<std::string>(argv + 2, argv + argc), &gCancelled);
+    else if (command == "effects" && argc == 3)
+        status = fenmarrow::tool::Effects(argv[2]);
     else if (command == "edit" && argc >= 5)
         status = fenmarrow::tool::Edit(argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc), &gCancelled);
     else
