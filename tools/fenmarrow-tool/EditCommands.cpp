@@ -7,13 +7,19 @@
 #include "EffectChainEditor.h"
 #include "EffectPresets.h"
 #include "NotifySink.h"
+#include "RecordSession.h"
 #include "ToolDoc.h"
 #include "TransitionChooser.h"
 
+#include "com/Com.h"
+#include "registry/ProfileSettings.h"
+
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace fenmarrow::tool {
 namespace {
@@ -161,6 +167,64 @@ bool TransitionCommand(ITimeline* timeline, MultitrackState& state, const std::s
     return true;
 }
 
+// record=SECONDS:TARGET.wav: the record request on the selected track at the cursor with the
+// format given so far: the record button, SECONDS of recorded audio, the pause button, "Conservar".
+bool RecordCommand(ITimeline* timeline, MultitrackState& state, RecordFormat format, const std::string& value,
+                   std::string& error) {
+    std::string secondsText;
+    long long seconds = 0;
+    if (!SplitAt(value, ':', secondsText, format.target) || !ParseNumber(secondsText, seconds) || seconds < 0) {
+        error = "grabación no válida: " + value + " (se espera SEGUNDOS:ARCHIVO.wav)";
+        return false;
+    }
+    if (std::string bad = CheckRecordFormat(format); !bad.empty()) {
+        error = bad;
+        return false;
+    }
+    ComPtr<ITimelineTrack> track = SelectedTrack(timeline, state);
+    ComPtr<IAudioCoreEngine> engine;
+    ComPtr<IAudioRecordWriter> writer;
+    if (!track || FAILED(CoCreateInstance(CLSID_AudioCoreEngine, nullptr, CLSCTX_ALL, uuidof<IAudioCoreEngine>(),
+                                          reinterpret_cast<void**>(engine.GetAddressOf()))) ||
+        FAILED(CoCreateInstance(CLSID_AudioRecordWriter, nullptr, CLSCTX_ALL, uuidof<IAudioRecordWriter>(),
+                                reinterpret_cast<void**>(writer.GetAddressOf())))) {
+        error = "no se puede grabar: falta el motor de audio o el grabador";
+        return false;
+    }
+    auto engineDevice = ComPtr<IUnknown>(engine.Get()).As<IAudioDevice>();
+    core::Bstr target = core::Bstr::FromUtf8(format.target);
+    writer->SetBitsPerSample(format.bits);
+    writer->SetTargetFile(target);
+    writer->SetDevice(engineDevice.Get());
+    auto writerDevice = ComPtr<IUnknown>(writer.Get()).As<IAudioDevice>();
+    CRecordSession session(writerDevice.Get(), format.sampleRate, format.channels, format.bits);
+    session.Start();
+    session.OnRecord();
+    const LONGLONG wanted = seconds * format.sampleRate;
+    while (session.SamplesRecorded() < wanted) {
+        if (session.OnTimer().failed) {
+            session.Finish();
+            error = "Se produjo un error al abrir el dispositivo de grabación";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    session.OnPause();
+    if (!session.Finish()) {
+        error = "la grabación no ha terminado en 2 s; no se ha insertado";
+        return false;
+    }
+    if (FAILED(session.Result())) {
+        error = "Se produjo un error al abrir el dispositivo de grabación";
+        return false;
+    }
+    if (InsertRecording(engine.Get(), timeline, track.Get(), state.CursorPos(), format) != S_OK) {
+        error = "no hay grabación que insertar";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int Edit(const std::string& in, const std::string& out, const std::vector<std::string>& commands,
@@ -185,6 +249,7 @@ int Edit(const std::string& in, const std::string& out, const std::vector<std::s
         return 1;
     LocalMultitrack state(doc.GetTimeline());
     CClipEditor editor(doc.GetTimeline(), state);
+    RecordFormat recordFormat = DefaultRecordFormat(MusicFolder());
 
     using Command = std::pair<std::function<bool()>, std::function<void()>>;
     const std::map<std::string, Command> table = {
@@ -214,6 +279,25 @@ int Edit(const std::string& in, const std::string& out, const std::vector<std::s
             } else if (key == "transition") {
                 std::string error;
                 if (!TransitionCommand(doc.GetTimeline(), state, value, error))
+                    return Fail(error);
+            } else if (key == "record-input") {
+                registry::ProfileSettings("Pellix", "Fenmarrow")
+                    .WriteProfileString("RecordFormatDlg", "RecordInput", value);
+            } else if (key == "record-format") {
+                std::string rate, rest, bits, channels;
+                long long r = 0, b = 0, c = 0;
+                if (!SplitAt(value, ':', rate, rest) || !SplitAt(rest, ':', bits, channels) || !ParseNumber(rate, r) ||
+                    !ParseNumber(bits, b) || !ParseNumber(channels, c))
+                    return Fail("formato de grabación no válido: " + value + " (se espera FRECUENCIA:BITS:CANALES)");
+                recordFormat.sampleRate = long(r);
+                recordFormat.bits = short(b);
+                recordFormat.channels = short(c);
+                recordFormat.target = "-";
+                if (std::string bad = CheckRecordFormat(recordFormat); !bad.empty())
+                    return Fail(bad);
+            } else if (key == "record") {
+                std::string error;
+                if (!RecordCommand(doc.GetTimeline(), state, recordFormat, value, error))
                     return Fail(error);
             } else if (key == "select") {
                 std::vector<ULONGLONG> handles;

@@ -34,7 +34,8 @@ def work(name):
 
 def env():
     return dict(os.environ, QT_QPA_PLATFORM="offscreen", SUITE_REGISTRY_DIR=work("registry"),
-                XDG_DATA_HOME=work("data"), SDL_AUDIODRIVER="dummy")
+                XDG_DATA_HOME=work("data"), XDG_CONFIG_HOME=work("config"), HOME=work("home"),
+                SDL_AUDIODRIVER="dummy")
 
 
 def run(*argv):
@@ -113,7 +114,7 @@ def frame_means(path, at, width, height):
 
 def setUpModule():
     os.makedirs(work("data"), exist_ok=True)
-    for lib in (ARGS.ravelin, ARGS.wexbridge, ARGS.effects):
+    for lib in (ARGS.ravelin, ARGS.wexbridge, ARGS.effects, ARGS.engine, ARGS.record):
         subprocess.run([ARGS.regsvr, "-s", lib], check=True, env=env())
     for colour in ("red", "blue"):
         path = work(colour + ".wmv")
@@ -310,10 +311,51 @@ class EffectChains(unittest.TestCase):
                 self.assertFalse(os.path.exists(out))
 
 
+def soxi(flag, path):
+    return subprocess.run(["soxi", flag, path], capture_output=True, check=True).stdout.decode().strip()
+
+
+class Recording(unittest.TestCase):
+    SINE = "record-input=lavfi:sine=frequency=1000:sample_rate=48000"
+
+    def test_recording_is_kept_as_a_clip_at_the_cursor_and_undone(self):
+        project = write_project("record.vid", V.new_project_tracks())
+        target = work("rec.wav")
+        for undo in (False, True):
+            with self.subTest(undo=undo):
+                if os.path.exists(target):
+                    os.remove(target)
+                out = work("recorded-%d.vid" % undo)
+                r = run("edit", project, out, "track=2", "cursor=0", self.SINE, "record-format=48000:24:1",
+                        "record=2:" + target, *(["undo"] if undo else []))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual((soxi("-r", target), soxi("-c", target), soxi("-b", target)), ("48000", "1", "24"))
+                self.assertLessEqual(abs(int(soxi("-s", target)) - 2 * 48000), 1024)
+                with open(out, "rb") as f:
+                    clips = V.read(f.read())["tracks"][2]["clips"]
+                if undo:
+                    self.assertEqual(clips, [])
+                else:
+                    self.assertEqual([(c["path"], c["begin"]) for c in clips], [(target, 0)])
+                    self.assertAlmostEqual(clips[0]["end"] / S, int(soxi("-s", target)) / 48000, delta=0.001)
+
+    def test_an_input_without_sound_inserts_nothing(self):
+        project = write_project("record-bad.vid", V.new_project_tracks())
+        out = work("record-bad-out.vid")
+        target = work("never.wav")
+        r = run("edit", project, out, "track=2", "record-input=v4l2:/dev/video0", "record=1:" + target)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("Se produjo un error al abrir el dispositivo de grabación", r.stderr.decode())
+        self.assertFalse(os.path.exists(out))
+        self.assertFalse(os.path.exists(target))
+        r = run("edit", project, out, "track=2", "record-format=48000:12:1")
+        self.assertEqual(r.returncode, 1)
+
+
 def main():
     global ARGS
     p = argparse.ArgumentParser()
-    for name in ("tool", "regsvr", "ravelin", "wexbridge", "effects", "work"):
+    for name in ("tool", "regsvr", "ravelin", "wexbridge", "effects", "engine", "record", "work"):
         p.add_argument("--" + name, required=True)
     ARGS, rest = p.parse_known_args()
     os.makedirs(ARGS.work, exist_ok=True)
