@@ -194,3 +194,43 @@ STDMETHODIMP CEffectBase::LoadPreset(long index) {
 }
 
 } // namespace audioengine
+
+namespace audioengine {
+
+STDMETHODIMP CEffectBase::GetParameterCount(long* count) {
+    if (!count)
+        return E_POINTER;
+    *count = long(params_.size());
+    return S_OK;
+}
+
+STDMETHODIMP CEffectBase::GetParameterInfo(long index, const char** name, float* min, float* max, float* def) {
+    if (!name || !min || !max || !def)
+        return E_POINTER;
+    if (index < 0 || std::size_t(index) >= params_.size())
+        return E_INVALIDARG;
+    const ParamInfo& p = params_[std::size_t(index)];
+    *name = p.name;
+    *min = p.min;
+    *max = p.max;
+    *def = p.def;
+    return S_OK;
+}
+
+STDMETHODIMP CEffectBase::GetParameter(long index, float* value) {
+    if (!value)
+        return E_POINTER;
+    if (index < 0 || std::size_t(index) >= params_.size())
+        return E_INVALIDARG;
+    *value = Value(std::size_t(index));
+    return S_OK;
+}
+
+STDMETHODIMP CEffectBase::SetParameter(long index, float value) {
+    if (index < 0 || std::size_t(index) >= params_.size())
+        return E_INVALIDARG;
+    SetValue(std::size_t(index), value);
+    return S_OK;
+}
+
+} // namespace audioengine

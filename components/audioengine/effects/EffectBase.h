@@ -25,6 +25,17 @@
 #include <span>
 #include <vector>
 
+// The parameters of a built-in effect, for the settings page that edits the live object.
+struct IEffectParameters : IUnknown {
+    static constexpr IID kIID = MakeGuid("A4D7C2E9-5B1F-4E38-9C6A-7F20B3D48E51");
+    STDMETHOD(GetParameterCount)(long* count) PURE;
+    // Label (UTF-8, static), range and default of parameter `index`.
+    STDMETHOD(GetParameterInfo)(long index, const char** name, float* min, float* max, float* def) PURE;
+    STDMETHOD(GetParameter)(long index, float* value) PURE;
+    STDMETHOD(SetParameter)(long index, float value) PURE;
+};
+SUITE_DEFINE_IID(IEffectParameters);
+
 namespace audioengine {
 
 inline constexpr std::uint16_t kSettingsVersion = 1;
@@ -41,7 +52,8 @@ struct PresetInfo {
     std::array<float, kMaxParams> values;
 };
 
-class CEffectBase : public core::ComObject<IEffectPlugin, IStaticFilterPreset, com::PersistStreamImpl<IPersistStream>> {
+class CEffectBase
+    : public core::ComObject<IEffectPlugin, IStaticFilterPreset, com::PersistStreamImpl<IPersistStream>, IEffectParameters> {
 public:
     CEffectBase(const CLSID& clsid, std::span<const ParamInfo> params, std::span<const PresetInfo> presets);
 
@@ -64,6 +76,12 @@ public:
     // IPersistStream
     STDMETHODIMP Save(IStream* stream, BOOL clearDirty) override;
     STDMETHODIMP GetSizeMax(ULARGE_INTEGER* size) override;
+
+    // IEffectParameters
+    STDMETHODIMP GetParameterCount(long* count) override;
+    STDMETHODIMP GetParameterInfo(long index, const char** name, float* min, float* max, float* def) override;
+    STDMETHODIMP GetParameter(long index, float* value) override;
+    STDMETHODIMP SetParameter(long index, float value) override;
 
     std::size_t ParamCount() const { return params_.size(); }
     const ParamInfo& Param(std::size_t i) const { return params_[i]; }
