@@ -50,6 +50,7 @@ CMainFrame::CMainFrame()
     setCentralWidget(view_);
     BuildMenus();
     BuildToolbars();
+    playback_ = std::make_unique<CPlaybackCommands>(*this);
     for (int i = 1; i <= kRecentCount; ++i) {
         std::string f = settings_.GetProfileString(kRecentSection, "File" + std::to_string(i));
         if (!f.empty())
@@ -69,6 +70,7 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() {
+    playback_.reset(); // playback stops before the view goes
     delete view_; // it holds the document, which goes before the frame's children
 }
 
@@ -210,6 +212,8 @@ void CMainFrame::UpdateCommands() {
     for (const auto& [id, on] : states)
         if (QAction* a = Command(id))
             a->setEnabled(on);
+    if (playback_)
+        playback_->UpdateCommands();
     UpdateTitle();
 }
 

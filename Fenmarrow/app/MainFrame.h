@@ -4,6 +4,7 @@
 // the view's and document's editing commands, and the companion channel on which the main
 // program hands it files.
 #pragma once
+#include "PlaybackCommands.h"
 #include "VideoDoc.h"
 #include "VideoView.h"
 
@@ -72,6 +73,7 @@ private:
     std::map<int, QAction*> actions_;
     std::vector<std::string> recent_;
     ui::CompanionListener companion_;
+    std::unique_ptr<CPlaybackCommands> playback_;
 };
 
 } // namespace fenmarrow

@@ -45,6 +45,8 @@ public:
     LocalMultitrack* LocalState() { return local_.get(); }
     bool HasMultitrackControl() const { return multitrack_ != nullptr; }
     QWidget* MultitrackPane() const { return multitrackPane_; }
+    // Where the preview picture goes (set by the layout).
+    QRect PreviewRect() const { return preview_; }
 
     // Files the user dropped on the multitrack view.
     std::function<void(const std::string& path)> onAddFileRequest;
