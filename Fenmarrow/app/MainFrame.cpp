@@ -51,6 +51,7 @@ CMainFrame::CMainFrame()
     BuildMenus();
     BuildToolbars();
     playback_ = std::make_unique<CPlaybackCommands>(*this);
+    requests_ = std::make_unique<CRequestDialogs>(*doc_, *view_, this);
     for (int i = 1; i <= kRecentCount; ++i) {
         std::string f = settings_.GetProfileString(kRecentSection, "File" + std::to_string(i));
         if (!f.empty())
@@ -70,6 +71,7 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() {
+    requests_.reset();
     playback_.reset(); // playback stops before the view goes
     delete view_; // it holds the document, which goes before the frame's children
 }

@@ -5,6 +5,7 @@
 // program hands it files.
 #pragma once
 #include "PlaybackCommands.h"
+#include "RequestDialogs.h"
 #include "VideoDoc.h"
 #include "VideoView.h"
 
@@ -74,6 +75,7 @@ private:
     std::vector<std::string> recent_;
     ui::CompanionListener companion_;
     std::unique_ptr<CPlaybackCommands> playback_;
+    std::unique_ptr<CRequestDialogs> requests_;
 };
 
 } // namespace fenmarrow

@@ -1,7 +1,10 @@
 // Preview playback in the program's frame under the offscreen platform: play moves the cursor on
 // the 20 ms timer and pictures reach the preview, pause keeps the cursor, Space after a pause only
-// stops, and export is offered only while nothing plays.
+// stops, and export is offered only while nothing plays; the timeline's transition and effects
+// requests open their dialogs, whose OK is one undoable change.
+#include "EffectsDlg.h"
 #include "MainFrame.h"
+#include "TransitionChooser.h"
 
 #include "com/Com.h"
 
@@ -10,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QTimer>
 #include <QTest>
 
 #include <cstdlib>
@@ -82,5 +87,69 @@ TEST(PlaybackFrame, PlayPauseAndSpaceOnTheFrame) {
         EXPECT_TRUE(WaitFor([&] { return view.State().CursorPos() > paused; }));
         frame.Command(32848)->trigger();
     }
+    fs::remove_all(dir);
+}
+
+TEST(RequestDialogs, TransitionAndEffectsRequestsOpenTheirDialogs) {
+    const std::string bin = std::getenv("SUITE_BIN_DIR");
+    for (const char* lib : {"libRavelin.so", "libWexbridge.so", "libAudioEngineEffects.so"})
+        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/" + lib).c_str()), 0);
+    ::setenv("FENMARROW_QUIET", "1", 1);
+    App();
+    CoInitialize(nullptr);
+    const fs::path dir = fs::path(std::getenv("SUITE_TEST_DATA")) / "fenmarrow-request-dialogs";
+    fs::create_directories(dir);
+    const std::string clip = (dir / "clip.wmv").string();
+    ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i testsrc=d=2:s=64x48:r=10 -c:v wmv2 -f asf '" + clip +
+                           "'").c_str()),
+              0);
+    CMainFrame frame;
+    ASSERT_TRUE(frame.OpenFile(clip));
+    ITimeline* timeline = frame.Document().GetTimeline();
+    ComPtr<ITimelineTrack> video, audio;
+    timeline->GetTrack(0, video.GetAddressOf());
+    timeline->GetTrack(1, audio.GetAddressOf());
+    ULONGLONG handle = 0;
+    video->GetFirstHandle(&handle);
+    ComPtr<ITimelineSource> source;
+    video->GetClipSource(handle, source.GetAddressOf());
+    // The dialog that opens is answered as a user would.
+    std::string title;
+    QTimer poll;
+    std::function<void(QDialog*)> act;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && act) {
+            title = d->windowTitle().toStdString();
+            auto once = std::move(act);
+            act = nullptr;
+            once(d);
+        }
+    });
+    poll.start(20);
+    auto answer = [&act](std::function<void(QDialog*)> a) { act = std::move(a); };
+    answer([](QDialog* d) {
+        auto* list = d->findChild<QListWidget*>(QStringLiteral("1062"));
+        list->setCurrentRow(TransitionRow(5));
+        d->accept();
+    });
+    timeline->SendCoreNotification(CORENOTIFY_TRANSITION_REQUEST, source.Get());
+    ASSERT_TRUE(WaitFor([&] { return !title.empty(); }));
+    EXPECT_EQ(title, "Explorador de efectos de transiciones");
+    EXPECT_EQ(ClipTransition(source.Get()), 5);
+    EXPECT_TRUE(frame.Document().CanUndo());
+
+    title.clear();
+    answer([](QDialog* d) {
+        auto* chain = static_cast<CEffectsDlg*>(d);
+        chain->AvailableList()->setCurrentRow(3);
+        chain->OnAdd();
+        d->accept();
+    });
+    timeline->SendCoreNotification(CORENOTIFY_EFFECTS_REQUEST, audio.Get());
+    ASSERT_TRUE(WaitFor([&] { return !title.empty(); }));
+    EXPECT_EQ(title, "Editar efectos");
+    std::vector<BYTE> value;
+    ASSERT_TRUE(GetEffectChainValue(audio.Get(), value));
+    EXPECT_EQ(value.size(), 4u + 20 + 26);
     fs::remove_all(dir);
 }
