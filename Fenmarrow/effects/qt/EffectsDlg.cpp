@@ -86,6 +86,7 @@ CEffectsDlg::CEffectsDlg(IAbstractData* track, ITimeline* timeline, QWidget* par
     setWindowTitle(QStringLiteral("Editar efectos"));
     chain_ = ReportList(this);
     chain_->setObjectName(QStringLiteral("1061"));
+    chain_->installEventFilter(this); // the Delete key in the chain list
     available_ = ReportList(this);
     available_->setObjectName(QStringLiteral("1062"));
     for (std::size_t i = 0; i < kAvailableEffects.size(); ++i)
@@ -161,11 +162,12 @@ void CEffectsDlg::accept() {
     QDialog::accept();
 }
 
-void CEffectsDlg::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Delete && chain_->hasFocus())
+bool CEffectsDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == chain_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
         OnRemove();
-    else
-        QDialog::keyPressEvent(e);
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 // ---- the settings dialog ------------------------------------------------------------------------
