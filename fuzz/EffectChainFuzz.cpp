@@ -1,7 +1,7 @@
-// The effect chain block reader on arbitrary bytes: the chain's effects are stand-ins whose Load
+// The effect chain value reader on arbitrary bytes: the chain's effects are stand-ins whose Load
 // reads as many bytes as their class identifier's first byte says (and fails for 0xFF), so every
 // entry length the block can claim is exercised; nothing may be read outside the block.
-#include "EffectChain.h"
+#include "EffectChainValue.h"
 
 #include "core/ComObject.h"
 
@@ -46,9 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         *effect = core::MakeCom<FuzzEffect>(first).Detach();
         return S_OK;
     };
-    auto chain = ravelin::ReadEffectChain(data, size, create, 44100, 2);
-    // Each entry holds at least a class identifier and an index.
-    if (chain.size() * 20 + 4 > size && !chain.empty())
+    const fenmarrow::ChainRead read = fenmarrow::ReadEffectChainValue(data, size, create, 44100, 2);
+    // Each entry holds at least a class identifier and an index and lies inside the value.
+    for (const fenmarrow::ChainEntryPlace& p : read.places)
+        if (p.settingsOffset != p.offset + 20 || p.settingsOffset + p.settingsSize > size)
+            __builtin_trap();
+    if (read.complete != read.error.empty())
         __builtin_trap();
     return 0;
 }

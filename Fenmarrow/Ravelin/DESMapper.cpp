@@ -1,6 +1,6 @@
 // CDESMapper: building the editing-services timeline, then preview, export and the format list.
 #include "DESMapper.h"
-#include "EffectChain.h"
+#include "EffectChainValue.h"
 #include "ExportComponents.h"
 
 #include "com/Com.h"
@@ -252,22 +252,20 @@ void CDESMapper::AddTrackEffects(IAMTimelineObj* composite, ITimelineTrack* trac
         track->SetData(DATAKEY_TRACK_FILTER_ID, reinterpret_cast<BYTE*>(&id), 4);
     }
 
-    std::uint32_t total = 0;
-    if (!ReadKey(track, DATAKEY_TRACK_EFFECTS, &total) || total <= 4)
+    // Only the effects before an unreadable entry are played; the program reports that entry.
+    std::vector<BYTE> value;
+    if (!fenmarrow::GetEffectChainValue(track, value))
         return;
-    std::vector<BYTE> block(total);
-    if (FAILED(track->GetData(DATAKEY_TRACK_EFFECTS, block.data(), long(total))))
-        return; // the entry is shorter than its size field says
     auto create = [](const CLSID& clsid, IAudioEffect** effect) {
         return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, uuidof<IAudioEffect>(),
                                 reinterpret_cast<void**>(effect));
     };
-    for (ComPtr<IAudioEffect>& effect :
-         ravelin::ReadEffectChain(block.data(), block.size(), create, kBuildRate, kBuildChannels)) {
+    for (fenmarrow::EFFECTINFO& info :
+         fenmarrow::ReadEffectChainValue(value.data(), value.size(), create, kBuildRate, kBuildChannels).entries) {
         const long genId = addEffect(CLSID_TransformWrapper);
         if (genId < 0)
             break;
-        pending_.push_back({ComPtr<IUnknown>(effect.Get()), genId});
+        pending_.push_back({ComPtr<IUnknown>(info.effect.Get()), genId});
     }
 }
 
@@ -602,11 +600,11 @@ STDMETHODIMP CDESMapper::GetExportProgress(float* pfProgress, VARIANT_BOOL* pvbF
     auto seeking = ComPtr<IUnknown>(graph_).As<IMediaSeeking>();
     auto events = ComPtr<IUnknown>(graph_).As<IMediaEvent>();
     auto control = ComPtr<IUnknown>(graph_).As<IMediaControl>();
-    if (!seeking)
-        return E_FAIL;
+    // A graph whose writer does not pass seeking on (the ASF writer) has no position: its
+    // progress stays at 0 until it completes.
     LONGLONG position = 0;
-    if (HRESULT hr = seeking->GetCurrentPosition(&position); FAILED(hr))
-        return hr;
+    if (!seeking || FAILED(seeking->GetCurrentPosition(&position)))
+        position = 0;
     float progress = projectEnd_ > 0 ? float(double(position) / double(projectEnd_)) : 0.0f;
     *pfProgress = std::clamp(progress, 0.0f, 1.0f);
     *pvbFinished = VARIANT_FALSE;

@@ -55,6 +55,8 @@ CMainFrame::CMainFrame()
     setCentralWidget(view_);
     BuildMenus();
     BuildToolbars();
+    playback_ = std::make_unique<CPlaybackCommands>(*this);
+    requests_ = std::make_unique<CRequestDialogs>(*doc_, *view_, this);
     for (int i = 1; i <= kRecentCount; ++i) {
         std::string f = settings_.GetProfileString(kRecentSection, "File" + std::to_string(i));
         if (!f.empty())
@@ -74,6 +76,8 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() {
+    requests_.reset();
+    playback_.reset(); // playback stops before the view goes
     delete view_; // it holds the document, which goes before the frame's children
 }
 
@@ -216,6 +220,8 @@ void CMainFrame::UpdateCommands() {
     for (const auto& [id, on] : states)
         if (QAction* a = Command(id))
             a->setEnabled(on);
+    if (playback_)
+        playback_->UpdateCommands();
     UpdateTitle();
 }
 

@@ -4,6 +4,8 @@
 // the view's and document's editing commands, and the companion channel on which the main
 // program hands it files.
 #pragma once
+#include "PlaybackCommands.h"
+#include "RequestDialogs.h"
 #include "VideoDoc.h"
 #include "VideoView.h"
 
@@ -72,6 +74,8 @@ private:
     std::map<int, QAction*> actions_;
     std::vector<std::string> recent_;
     ui::CompanionListener companion_;
+    std::unique_ptr<CPlaybackCommands> playback_;
+    std::unique_ptr<CRequestDialogs> requests_;
 };
 
 } // namespace fenmarrow

@@ -46,6 +46,8 @@ public:
     LocalMultitrack* LocalState() { return local_.get(); }
     bool HasMultitrackControl() const { return multitrack_ != nullptr; }
     QWidget* MultitrackPane() const { return multitrackPane_; }
+    // Where the preview picture goes (set by the layout).
+    QRect PreviewRect() const { return preview_; }
 
     QWidget* RackPane() const { return rackPane_; }
 

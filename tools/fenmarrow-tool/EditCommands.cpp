@@ -6,6 +6,7 @@
 
 #include "ClipEditor.h"
 #include "ImportCommands.h"
+#include "ProgramCommands.h"
 #include "VideoDoc.h"
 #include "VideoView.h"
 
@@ -88,6 +89,7 @@ int Edit(const std::string& in, const std::string& out, const std::vector<std::s
         CVideoView& v;
         ~EndTimeline() { v.Editor().ClearClipboard(); }
     } endTimeline{view};
+    ProgramCommandState program;
 
     using Command = std::pair<std::function<bool()>, std::function<void()>>;
     const std::map<std::string, Command> table = {
@@ -117,6 +119,9 @@ int Edit(const std::string& in, const std::string& out, const std::vector<std::s
             } else if (key == "import") {
                 if (!ImportFileAtCursor(doc, state, value))
                     return Fail("no se ha importado " + value);
+            } else if (std::string error; RunProgramCommand(key, value, doc.GetTimeline(), state, program, error)) {
+                if (!error.empty())
+                    return Fail(error);
             } else if (key == "select") {
                 std::vector<ULONGLONG> handles;
                 std::string error;

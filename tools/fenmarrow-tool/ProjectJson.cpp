@@ -14,6 +14,8 @@ void Quoted(std::string& out, const std::string& s) {
     out += core::JsonQuoted(s);
 }
 
+} // namespace
+
 std::string Hex(const std::vector<std::uint8_t>& bytes) {
     static const char kDigits[] = "0123456789abcdef";
     std::string s;
@@ -23,8 +25,6 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
     }
     return s;
 }
-
-} // namespace
 
 std::string ProjectJson(const ProjectRecord& project) {
     std::string out = "{\"tracks\": [";

@@ -7,5 +7,7 @@
 namespace fenmarrow::tool {
 
 std::string ProjectJson(const ProjectRecord& project);
+// Lower-case hexadecimal digits of the bytes.
+std::string Hex(const std::vector<std::uint8_t>& bytes);
 
 } // namespace fenmarrow::tool

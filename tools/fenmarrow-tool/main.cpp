@@ -2,9 +2,12 @@
 // new document saves, `dump` prints a project file as JSON without importing any clip,
 // `roundtrip` opens a project through the document and saves it again, `edit` runs the view's
 // editing commands on it before saving, `import` opens a media file or project as the program's
-// command line does and saves the project.
+// command line does and saves the project; `formats` lists the export formats, `export` exports a
+// project as a movie, `effects` lists every track's effect chain.
 #include "EditCommands.h"
+#include "EffectCommands.h"
 #include "ImportCommand.h"
+#include "MovieCommands.h"
 #include "ProjectJson.h"
 #include "SaveFile.h"
 #include "VideoDoc.h"
@@ -31,8 +34,12 @@ int Usage() {
                "     fenmarrow-tool roundtrip ENTRADA.vid SALIDA.vid\n"
                "     fenmarrow-tool edit ENTRADA.vid SALIDA.vid ORDEN...\n"
                "       órdenes: track=N cursor=T select=PISTA:INDICE[,...] import=RUTA split cut copy\n"
-               "                paste delete undo redo goto-start goto-end\n"
-               "     fenmarrow-tool import ARCHIVO SALIDA.vid [--cancel-after SEGUNDOS] [--audio-out RAW.f32]\n",
+               "                paste delete undo redo goto-start goto-end effect-add=NOMBRE effect-remove=FILA\n"
+               "                effect-preset=FILA:NOMBRE transition=INDICE:N\n"
+               "     fenmarrow-tool import ARCHIVO SALIDA.vid [--cancel-after SEGUNDOS] [--audio-out RAW.f32]\n"
+               "     fenmarrow-tool formats\n"
+               "     fenmarrow-tool export PROYECTO.vid SALIDA --format N --profile M [--size AxH] [--fps F]\n"
+               "     fenmarrow-tool effects PROYECTO.vid\n",
                stderr);
     return 2;
 }
@@ -128,6 +135,12 @@ int main(int argc, char** argv) {
         status = Roundtrip(argv[2], argv[3]);
     else if (command == "import" && argc >= 4)
         status = fenmarrow::tool::Import(std::vector<std::string>(argv + 2, argv + argc), &gCancelled);
+    else if (command == "formats" && argc == 2)
+        status = fenmarrow::tool::Formats();
+    else if (command == "export" && argc >= 4)
+        status = fenmarrow::tool::Export(std::vector<std::string>(argv + 2, argv + argc), &gCancelled);
+    else if (command == "effects" && argc == 3)
+        status = fenmarrow::tool::Effects(argv[2]);
     else if (command == "edit" && argc >= 5)
         status = EditWithView(argc, argv);
     else
