@@ -38,19 +38,32 @@ def probe_times(path):
 
 
 def run(program, args, cwd, env, timeout=60):
-    p = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", program, *args], cwd=cwd, env=env,
-                       capture_output=True, text=True, timeout=timeout)
+    # Started directly on the one X server this script runs under, so the status is the program's
+    # own and not that of an xvfb-run around each start.
+    p = subprocess.run([program, *args], cwd=cwd, env=env, capture_output=True, text=True, timeout=timeout)
     return p.returncode, p.stderr
+
+
+PASSED = "all program checks passed"
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--program", required=True)
     ap.add_argument("--work", required=True)
+    ap.add_argument("--inner", action="store_true")
     a = ap.parse_args()
-    if not shutil.which("xvfb-run") or not shutil.which("ffmpeg"):
-        print("skipped: xvfb-run or ffmpeg missing")
-        return 77
+    if not a.inner:
+        if not shutil.which("xvfb-run") or not shutil.which("ffmpeg"):
+            print("skipped: xvfb-run or ffmpeg missing")
+            return 77
+        # The verdict is the inner run's last line: xvfb-run's own status also reports trouble
+        # tidying its temporary folder, which says nothing about the player.
+        p = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable, os.path.abspath(__file__),
+                            "--inner", "--program", a.program, "--work", a.work], capture_output=True, text=True)
+        sys.stdout.write(p.stdout)
+        sys.stderr.write(p.stderr)
+        return 0 if p.stdout.rstrip().endswith(PASSED) else 1
     work = os.path.join(a.work, "run-%d" % os.getpid())
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
@@ -87,6 +100,7 @@ def main():
     if FAILURES:
         print("%d check(s) failed" % len(FAILURES))
         return 1
+    print(PASSED)
     return 0
 
 
