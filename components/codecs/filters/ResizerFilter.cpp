@@ -71,7 +71,7 @@ HRESULT CResizerFilter::StartStreaming() {
 }
 
 HRESULT CResizerFilter::Transform(IMediaSample* in, IMediaSample* out) {
-    HRESULT hr = SampleToFrame(in, inW_, inH_, in_.get());
+    HRESULT hr = WrapSampleAsFrame(in, inW_, inH_, in_.get()); // read once, right here
     if (SUCCEEDED(hr))
         hr = scaler_.Convert(in_.get(), out_.get());
     REFERENCE_TIME start = 0, stop = 0;
