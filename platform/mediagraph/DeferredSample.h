@@ -13,7 +13,9 @@ class ISampleContent {
 public:
     virtual ~ISampleContent() = default;
     // Writes the bytes into the sample's buffer of `size` bytes.
-    virtual void WriteTo(BYTE* buffer, long size) = 0;
+    virtual void WriteTo(BYTE* buffer, long size) const = 0;
+    // A second holder of the same bytes, for another sample (a filter passing them on).
+    virtual ISampleContent* Clone() const = 0;
     // The content in the form named by `kind`, or null when it has another form.
     virtual const void* As(const GUID& kind) const = 0;
 };

@@ -119,11 +119,17 @@ namespace {
 class PictureContent final : public mg::ISampleContent {
 public:
     explicit PictureContent(FramePtr frame) : frame_(std::move(frame)) {}
-    void WriteTo(BYTE* buffer, long size) override {
+    void WriteTo(BYTE* buffer, long size) const override {
         av_image_copy_to_buffer(buffer, int(size), frame_->data, frame_->linesize, AVPixelFormat(frame_->format),
                                 frame_->width, frame_->height, 1);
     }
     const void* As(const GUID& kind) const override { return kind == kKind ? frame_.get() : nullptr; }
+    ISampleContent* Clone() const override {
+        FramePtr again = MakeFrame();
+        if (!again || av_frame_ref(again.get(), frame_.get()) < 0)
+            return nullptr;
+        return new PictureContent(std::move(again));
+    }
 
     static constexpr GUID kKind = MakeGuid("6F1C2B7E-3D48-4A95-B0E2-8C41D7A9F356"); // an AVFrame
 

@@ -97,11 +97,12 @@ class CountingContent final : public mg::ISampleContent {
 public:
     CountingContent(int* writes, bool* alive) : writes_(writes), alive_(alive) { *alive_ = true; }
     ~CountingContent() override { *alive_ = false; }
-    void WriteTo(BYTE* buffer, long size) override {
+    void WriteTo(BYTE* buffer, long size) const override {
         ++*writes_;
         std::fill(buffer, buffer + size, BYTE(0x5A));
     }
     const void* As(const GUID&) const override { return this; }
+    ISampleContent* Clone() const override { return nullptr; }
 
 private:
     int* writes_;
