@@ -4,6 +4,8 @@
 // Time stamps are 90 kHz in 32 bits; source packet numbers count 192-byte packets from 0.
 #pragma once
 
+#include "ZeroedArray.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -111,17 +113,17 @@ constexpr std::uint32_t MAX_EP_COARSE = 24576;
 constexpr std::uint32_t MAX_EP_FINE = 180000;
 
 // The eight parallel arrays of the EP map with their two counters. Allocated per title at full
-// capacity and zero-filled.
+// capacity and zero-filled (zeroed pages: only the entries written take memory).
 struct EntryPointBuffers {
     EntryPointBuffers();
-    std::vector<std::uint32_t> CoarseFineRef;
-    std::vector<std::uint32_t> CoarsePts;
-    std::vector<std::uint32_t> FinePts;
-    std::vector<std::uint32_t> CoarseSpn;
-    std::vector<std::uint32_t> FineSpn;
-    std::vector<std::uint8_t> FineIEnd;
-    std::vector<std::uint32_t> EntryPts;
-    std::vector<std::uint32_t> EntrySpn;
+    ZeroedArray<std::uint32_t> CoarseFineRef;
+    ZeroedArray<std::uint32_t> CoarsePts;
+    ZeroedArray<std::uint32_t> FinePts;
+    ZeroedArray<std::uint32_t> CoarseSpn;
+    ZeroedArray<std::uint32_t> FineSpn;
+    ZeroedArray<std::uint8_t> FineIEnd;
+    ZeroedArray<std::uint32_t> EntryPts;
+    ZeroedArray<std::uint32_t> EntrySpn;
     std::uint32_t EntryCount = 0;
     std::uint16_t CoarseCount = 0;
 

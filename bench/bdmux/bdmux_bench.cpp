@@ -8,17 +8,30 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <type_traits>
+
+namespace {
+struct FreeMemory {
+    void operator()(void* p) const { std::free(p); }
+};
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: bdmux_bench VIDEO.264 AUDIO.ac3 OUTFOLDER\n");
         return 2;
     }
-    auto job = std::make_unique<oltaric::AuthoringJob>();
-    std::memset(job.get(), 0, sizeof(oltaric::AuthoringJob));
+    // The 15 MB job record as the engine hands it over: zeroed pages, of which the build touches
+    // only the few it reads (value-initialising it would write every page).
+    static_assert(std::is_trivially_copyable_v<oltaric::AuthoringJob>);
+    std::unique_ptr<oltaric::AuthoringJob, FreeMemory> job(
+        static_cast<oltaric::AuthoringJob*>(std::calloc(1, sizeof(oltaric::AuthoringJob))));
+    if (!job)
+        return 1;
     std::string folder = std::filesystem::absolute(argv[3]).string();
     std::strncpy(job->BDFolder, folder.c_str(), sizeof job->BDFolder - 1);
     std::strncpy(job->Title[0].Video_File, argv[1], oltaric::kPathSize - 1);

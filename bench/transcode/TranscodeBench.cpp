@@ -1,9 +1,9 @@
-// Transcode benchmark: an H.264 + AAC MP4 becomes an H.264 + AAC MP4 (AVC 2 Mbit/s, x264 "fast",
-// high profile; AAC 128 kbit/s) once through the graph manager with our codec filters created by
-// class identifier (MP4 demultiplexer, decoders, encoders configured through IModuleConfig, MP4
-// multiplexer; the stock File Source and positioned-write File Writer) and
-// once through the ffmpeg command line with the same settings and automatic threads. Prints the
-// wall and CPU time of both and their ratios.
+// Our side of the transcode benchmark: one file becomes an H.264 + AAC MP4 (AVC 2 Mbit/s, x264
+// "fast", high profile; AAC 128 kbit/s) through the graph manager: the graph's own source for the
+// path, intelligent connect to our encoders (configured through IModuleConfig), the MP4
+// multiplexer and the stock File Writer, no clock. bench/transcode/run.sh pairs it with the ffmpeg
+// command line doing the same conversion.
+//   bench_transcode INPUT OUTPUT.mp4
 #include "CodecRegistration.h"
 #include "DecoderFilter.h"
 #include "DemultiplexerFilter.h"
@@ -16,29 +16,16 @@
 #include "mediagraph/FilterFactory.h"
 #include "mediagraph/FilterGraph.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
-#include <vector>
 
 using namespace codecs;
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr long kVideoBitsPerSecond = 2'000'000;
 constexpr int kAacIndex128 = 18;
-
-double CpuSeconds(const rusage& r) {
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
 
 ComPtr<IPin> FindPin(IBaseFilter* f, const char16_t* id) {
     ComPtr<IPin> pin;
@@ -141,163 +128,18 @@ HRESULT TranscodeThroughGraph(const std::string& in, const std::string& out) {
     return code == EC_COMPLETE ? S_OK : FAILED(HRESULT(p1)) ? HRESULT(p1) : E_FAIL;
 }
 
-int RunCommand(const std::vector<std::string>& args, rusage* usage) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    wait4(pid, &status, 0, usage);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// One input through the graph and through ffmpeg with the same settings; prints both times.
-int Compare(const std::string& input, const std::string& data) {
-    const std::string stem =
-        fs::path(input).stem().string() + "-" + fs::path(input).extension().string().substr(1);
-    const std::string ours = data + "/" + stem + "-graph.mp4", theirs = data + "/" + stem + "-ffmpeg.mp4";
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
-    auto t0 = std::chrono::steady_clock::now();
-    HRESULT hr = TranscodeThroughGraph(input, ours);
-    auto t1 = std::chrono::steady_clock::now();
-    getrusage(RUSAGE_SELF, &after);
-    if (FAILED(hr)) {
-        std::fprintf(stderr, "graph transcode of %s failed: %s\n", input.c_str(),
-                     core::DescribeHResult(hr).c_str());
-        return 1;
-    }
-    double graphWall = std::chrono::duration<double>(t1 - t0).count();
-    double graphCpu = CpuSeconds(after) - CpuSeconds(before);
-
-    rusage child{};
-    auto t2 = std::chrono::steady_clock::now();
-    int rc = RunCommand({"ffmpeg",
-                         "-nostdin",
-                         "-v",
-                         "error",
-                         "-y",
-                         "-i",
-                         input,
-                         "-map",
-                         "0:v:0",
-                         "-map",
-                         "0:a:0",
-                         "-c:v",
-                         "libx264",
-                         "-preset",
-                         "fast",
-                         "-profile:v",
-                         "high",
-                         "-b:v",
-                         std::to_string(kVideoBitsPerSecond / 1000) + "k",
-                         "-maxrate",
-                         std::to_string(kVideoBitsPerSecond / 1000) + "k",
-                         "-bufsize",
-                         std::to_string(2 * kVideoBitsPerSecond / 1000) + "k",
-                         "-c:a",
-                         "aac",
-                         "-b:a",
-                         "128k",
-                         theirs},
-                        &child);
-    auto t3 = std::chrono::steady_clock::now();
-    if (rc != 0) {
-        std::fprintf(stderr, "ffmpeg failed (%d)\n", rc);
-        return 1;
-    }
-    double ffWall = std::chrono::duration<double>(t3 - t2).count();
-    double ffCpu = CpuSeconds(child);
-
-    std::printf("transcode %s\n", input.c_str());
-    std::printf("  graph : wall %7.2f s  cpu %7.2f s\n", graphWall, graphCpu);
-    std::printf("  ffmpeg: wall %7.2f s  cpu %7.2f s\n", ffWall, ffCpu);
-    std::printf("  ratio graph/ffmpeg: wall %.3f  cpu %.3f\n", graphWall / ffWall, graphCpu / ffCpu);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bench_transcode INPUT OUTPUT.mp4\n");
+        return 2;
+    }
     av_log_set_level(AV_LOG_ERROR);
-    std::string data = "bench-data", input;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--data" && i + 1 < argc)
-            data = argv[++i];
-        else
-            input = a;
+    HRESULT hr = TranscodeThroughGraph(argv[1], argv[2]);
+    if (FAILED(hr)) {
+        std::fprintf(stderr, "graph transcode of %s failed: %s\n", argv[1], core::DescribeHResult(hr).c_str());
+        return 1;
     }
-    fs::create_directories(data);
-    const std::string given = input;
-    if (input.empty()) {
-        input = data + "/transcode-in.mp4";
-        if (!fs::exists(input)) {
-            std::printf("making %s (1280x720, 25 fps, 20 s, H.264 + AAC)\n", input.c_str());
-            rusage ignored{};
-            if (RunCommand({"ffmpeg",
-                            "-nostdin",
-                            "-v",
-                            "error",
-                            "-y",
-                            "-f",
-                            "lavfi",
-                            "-i",
-                            "testsrc2=size=1280x720:rate=25:duration=20",
-                            "-f",
-                            "lavfi",
-                            "-i",
-                            "sine=frequency=440:sample_rate=48000:duration=20",
-                            "-ac",
-                            "2",
-                            "-c:v",
-                            "libx264",
-                            "-preset",
-                            "veryfast",
-                            "-b:v",
-                            "4M",
-                            "-c:a",
-                            "aac",
-                            "-b:a",
-                            "192k",
-                            input},
-                           &ignored) != 0) {
-                std::fprintf(stderr, "could not make the input\n");
-                return 1;
-            }
-        }
-    }
-
-    // The MP4 made above (or given) and, made from it once, an AVI (MPEG-4 Part 2 + MP3) and a WMV
-    // (WMV 8 + WMA 2): each is converted by the graph and by the ffmpeg command line alike.
-    std::vector<std::string> inputs = {input};
-    if (given.empty()) {
-        const std::pair<const char*, std::vector<std::string>> others[] = {
-            {"/transcode-in.avi", {"-c:v", "mpeg4", "-b:v", "4M", "-c:a", "libmp3lame", "-b:a", "192k"}},
-            {"/transcode-in.wmv", {"-c:v", "wmv2", "-b:v", "4M", "-c:a", "wmav2", "-b:a", "192k"}},
-        };
-        for (const auto& [name, codecs] : others) {
-            const std::string path = data + name;
-            if (!fs::exists(path)) {
-                std::vector<std::string> cmd = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-i", input};
-                cmd.insert(cmd.end(), codecs.begin(), codecs.end());
-                cmd.push_back(path);
-                rusage ignored{};
-                if (RunCommand(cmd, &ignored) != 0) {
-                    std::fprintf(stderr, "could not make %s\n", path.c_str());
-                    return 1;
-                }
-            }
-            inputs.push_back(path);
-        }
-    }
-    for (const std::string& in : inputs)
-        if (int rc = Compare(in, data); rc != 0)
-            return rc;
     return 0;
 }

@@ -91,27 +91,23 @@ std::vector<std::uint8_t> PackBitmap(const std::uint8_t* bgr, int stride, int wi
     return w.Take();
 }
 
-HRESULT MediaInfoReader::Thumbnail(double seconds, int width, int height, std::vector<std::uint8_t>* bitmap) {
-    if (!bitmap)
-        return E_POINTER;
-    if (video_ < 0)
-        return E_FAIL;
-    if (width <= 0 || height <= 0 || width > kMaxThumbnailSide || height > kMaxThumbnailSide)
-        return E_INVALIDARG;
+HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, bool skipBefore, AVFrame* best) {
     const AVStream* st = demuxer_.Stream(video_);
+    // The demuxer seeks in times from the file's start; pictures come out in the stream's own.
+    const REFERENCE_TIME origin = st->start_time != AV_NOPTS_VALUE
+                                      ? av_rescale_q(st->start_time, st->time_base, codecs::kTime100ns)
+                                      : 0;
+    const REFERENCE_TIME at = origin + target;
     codecs::Decoder decoder;
-    if (HRESULT hr = decoder.Open(st->codecpar, st->time_base, 1); FAILED(hr))
+    if (HRESULT hr = decoder.Open(st->codecpar, st->time_base); FAILED(hr))
         return hr;
-    REFERENCE_TIME target = REFERENCE_TIME(seconds * 1e7);
-    REFERENCE_TIME origin = st->start_time != AV_NOPTS_VALUE
-                                ? av_rescale_q(st->start_time, st->time_base, codecs::kTime100ns)
-                                : 0;
-    demuxer_.Seek(origin + std::max<REFERENCE_TIME>(target, 0));
-
+    demuxer_.Seek(target);
+    decoder.SkipNonReference(skipBefore);
     codecs::PacketPtr pkt = codecs::MakePacket();
-    codecs::FramePtr frame = codecs::MakeFrame(), best = codecs::MakeFrame();
-    bool have = false, done = false, ended = false;
-    while (!done) {
+    codecs::FramePtr frame = codecs::MakeFrame();
+    bool have = false, ended = false, skipping = skipBefore;
+    av_frame_unref(best);
+    for (;;) {
         HRESULT hr = ended ? S_FALSE : demuxer_.ReadPacket(pkt.get());
         if (hr == S_OK && pkt->stream_index != video_)
             continue;
@@ -121,24 +117,48 @@ HRESULT MediaInfoReader::Thumbnail(double seconds, int width, int height, std::v
             ended = true;
             decoder.Send(nullptr);
         } else {
+            // From the first packet shown at or after the target (or of unknown time) on, every
+            // picture is decoded: the one shown is among them.
+            if (skipping && (pkt->pts == AV_NOPTS_VALUE || pkt->pts >= at)) {
+                skipping = false;
+                decoder.SkipNonReference(false);
+            }
             decoder.Send(pkt.get());
         }
         while (decoder.Receive(frame.get()) == S_OK) {
-            av_frame_unref(best.get());
-            av_frame_move_ref(best.get(), frame.get());
+            av_frame_unref(best);
+            av_frame_move_ref(best, frame.get());
             have = true;
-            if (best->pts == AV_NOPTS_VALUE || best->pts >= origin + target) {
-                done = true;
-                break;
-            }
+            if (best->pts == AV_NOPTS_VALUE || best->pts >= at)
+                return S_OK;
         }
     }
-    if (!have)
+    if (skipBefore)
+        return S_FALSE; // ended before the target: the last picture may have been left out
+    return have ? S_OK : E_FAIL;
+}
+
+HRESULT MediaInfoReader::Thumbnail(double seconds, int width, int height, std::vector<std::uint8_t>* bitmap) {
+    if (!bitmap)
+        return E_POINTER;
+    if (video_ < 0)
         return E_FAIL;
+    if (width <= 0 || height <= 0 || width > kMaxThumbnailSide || height > kMaxThumbnailSide)
+        return E_INVALIDARG;
+    const REFERENCE_TIME target = std::max<REFERENCE_TIME>(REFERENCE_TIME(seconds * 1e7), 0);
+    codecs::FramePtr best = codecs::MakeFrame();
+    // First with the pictures before the target that nothing refers to left out; they are never
+    // the one shown, unless the clip ends before the target, where the last picture is shown:
+    // then once more with every picture decoded.
+    HRESULT hr = DecodeAt(target, true, best.get());
+    if (hr == S_FALSE)
+        hr = DecodeAt(target, false, best.get());
+    if (FAILED(hr))
+        return hr;
     codecs::VideoScaler scaler;
     scaler.Configure(width, height, AV_PIX_FMT_BGR24);
     codecs::FramePtr bgr = codecs::MakeFrame();
-    if (HRESULT hr = scaler.Convert(best.get(), bgr.get()); FAILED(hr))
+    if (hr = scaler.Convert(best.get(), bgr.get()); FAILED(hr))
         return hr;
     *bitmap = PackBitmap(bgr->data[0], bgr->linesize[0], width, height);
     return S_OK;

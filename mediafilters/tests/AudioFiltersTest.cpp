@@ -90,6 +90,29 @@ TEST(TimeGrabber, ReportsTheLastStartTimeAndPassesSamplesUnchanged) {
         S_OK);
 }
 
+// A decoder's picture handed on in its own buffers goes through the grabber without being
+// written into a buffer on the way: once, where the renderer reads it.
+TEST(TimeGrabber, PassesDeferredContentOnWithoutCopyingIt) {
+    auto grabber = core::MakeCom<CTimeGrabber>();
+    auto tone = ToneS16(8000, 8000, 0.5);
+    std::atomic<int> writes{0}, clones{0};
+    auto chunks = Chunks(tone, 3200, 8000, 4);
+    for (Chunk& c : chunks) {
+        c.deferredWrites = &writes;
+        c.deferredClones = &clones;
+    }
+    const int count = int(chunks.size());
+    auto src = core::MakeCom<CChunkSource>(PcmType(8000, 2, 16), chunks);
+    auto sink = core::MakeCom<CCaptureRenderer>();
+    std::vector<IBaseFilter*> chain{src.Get(), grabber.Get(), sink.Get()};
+    ASSERT_EQ(ConnectChain(chain), S_OK);
+    ASSERT_TRUE(RunChain(chain, sink.Get()));
+    EXPECT_EQ(sink->AllBytes(), tone);
+    EXPECT_EQ(writes.load(), count); // by the renderer only
+    EXPECT_EQ(clones.load(), count); // the grabber's own buffers took the content as it was
+    Teardown(chain);
+}
+
 TEST(TimeGrabber, AnotherThreadReadsTheTimeOfEachSampleWhileTheStreamRuns) {
     auto grabber = core::MakeCom<CTimeGrabber>();
     auto tone = ToneS16(8000, 8000, 0.5);

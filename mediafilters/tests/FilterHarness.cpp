@@ -1,6 +1,9 @@
 // The filter test bench.
 #include "FilterHarness.h"
 
+#include "mediagraph/DeferredSample.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +22,25 @@ namespace {
 
 inline constexpr CLSID CLSID_ChunkSource = MakeGuid("6F1D0101-0000-4000-8000-000000000001");
 inline constexpr CLSID CLSID_CaptureRenderer = MakeGuid("6F1D0102-0000-4000-8000-000000000002");
+
+// A chunk's bytes as deferred content, counting what is done with it.
+class ChunkContent final : public mg::ISampleContent {
+public:
+    explicit ChunkContent(const Chunk& c) : chunk_(c) {}
+    void WriteTo(BYTE* buffer, long size) const override {
+        ++*chunk_.deferredWrites;
+        std::memcpy(buffer, chunk_.bytes.data(), std::min(std::size_t(size), chunk_.bytes.size()));
+    }
+    ISampleContent* Clone() const override {
+        if (chunk_.deferredClones)
+            ++*chunk_.deferredClones;
+        return new ChunkContent(chunk_);
+    }
+    const void* As(const GUID&) const override { return nullptr; }
+
+private:
+    const Chunk& chunk_; // the source's chunks outlive their samples
+};
 
 class CChunkStream : public mg::CSourceStream {
 public:
@@ -44,11 +66,16 @@ public:
         if (next_ >= chunks_.size())
             return S_FALSE;
         const Chunk& c = chunks_[next_++];
-        BYTE* p = nullptr;
-        s->GetPointer(&p);
         if (long(c.bytes.size()) > s->GetSize())
             return E_FAIL;
-        std::memcpy(p, c.bytes.data(), c.bytes.size());
+        ComPtr<IDeferredSample> deferred;
+        if (c.deferredWrites && SUCCEEDED(s->QueryInterface(IID_IDeferredSample, deferred.GetVoidAddress()))) {
+            deferred->SetContent(new ChunkContent(c));
+        } else {
+            BYTE* p = nullptr;
+            s->GetPointer(&p);
+            std::memcpy(p, c.bytes.data(), c.bytes.size());
+        }
         s->SetActualDataLength(long(c.bytes.size()));
         if (c.start >= 0) {
             REFERENCE_TIME a = c.start, b = c.stop;

@@ -18,6 +18,10 @@ struct Chunk {
     REFERENCE_TIME stop = -1;
     bool discontinuity = false;
     LONGLONG mediaStart = -1; // -1: no media times (else a byte offset, end = start + size)
+    // When set, the bytes go out as deferred content (IDeferredSample), as a decoder hands on
+    // its pictures; the counters count the content's writes into a buffer and its clones.
+    std::atomic<int>* deferredWrites = nullptr;
+    std::atomic<int>* deferredClones = nullptr;
 };
 
 // Delivers `chunks` of `type` in order, then end of stream. Buffers hold bufferSize bytes.

@@ -18,6 +18,11 @@ STDMETHODIMP CMediaSample::QueryInterface(REFIID riid, void** ppv) {
         AddRef();
         return S_OK;
     }
+    if (riid == IID_IDeferredSample) {
+        *ppv = static_cast<IDeferredSample*>(this);
+        AddRef();
+        return S_OK;
+    }
     *ppv = nullptr;
     return E_NOINTERFACE;
 }
@@ -26,15 +31,26 @@ STDMETHODIMP_(ULONG) CMediaSample::AddRef() { return ULONG(refs_.fetch_add(1, st
 
 STDMETHODIMP_(ULONG) CMediaSample::Release() {
     long left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (left == 0)
+    if (left == 0) {
+        content_.reset(); // the producer's buffers go back as soon as the sample does
         allocator_->ReleaseBuffer(this); // may delete the allocator and this sample
+    }
     return ULONG(left);
 }
 
 STDMETHODIMP CMediaSample::GetPointer(BYTE** buffer) {
     if (!buffer)
         return E_POINTER;
+    if (content_) {
+        content_->WriteTo(buffer_, size_);
+        content_.reset();
+    }
     *buffer = buffer_;
+    return S_OK;
+}
+
+STDMETHODIMP CMediaSample::SetContent(ISampleContent* content) {
+    content_.reset(content);
     return S_OK;
 }
 
@@ -132,6 +148,7 @@ void CMediaSample::ResetProperties() {
     timeValid_ = stopValid_ = mediaTimeValid_ = false;
     sync_ = preroll_ = discontinuity_ = false;
     type_.reset();
+    content_.reset();
 }
 
 } // namespace mg

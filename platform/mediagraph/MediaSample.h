@@ -1,8 +1,10 @@
 // CMediaSample: one buffer of a CMemAllocator, with times, media times, flags and an optional
-// media-type change. When its last reference goes, it returns to its allocator instead of being
+// media-type change, and content whose bytes wait in another form (IDeferredSample). When its
+// last reference goes, it drops that content and returns to its allocator instead of being
 // deleted. Only the thread that holds a sample touches it; the reference count is atomic.
 #pragma once
 
+#include "mediagraph/DeferredSample.h"
 #include "mediagraph/MediaType.h"
 #include "mediagraph/FilterInterfaces.h"
 
@@ -13,7 +15,7 @@ namespace mg {
 
 class CMemAllocator;
 
-class CMediaSample final : public IMediaSample {
+class CMediaSample final : public IMediaSample, public IDeferredSample {
 public:
     CMediaSample(CMemAllocator* allocator, BYTE* buffer, long size);
     ~CMediaSample();
@@ -39,6 +41,9 @@ public:
     STDMETHODIMP GetMediaTime(LONGLONG* start, LONGLONG* end) override;
     STDMETHODIMP SetMediaTime(LONGLONG* start, LONGLONG* end) override;
 
+    STDMETHODIMP SetContent(ISampleContent* content) override;
+    STDMETHODIMP_(const ISampleContent*) GetContent() override { return content_.get(); }
+
     // Back to the state of a fresh buffer (the allocator calls this before handing it out).
     void ResetProperties();
 
@@ -53,6 +58,7 @@ private:
     REFERENCE_TIME start_ = 0, end_ = 0;
     LONGLONG mediaStart_ = 0, mediaEnd_ = 0;
     std::unique_ptr<CMediaType> type_;
+    std::unique_ptr<ISampleContent> content_; // bytes not yet in buffer_
 };
 
 } // namespace mg

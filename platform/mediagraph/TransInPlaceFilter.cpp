@@ -1,6 +1,8 @@
 // CTransInPlaceFilter: in-place transforms, copying only when the buffers cannot be shared.
 #include "mediagraph/TransInPlaceFilter.h"
 
+#include "mediagraph/DeferredSample.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -40,6 +42,21 @@ HRESULT CTransInPlaceFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATO
     return actual.cbBuffer < want.cbBuffer ? E_FAIL : S_OK;
 }
 
+bool CTransInPlaceFilter::PassContent(IMediaSample* in, IMediaSample* out) {
+    // Bytes the input still holds in their producer's form go on in that form: copied only if
+    // this filter's transform or someone after it reads them.
+    ComPtr<IDeferredSample> from, to;
+    if (FAILED(in->QueryInterface(IID_IDeferredSample, from.GetVoidAddress())) ||
+        FAILED(out->QueryInterface(IID_IDeferredSample, to.GetVoidAddress())))
+        return false;
+    const ISampleContent* content = from->GetContent();
+    ISampleContent* copy = content ? content->Clone() : nullptr;
+    if (!copy)
+        return false;
+    to->SetContent(copy);
+    return true;
+}
+
 HRESULT CTransInPlaceFilter::Receive(IMediaSample* in) {
     bool shared = Input()->Allocator() == Output()->Allocator() && !Input()->IsReadOnly();
     ComPtr<IMediaSample> sample;
@@ -51,13 +68,15 @@ HRESULT CTransInPlaceFilter::Receive(IMediaSample* in) {
         if (FAILED(hr))
             return IsStopped() ? VFW_E_WRONG_STATE : hr;
         sample = ComPtr<IMediaSample>::Attach(raw);
-        BYTE *src = nullptr, *dst = nullptr;
-        in->GetPointer(&src);
-        sample->GetPointer(&dst);
         long n = in->GetActualDataLength();
         if (n > sample->GetSize())
             return StreamingError(VFW_E_BUFFER_OVERFLOW);
-        std::memcpy(dst, src, std::size_t(n));
+        if (!PassContent(in, sample)) {
+            BYTE *src = nullptr, *dst = nullptr;
+            in->GetPointer(&src);
+            sample->GetPointer(&dst);
+            std::memcpy(dst, src, std::size_t(n));
+        }
         sample->SetActualDataLength(n);
     }
     HRESULT hr = Transform(sample);

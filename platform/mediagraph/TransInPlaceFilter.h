@@ -1,7 +1,8 @@
 // CTransInPlaceFilter: a transform whose output type equals its input type and which changes
 // samples in place (Transform(sample)). When the upstream sample is writable and comes from the
 // allocator the output uses, it is changed and passed on; otherwise it is copied into an output
-// buffer first. Threads and locks as CTransformFilter.
+// buffer first (bytes still in their producer's form, IDeferredSample, go on in that form and are
+// copied only when read). Threads and locks as CTransformFilter.
 #pragma once
 
 #include "mediagraph/TransformFilter.h"
@@ -23,6 +24,8 @@ public:
 
 private:
     using CTransformFilter::Transform;
+    // Gives `out` the input's deferred bytes; false when there are none to give.
+    static bool PassContent(IMediaSample* in, IMediaSample* out);
 };
 
 } // namespace mg

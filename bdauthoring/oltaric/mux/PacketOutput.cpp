@@ -12,7 +12,7 @@ namespace oltaric {
 namespace {
 constexpr std::size_t kBlockBytes = 1u << 20;
 // Blocks in all: one being filled, the rest queued or being written.
-constexpr std::size_t kBlocks = 4;
+constexpr std::size_t kBlocks = 3;
 } // namespace
 
 PacketOutput::~PacketOutput() { Close(); }

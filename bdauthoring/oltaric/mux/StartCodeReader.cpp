@@ -5,7 +5,7 @@
 
 namespace oltaric {
 namespace {
-constexpr std::size_t kBlock = 2u << 20;
+constexpr std::size_t kBlock = 1u << 20;
 }
 
 StartCodeReader::~StartCodeReader() {

@@ -63,6 +63,11 @@ HRESULT Decoder::Receive(AVFrame* frame) {
     }
 }
 
+void Decoder::SkipNonReference(bool skip) {
+    if (ctx_)
+        ctx_->skip_frame = skip ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+}
+
 void Decoder::Flush() {
     if (ctx_)
         avcodec_flush_buffers(ctx_.get());

@@ -24,6 +24,9 @@ public:
     HRESULT Receive(AVFrame* frame);
     // Forgets buffered data (after a seek).
     void Flush();
+    // Whether the pictures no other picture refers to are left undecoded from the next packet
+    // on (libavcodec's discard setting): for seeking to a picture without showing the way there.
+    void SkipNonReference(bool skip);
 
 private:
     CodecContextPtr ctx_;

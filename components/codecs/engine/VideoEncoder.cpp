@@ -109,6 +109,7 @@ HRESULT VideoEncoder::Open(const VideoEncoderSettings& settingsIn, int inputWidt
         return HResultFromAv(r) == E_FAIL ? kErrTypeNotAccepted : HResultFromAv(r);
 
     ctx_ = std::move(ctx);
+    copiesPictures_ = s.codec == "libx264";
     codecTag_ = s.codecTag;
     scaler_.Configure(w, h, s.pixelFormat);
     converted_ = MakeFrame();
@@ -138,6 +139,29 @@ HRESULT VideoEncoder::SendAt(const AVFrame* picture, std::int64_t index) {
     return r < 0 ? HResultFromAv(r) : S_OK;
 }
 
+HRESULT VideoEncoder::Hold(const AVFrame* frame) {
+    if (!held_)
+        held_ = MakeFrame();
+    if (av_frame_is_writable(const_cast<AVFrame*>(frame))) {
+        av_frame_unref(held_.get());
+        return av_frame_ref(held_.get(), frame) < 0 ? E_OUTOFMEMORY : S_OK;
+    }
+    // A borrowed picture goes back to its owner after the call: the held one is a copy, in a
+    // buffer of our own kept from one picture to the next while the format stays.
+    if (held_->width != frame->width || held_->height != frame->height || held_->format != frame->format ||
+        !av_frame_is_writable(held_.get())) {
+        av_frame_unref(held_.get());
+        held_->width = frame->width;
+        held_->height = frame->height;
+        held_->format = frame->format;
+        if (av_frame_get_buffer(held_.get(), 0) < 0)
+            return E_OUTOFMEMORY;
+    }
+    if (av_frame_copy(held_.get(), frame) < 0 || av_frame_copy_props(held_.get(), frame) < 0)
+        return E_OUTOFMEMORY;
+    return S_OK;
+}
+
 HRESULT VideoEncoder::Encode(const AVFrame* frame) {
     if (!ctx_ || finished_)
         return kErrNotOpen;
@@ -155,10 +179,7 @@ HRESULT VideoEncoder::Encode(const AVFrame* frame) {
             if (HRESULT hr = SendAt(held_.get(), index); FAILED(hr))
                 return hr;
         }
-        if (!held_)
-            held_ = MakeFrame();
-        av_frame_unref(held_.get());
-        return av_frame_ref(held_.get(), frame) < 0 ? E_OUTOFMEMORY : S_OK;
+        return Hold(frame);
     }
     std::int64_t index = av_rescale_q_rnd(start, kTime100ns, ctx_->time_base, AV_ROUND_NEAR_INF);
     if (index <= lastIndex_)

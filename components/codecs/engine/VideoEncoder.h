@@ -24,8 +24,12 @@ public:
     // The stream's parameters for a multiplexer (extradata included), with the four-character code.
     CodecParametersPtr Parameters() const;
 
-    // Encodes one picture (pts in 100 ns).
+    // Encodes one picture (pts in 100 ns). A read-only picture is copied where the encoder keeps
+    // it past the call.
     HRESULT Encode(const AVFrame* frame);
+    // True when the codec copies each picture as it is sent and keeps no reference to it, so a
+    // caller may hand in a picture borrowed for the length of the call (libx264 does).
+    bool CopiesPictures() const { return copiesPictures_; }
     // End of stream: the last picture's slots are filled and the encoder drained.
     HRESULT Finish();
     // Next packet (pts/dts/duration in 100 ns, time_base set); S_FALSE when none is ready.
@@ -33,6 +37,7 @@ public:
 
 private:
     HRESULT SendAt(const AVFrame* picture, std::int64_t index);
+    HRESULT Hold(const AVFrame* frame);
 
     CodecContextPtr ctx_;
     VideoScaler scaler_;
@@ -43,6 +48,7 @@ private:
     REFERENCE_TIME lastEnd_ = 0;
     std::uint32_t codecTag_ = 0;
     bool finished_ = false;
+    bool copiesPictures_ = false;
 };
 
 } // namespace codecs

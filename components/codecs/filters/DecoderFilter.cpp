@@ -279,7 +279,7 @@ HRESULT CDecoderFilter::DeliverFrames() {
                 }
             }
             if (SUCCEEDED(hr))
-                hr = FrameToSample(converted_.get(), d, out);
+                hr = HandFrameToSample(converted_.get(), d, out); // copied only if asked for
         } else {
             hr = resampler_->Convert(frame_.get(), converted_.get());
             if (SUCCEEDED(hr))

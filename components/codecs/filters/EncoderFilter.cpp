@@ -237,7 +237,9 @@ HRESULT CEncoderFilter::Receive(IMediaSample* in) {
         return VFW_E_WRONG_STATE;
     HRESULT hr;
     if (video_) {
-        hr = SampleToFrame(in, width_, height_, frame_.get());
+        // An encoder that copies what it is given reads the picture straight from the sample.
+        hr = video_->CopiesPictures() ? WrapSampleAsFrame(in, width_, height_, frame_.get())
+                                      : SampleToFrame(in, width_, height_, frame_.get());
         if (SUCCEEDED(hr))
             hr = video_->Encode(frame_.get());
     } else {

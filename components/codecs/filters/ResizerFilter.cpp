@@ -71,13 +71,16 @@ HRESULT CResizerFilter::StartStreaming() {
 }
 
 HRESULT CResizerFilter::Transform(IMediaSample* in, IMediaSample* out) {
-    HRESULT hr = SampleToFrame(in, inW_, inH_, in_.get());
+    HRESULT hr = WrapSampleAsFrame(in, inW_, inH_, in_.get()); // read once, right here
     if (SUCCEEDED(hr))
         hr = scaler_.Convert(in_.get(), out_.get());
     REFERENCE_TIME start = 0, stop = 0;
     bool timed = in->GetTime(&start, &stop) == S_OK;
+    // A scaled picture is ours and goes on uncopied; one the same size is the input's, copied.
+    const bool scaled = out_->buf[0] && out_->buf[0]->buffer != (in_->buf[0] ? in_->buf[0]->buffer : nullptr);
     if (SUCCEEDED(hr))
-        hr = FrameToSample(out_.get(), timed ? stop - start : 0, out);
+        hr = scaled ? HandFrameToSample(out_.get(), timed ? stop - start : 0, out)
+                    : FrameToSample(out_.get(), timed ? stop - start : 0, out);
     if (SUCCEEDED(hr) && !timed)
         out->SetTime(nullptr, nullptr);
     av_frame_unref(in_.get());

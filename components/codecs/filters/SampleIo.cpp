@@ -90,12 +90,87 @@ HRESULT FrameToSample(const AVFrame* frame, REFERENCE_TIME duration, IMediaSampl
     return S_OK;
 }
 
-HRESULT SampleToFrame(IMediaSample* sample, int width, int height, AVFrame* frame) {
+namespace {
+// The picture's times from the sample's (pts missing without a start time).
+void SetFrameTimes(IMediaSample* sample, AVFrame* frame) {
+    REFERENCE_TIME start = 0, stop = 0;
+    HRESULT t = sample->GetTime(&start, &stop);
+    frame->pts = SUCCEEDED(t) ? start : AV_NOPTS_VALUE;
+    frame->pkt_duration = t == S_OK && stop > start ? stop - start : 0;
+    frame->time_base = kTime100ns;
+}
+
+// The sample's bytes when they hold a whole I420 picture of width x height; null otherwise.
+BYTE* PictureBytes(IMediaSample* sample, int width, int height, int* size) {
     BYTE* buf = nullptr;
-    if (FAILED(sample->GetPointer(&buf)))
-        return E_POINTER;
-    int need = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, width, height, 1);
-    if (need < 0 || sample->GetActualDataLength() < need)
+    if (FAILED(sample->GetPointer(&buf)) || !buf)
+        return nullptr;
+    *size = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, width, height, 1);
+    return *size >= 0 && sample->GetActualDataLength() >= *size ? buf : nullptr;
+}
+
+void ReleaseSample(void* opaque, std::uint8_t*) {
+    static_cast<IMediaSample*>(opaque)->Release();
+}
+} // namespace
+
+namespace {
+// A decoded picture a sample carries until its bytes are asked for.
+class PictureContent final : public mg::ISampleContent {
+public:
+    explicit PictureContent(FramePtr frame) : frame_(std::move(frame)) {}
+    void WriteTo(BYTE* buffer, long size) const override {
+        av_image_copy_to_buffer(buffer, int(size), frame_->data, frame_->linesize, AVPixelFormat(frame_->format),
+                                frame_->width, frame_->height, 1);
+    }
+    const void* As(const GUID& kind) const override { return kind == kKind ? frame_.get() : nullptr; }
+    ISampleContent* Clone() const override {
+        FramePtr again = MakeFrame();
+        if (!again || av_frame_ref(again.get(), frame_.get()) < 0)
+            return nullptr;
+        return new PictureContent(std::move(again));
+    }
+
+    static constexpr GUID kKind = MakeGuid("6F1C2B7E-3D48-4A95-B0E2-8C41D7A9F356"); // an AVFrame
+
+private:
+    FramePtr frame_;
+};
+} // namespace
+
+HRESULT HandFrameToSample(const AVFrame* frame, REFERENCE_TIME duration, IMediaSample* sample) {
+    ComPtr<IDeferredSample> deferred;
+    if (frame->format != AV_PIX_FMT_YUV420P ||
+        FAILED(sample->QueryInterface(IID_IDeferredSample, deferred.GetVoidAddress())))
+        return FrameToSample(frame, duration, sample);
+    int size = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, frame->width, frame->height, 1);
+    if (size < 0 || size > sample->GetSize())
+        return VFW_E_BUFFER_OVERFLOW;
+    // The planes only: what else the decoder attached stays behind, as with a copy.
+    FramePtr held = MakeFrame();
+    if (!held)
+        return E_OUTOFMEMORY;
+    held->format = frame->format;
+    held->width = frame->width;
+    held->height = frame->height;
+    for (int i = 0; i < AV_NUM_DATA_POINTERS; ++i) {
+        held->data[i] = frame->data[i];
+        held->linesize[i] = frame->linesize[i];
+        if (frame->buf[i] && !(held->buf[i] = av_buffer_ref(frame->buf[i])))
+            return E_OUTOFMEMORY;
+    }
+    if (!held->buf[0])
+        return FrameToSample(frame, duration, sample); // not reference-counted: copied now
+    deferred->SetContent(new PictureContent(std::move(held)));
+    sample->SetActualDataLength(size);
+    SetRawSampleTimes(sample, frame->pts, std::max<REFERENCE_TIME>(duration, 1));
+    return S_OK;
+}
+
+HRESULT SampleToFrame(IMediaSample* sample, int width, int height, AVFrame* frame) {
+    int need = 0;
+    BYTE* buf = PictureBytes(sample, width, height, &need);
+    if (!buf)
         return VFW_E_BUFFER_UNDERFLOW;
     av_frame_unref(frame);
     frame->format = AV_PIX_FMT_YUV420P;
@@ -108,11 +183,38 @@ HRESULT SampleToFrame(IMediaSample* sample, int width, int height, AVFrame* fram
     av_image_fill_arrays(src, srcLines, buf, AV_PIX_FMT_YUV420P, width, height, 1);
     av_image_copy(frame->data, frame->linesize, const_cast<const std::uint8_t**>(src), srcLines,
                   AV_PIX_FMT_YUV420P, width, height);
-    REFERENCE_TIME start = 0, stop = 0;
-    HRESULT t = sample->GetTime(&start, &stop);
-    frame->pts = SUCCEEDED(t) ? start : AV_NOPTS_VALUE;
-    frame->pkt_duration = t == S_OK && stop > start ? stop - start : 0;
-    frame->time_base = kTime100ns;
+    SetFrameTimes(sample, frame);
+    return S_OK;
+}
+
+HRESULT WrapSampleAsFrame(IMediaSample* sample, int width, int height, AVFrame* frame) {
+    ComPtr<IDeferredSample> deferred;
+    if (SUCCEEDED(sample->QueryInterface(IID_IDeferredSample, deferred.GetVoidAddress())))
+        if (const mg::ISampleContent* content = deferred->GetContent()) {
+            const auto* picture = static_cast<const AVFrame*>(content->As(PictureContent::kKind));
+            if (picture && picture->width == width && picture->height == height) {
+                av_frame_unref(frame);
+                if (av_frame_ref(frame, picture) < 0)
+                    return E_OUTOFMEMORY;
+                SetFrameTimes(sample, frame);
+                return S_OK;
+            }
+        }
+    int need = 0;
+    BYTE* buf = PictureBytes(sample, width, height, &need);
+    if (!buf)
+        return VFW_E_BUFFER_UNDERFLOW;
+    av_frame_unref(frame);
+    AVBufferRef* ref = av_buffer_create(buf, std::size_t(need), &ReleaseSample, sample, AV_BUFFER_FLAG_READONLY);
+    if (!ref)
+        return E_OUTOFMEMORY;
+    sample->AddRef(); // released with the buffer's last reference
+    frame->buf[0] = ref;
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = width;
+    frame->height = height;
+    av_image_fill_arrays(frame->data, frame->linesize, buf, AV_PIX_FMT_YUV420P, width, height, 1);
+    SetFrameTimes(sample, frame);
     return S_OK;
 }
 

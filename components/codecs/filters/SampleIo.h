@@ -6,7 +6,7 @@
 
 #include "AvPtr.h"
 
-#include "mediagraph/FilterInterfaces.h"
+#include "mediagraph/DeferredSample.h"
 
 namespace codecs {
 
@@ -17,8 +17,16 @@ HRESULT SampleToPacket(IMediaSample* sample, AVPacket* pkt);
 
 // A yuv420p picture into an I420 sample (times from pts and `duration`).
 HRESULT FrameToSample(const AVFrame* frame, REFERENCE_TIME duration, IMediaSample* sample);
+// The same, but where the sample can hold it (IDeferredSample) the picture stays in the frame's
+// buffers, referenced, until someone asks for the sample's bytes.
+HRESULT HandFrameToSample(const AVFrame* frame, REFERENCE_TIME duration, IMediaSample* sample);
 // An I420 sample of width x height into a new yuv420p frame (pts from the sample's start).
 HRESULT SampleToFrame(IMediaSample* sample, int width, int height, AVFrame* frame);
+// The same picture without a copy, read-only: the producer's picture when the sample still holds
+// it (HandFrameToSample), else planes pointing into the sample, which the frame holds until its
+// last reference goes. For consumers that copy what they keep before the sample's allocator
+// needs the buffer back.
+HRESULT WrapSampleAsFrame(IMediaSample* sample, int width, int height, AVFrame* frame);
 
 // Interleaved s16 audio into a PCM sample (times from pts and the sample count).
 HRESULT PcmFrameToSample(const AVFrame* frame, IMediaSample* sample);

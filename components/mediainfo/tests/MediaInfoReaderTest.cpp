@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 using codecs::test::Fixture;
 using codecs::test::OutputPath;
@@ -68,6 +69,65 @@ TEST(MediaInfoReader, ThumbnailIsAPackedBottomUpBitmap) {
                       "sys.exit(0 if h==(40,64,48,1,24,0,64*3*48) and len(d)==40+h[6] else 1)\"";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(r.Thumbnail(0.5, 0, 48, &bmp), E_INVALIDARG);
+}
+
+namespace {
+// The mean of a packed bitmap's pixel bytes.
+double MeanOfBitmap(const std::vector<std::uint8_t>& bmp) {
+    double sum = 0;
+    for (std::size_t i = 40; i < bmp.size(); ++i)
+        sum += bmp[i];
+    return bmp.size() > 40 ? sum / double(bmp.size() - 40) : -1;
+}
+
+// The mean of ffmpeg's own pick of the first picture at or after `seconds`, in the same size and
+// pixel format.
+double MeanOfFfmpegPicture(const std::string& file, double seconds) {
+    const std::string raw = OutputPath("pick.bgr");
+    const std::string cmd = "ffmpeg -nostdin -v error -y -i '" + file + "' -vf \"select='gte(t-start_t," +
+                            std::to_string(seconds) + ")',scale=64:48\" -frames:v 1 -pix_fmt bgr24 -f rawvideo '" +
+                            raw + "'";
+    if (std::system(cmd.c_str()) != 0)
+        return -1;
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (all.size() != 64 * 48 * 3)
+        return -1;
+    double sum = 0;
+    for (char c : all)
+        sum += std::uint8_t(c);
+    return sum / double(all.size());
+}
+} // namespace
+
+// Pictures whose brightness names them (a step of 9 levels each), coded with unreferenced B
+// pictures, which the thumbnail decode leaves out on the way to the position: the picture shown
+// is the one ffmpeg picks, at the middle, on a B picture, just before the end and past it.
+TEST(MediaInfoReader, ThumbnailIsThePictureAtThePositionWithBPicturesSkipped) {
+    const std::string dir = OutputPath("numbered");
+    std::system(("mkdir -p '" + dir + "'").c_str());
+    struct Clip {
+        const char* name;
+        const char* codec;
+    };
+    const Clip clips[] = {{"numbered-h264.mp4", "-c:v libx264 -bf 3 -g 50"}};
+    for (const Clip& clip : clips) {
+        const std::string file = dir + "/" + clip.name;
+        const std::string make = "ffmpeg -nostdin -v error -y -f lavfi -i \"nullsrc=s=64x48:r=25:d=2,"
+                                 "geq=lum='mod(N*9\\,220)+16':cb=128:cr=128\" " +
+                                 std::string(clip.codec) + " -pix_fmt yuv420p '" + file + "'";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        MediaInfoReader r;
+        ASSERT_EQ(r.Open(file), S_OK) << clip.name;
+        for (double at : {1.0, 1.08, 1.92, 5.0}) {
+            std::vector<std::uint8_t> bmp;
+            ASSERT_EQ(r.Thumbnail(at, 64, 48, &bmp), S_OK) << clip.name << " at " << at;
+            // past the end: the last picture, at 1.96 s
+            const double expected = MeanOfFfmpegPicture(file, at >= 2.0 ? 1.96 : at);
+            ASSERT_GE(expected, 0) << clip.name;
+            EXPECT_NEAR(MeanOfBitmap(bmp), expected, 3.0) << clip.name << " at " << at;
+        }
+    }
 }
 
 TEST(MediaInfoReader, RowsArePaddedToFourBytes) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -89,6 +90,57 @@ TEST(MediaSample, TimesAndFlags) {
     EXPECT_EQ(s->IsDiscontinuity(), S_OK);
     EXPECT_EQ(s->IsPreroll(), S_OK);
     EXPECT_EQ(s->IsSyncPoint(), S_FALSE);
+}
+
+// Content that counts how often its bytes are written and whether it still lives.
+class CountingContent final : public mg::ISampleContent {
+public:
+    CountingContent(int* writes, bool* alive) : writes_(writes), alive_(alive) { *alive_ = true; }
+    ~CountingContent() override { *alive_ = false; }
+    void WriteTo(BYTE* buffer, long size) const override {
+        ++*writes_;
+        std::fill(buffer, buffer + size, BYTE(0x5A));
+    }
+    const void* As(const GUID&) const override { return this; }
+    ISampleContent* Clone() const override { return nullptr; }
+
+private:
+    int* writes_;
+    bool* alive_;
+};
+
+TEST(MediaSample, DeferredContentIsWrittenOnFirstReadAndDroppedWithTheSample) {
+    ComPtr<IMemAllocator> a = mg::CMemAllocator::Create();
+    ALLOCATOR_PROPERTIES want{1, 8, 1, 0}, got{};
+    a->SetProperties(&want, &got);
+    a->Commit();
+    int writes = 0;
+    bool alive = false;
+    {
+        ComPtr<IMediaSample> s;
+        ASSERT_EQ(a->GetBuffer(&s, nullptr, nullptr, 0), S_OK);
+        ComPtr<IDeferredSample> d;
+        ASSERT_EQ(s->QueryInterface(IID_IDeferredSample, d.GetVoidAddress()), S_OK);
+        d->SetContent(new CountingContent(&writes, &alive));
+        ASSERT_NE(d->GetContent(), nullptr);
+        EXPECT_EQ(writes, 0);
+        BYTE* p = nullptr;
+        s->GetPointer(&p);
+        s->GetPointer(&p); // written once
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(p[7], 0x5A);
+        EXPECT_EQ(d->GetContent(), nullptr);
+        EXPECT_FALSE(alive);
+        // Content never read goes when the sample goes back, not when it is handed out again.
+        d->SetContent(new CountingContent(&writes, &alive));
+    }
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(writes, 1);
+    ComPtr<IMediaSample> again;
+    ASSERT_EQ(a->GetBuffer(&again, nullptr, nullptr, 0), S_OK);
+    ComPtr<IDeferredSample> d;
+    again->QueryInterface(IID_IDeferredSample, d.GetVoidAddress());
+    EXPECT_EQ(d->GetContent(), nullptr);
 }
 
 class ChainTest : public ::testing::Test {
