@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -17,8 +18,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bdmux_bench VIDEO.264 AUDIO.ac3 OUTFOLDER\n");
         return 2;
     }
-    auto job = std::make_unique<oltaric::AuthoringJob>();
-    std::memset(job.get(), 0, sizeof(oltaric::AuthoringJob));
+    // The 15 MB record is mostly titles and menus a clip build never reads: calloc leaves those
+    // pages unmapped instead of writing zeros into every one.
+    std::unique_ptr<oltaric::AuthoringJob, decltype(&std::free)> job(
+        static_cast<oltaric::AuthoringJob*>(std::calloc(1, sizeof(oltaric::AuthoringJob))), &std::free);
+    if (!job)
+        return 1;
     std::string folder = std::filesystem::absolute(argv[3]).string();
     std::strncpy(job->BDFolder, folder.c_str(), sizeof job->BDFolder - 1);
     std::strncpy(job->Title[0].Video_File, argv[1], oltaric::kPathSize - 1);
