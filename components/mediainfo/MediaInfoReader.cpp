@@ -8,10 +8,13 @@
 
 #include "bits/BitWriter.h"
 
+#include <algorithm>
+
 namespace mediainfo {
 
 namespace {
 constexpr int kMaxThumbnailSide = 4096;
+constexpr std::int64_t kOneThreadPixels = 720 * 576;
 }
 
 HRESULT MediaInfoReader::Open(const std::string& path) {
@@ -91,26 +94,27 @@ std::vector<std::uint8_t> PackBitmap(const std::uint8_t* bgr, int stride, int wi
     return w.Take();
 }
 
-HRESULT MediaInfoReader::Thumbnail(double seconds, int width, int height, std::vector<std::uint8_t>* bitmap) {
-    if (!bitmap)
-        return E_POINTER;
-    if (video_ < 0)
-        return E_FAIL;
-    if (width <= 0 || height <= 0 || width > kMaxThumbnailSide || height > kMaxThumbnailSide)
-        return E_INVALIDARG;
+// Decodes from the key frame before `target` (100 ns, counted as the demuxer's times) to the first
+// picture at or after it, or to the stream's last picture. With `skipEarlier` the pictures no
+// other picture refers to are not decoded while their packets' times lie before the target: they
+// can be neither the answer nor a reference of it. `reached` tells whether a picture at or after
+// the target came.
+HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, bool skipEarlier, AVFrame* best, bool* reached) {
     const AVStream* st = demuxer_.Stream(video_);
+    // Pictures up to standard definition decode fastest on this thread alone: starting the
+    // decoder's own threads costs more than they save in the few pictures a thumbnail needs.
+    const bool large = std::int64_t(st->codecpar->width) * st->codecpar->height > kOneThreadPixels;
     codecs::Decoder decoder;
-    if (HRESULT hr = decoder.Open(st->codecpar, st->time_base, 1); FAILED(hr))
+    if (HRESULT hr = decoder.Open(st->codecpar, st->time_base, large ? 0 : 1); FAILED(hr))
         return hr;
-    REFERENCE_TIME target = REFERENCE_TIME(seconds * 1e7);
-    REFERENCE_TIME origin = st->start_time != AV_NOPTS_VALUE
-                                ? av_rescale_q(st->start_time, st->time_base, codecs::kTime100ns)
-                                : 0;
-    demuxer_.Seek(origin + std::max<REFERENCE_TIME>(target, 0));
+    // The decoder is ours alone; libavcodec reads skip_frame afresh for every packet it is given.
+    AVCodecContext* ctx = const_cast<AVCodecContext*>(decoder.Context());
+    demuxer_.Seek(target);
 
     codecs::PacketPtr pkt = codecs::MakePacket();
-    codecs::FramePtr frame = codecs::MakeFrame(), best = codecs::MakeFrame();
+    codecs::FramePtr frame = codecs::MakeFrame();
     bool have = false, done = false, ended = false;
+    *reached = false;
     while (!done) {
         HRESULT hr = ended ? S_FALSE : demuxer_.ReadPacket(pkt.get());
         if (hr == S_OK && pkt->stream_index != video_)
@@ -121,20 +125,50 @@ HRESULT MediaInfoReader::Thumbnail(double seconds, int width, int height, std::v
             ended = true;
             decoder.Send(nullptr);
         } else {
+            // A picture shows no earlier than its packet's presentation and decoding times.
+            bool early = false;
+            if (skipEarlier && pkt->pts != AV_NOPTS_VALUE) {
+                std::int64_t latest = pkt->dts != AV_NOPTS_VALUE ? std::max(pkt->pts, pkt->dts) : pkt->pts;
+                early = av_rescale_q(latest, pkt->time_base, codecs::kTime100ns) < target;
+            }
+            ctx->skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
             decoder.Send(pkt.get());
         }
         while (decoder.Receive(frame.get()) == S_OK) {
-            av_frame_unref(best.get());
-            av_frame_move_ref(best.get(), frame.get());
+            av_frame_unref(best);
+            av_frame_move_ref(best, frame.get());
             have = true;
-            if (best->pts == AV_NOPTS_VALUE || best->pts >= origin + target) {
+            if (best->pts == AV_NOPTS_VALUE || best->pts >= target) {
+                *reached = true;
                 done = true;
                 break;
             }
         }
     }
-    if (!have)
+    return have ? S_OK : E_FAIL;
+}
+
+HRESULT MediaInfoReader::Thumbnail(double seconds, int width, int height, std::vector<std::uint8_t>* bitmap) {
+    if (!bitmap)
+        return E_POINTER;
+    if (video_ < 0)
         return E_FAIL;
+    if (width <= 0 || height <= 0 || width > kMaxThumbnailSide || height > kMaxThumbnailSide)
+        return E_INVALIDARG;
+    const AVStream* st = demuxer_.Stream(video_);
+    REFERENCE_TIME origin = st->start_time != AV_NOPTS_VALUE
+                                ? av_rescale_q(st->start_time, st->time_base, codecs::kTime100ns)
+                                : 0;
+    const REFERENCE_TIME target = origin + std::max<REFERENCE_TIME>(REFERENCE_TIME(seconds * 1e7), 0);
+    codecs::FramePtr best = codecs::MakeFrame();
+    bool reached = false;
+    if (HRESULT hr = DecodeAt(target, true, best.get(), &reached); FAILED(hr))
+        return hr;
+    // Past the end the answer is the stream's last picture, which may be one that was left out.
+    if (!reached) {
+        if (HRESULT hr = DecodeAt(target, false, best.get(), &reached); FAILED(hr))
+            return hr;
+    }
     codecs::VideoScaler scaler;
     scaler.Configure(width, height, AV_PIX_FMT_BGR24);
     codecs::FramePtr bgr = codecs::MakeFrame();

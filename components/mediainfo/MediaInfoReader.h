@@ -31,6 +31,8 @@ public:
     HRESULT Thumbnail(double seconds, int width, int height, std::vector<std::uint8_t>* bitmap);
 
 private:
+    HRESULT DecodeAt(REFERENCE_TIME target, bool skipEarlier, AVFrame* best, bool* reached);
+
     codecs::FileByteSource source_;
     codecs::Demuxer demuxer_;
     int video_ = -1;
