@@ -14,7 +14,6 @@ namespace mediainfo {
 
 namespace {
 constexpr int kMaxThumbnailSide = 4096;
-constexpr std::int64_t kOneThreadPixels = 720 * 576;
 }
 
 HRESULT MediaInfoReader::Open(const std::string& path) {
@@ -101,11 +100,11 @@ std::vector<std::uint8_t> PackBitmap(const std::uint8_t* bgr, int stride, int wi
 // the target came.
 HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, bool skipEarlier, AVFrame* best, bool* reached) {
     const AVStream* st = demuxer_.Stream(video_);
-    // Pictures up to standard definition decode fastest on this thread alone: starting the
-    // decoder's own threads costs more than they save in the few pictures a thumbnail needs.
-    const bool large = std::int64_t(st->codecpar->width) * st->codecpar->height > kOneThreadPixels;
+    // One thread: for the few dozen pictures of a thumbnail, starting the decoder's own threads
+    // (at the reader's low priority) cost more time than they saved, even at 1080p, and held a
+    // frame per thread.
     codecs::Decoder decoder;
-    if (HRESULT hr = decoder.Open(st->codecpar, st->time_base, large ? 0 : 1); FAILED(hr))
+    if (HRESULT hr = decoder.Open(st->codecpar, st->time_base, 1); FAILED(hr))
         return hr;
     // The decoder is ours alone; libavcodec reads skip_frame afresh for every packet it is given.
     AVCodecContext* ctx = const_cast<AVCodecContext*>(decoder.Context());
