@@ -5,10 +5,10 @@
 #include "AvcStreamBuilder.h"
 #include "BDFolderTree.h"
 #include "ClipRecords.h"
+#include "JobRecordAlloc.h"
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -18,10 +18,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bdmux_bench VIDEO.264 AUDIO.ac3 OUTFOLDER\n");
         return 2;
     }
-    // The 15 MB record is mostly titles and menus a clip build never reads: calloc leaves those
-    // pages unmapped instead of writing zeros into every one.
-    std::unique_ptr<oltaric::AuthoringJob, decltype(&std::free)> job(
-        static_cast<oltaric::AuthoringJob*>(std::calloc(1, sizeof(oltaric::AuthoringJob))), &std::free);
+    // The record in fresh zero pages, as the library makes its own: the titles and menus a clip
+    // build never reads take no memory.
+    oltaric::JobRecordPtr job = oltaric::NewJobRecord();
     if (!job)
         return 1;
     std::string folder = std::filesystem::absolute(argv[3]).string();
