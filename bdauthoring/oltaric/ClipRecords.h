@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "ZeroPageArray.h"
+
 namespace oltaric {
 
 constexpr int kMaxPrograms = 5;
@@ -114,14 +116,14 @@ constexpr std::uint32_t MAX_EP_FINE = 180000;
 // capacity and zero-filled.
 struct EntryPointBuffers {
     EntryPointBuffers();
-    std::vector<std::uint32_t> CoarseFineRef;
-    std::vector<std::uint32_t> CoarsePts;
-    std::vector<std::uint32_t> FinePts;
-    std::vector<std::uint32_t> CoarseSpn;
-    std::vector<std::uint32_t> FineSpn;
-    std::vector<std::uint8_t> FineIEnd;
-    std::vector<std::uint32_t> EntryPts;
-    std::vector<std::uint32_t> EntrySpn;
+    ZeroPageArray<std::uint32_t> CoarseFineRef;
+    ZeroPageArray<std::uint32_t> CoarsePts;
+    ZeroPageArray<std::uint32_t> FinePts;
+    ZeroPageArray<std::uint32_t> CoarseSpn;
+    ZeroPageArray<std::uint32_t> FineSpn;
+    ZeroPageArray<std::uint8_t> FineIEnd;
+    ZeroPageArray<std::uint32_t> EntryPts;
+    ZeroPageArray<std::uint32_t> EntrySpn;
     std::uint32_t EntryCount = 0;
     std::uint16_t CoarseCount = 0;
 
