@@ -4,7 +4,8 @@
 // against one ffprobe plus one ffmpeg thumbnail per clip, the same work as ours).
 // Prints the times and their ratios (ours / reference); with --only listing|listing-peer|info|
 // info-peer|thumbs-peer it does that one side alone and prints its time as "seconds=S" for
-// bench/lib.sh. --clips N and --size WxH change the generated clips (200 of 320x240).
+// bench/lib.sh; --only make makes the inputs and nothing else (so no timed run, and no peak
+// memory, includes their making). --clips N and --size WxH change the clips (200 of 320x240).
 #include "MediaInfoObject.h"
 #include "medialist/MediaInfoWorker.h"
 #include "medialist/MediaListModel.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
 
     // 1. Listing.
     const fs::path listing = fs::path(data) / "medialist-10000";
-    if (all || only == "listing" || only == "listing-peer")
+    if (all || only == "listing" || only == "listing-peer" || only == "make")
         MakeListingFolder(listing, 10000);
     if (only == "listing") {
         medialist::MediaListModel model;
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
     // 2. Information of 200 clips.
     const fs::path clips = fs::path(data) / ("medialist-clips-" + size + "-" + std::to_string(clipCount));
     MakeClips(clips, clipCount, size);
+    if (only == "make")
+        return 0;
     if (only == "info-peer") {
         medialist::MediaListModel clipModel;
         clipModel.ShowFolder(clips.string());

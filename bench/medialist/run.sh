@@ -13,12 +13,14 @@ bin="$build/bin/bench_medialist"
 bench_require "$bin"
 data="${BENCH_WORK:-$build}/bench-data"
 mkdir -p "$data"
+hd="--clips 20 --size 1920x1080"
+"$bin" --data "$data" --only make >/dev/null
+"$bin" --data "$data" $hd --only make >/dev/null
 bench_pair "list 10000 files" "'$bin' --data '$data' --only listing" "QFileSystemModel" \
   "'$bin' --data '$data' --only listing-peer"
 bench_pair "information of 200 clips" "'$bin' --data '$data' --only info" "ffprobe loop" \
   "'$bin' --data '$data' --only info-peer"
 bench_pair "information and thumbnails of 200 clips" "'$bin' --data '$data' --only info" "ffprobe+ffmpeg loop" \
   "'$bin' --data '$data' --only thumbs-peer"
-hd="--clips 20 --size 1920x1080"
 bench_pair "information and thumbnails of 20 1080p clips" "'$bin' --data '$data' $hd --only info" \
   "ffprobe+ffmpeg loop" "'$bin' --data '$data' $hd --only thumbs-peer"
