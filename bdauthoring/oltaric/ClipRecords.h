@@ -4,11 +4,11 @@
 // Time stamps are 90 kHz in 32 bits; source packet numbers count 192-byte packets from 0.
 #pragma once
 
-#include "ZeroedArray.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "ZeroPageArray.h"
 
 namespace oltaric {
 
@@ -113,17 +113,17 @@ constexpr std::uint32_t MAX_EP_COARSE = 24576;
 constexpr std::uint32_t MAX_EP_FINE = 180000;
 
 // The eight parallel arrays of the EP map with their two counters. Allocated per title at full
-// capacity and zero-filled (zeroed pages: only the entries written take memory).
+// capacity and zero-filled.
 struct EntryPointBuffers {
     EntryPointBuffers();
-    ZeroedArray<std::uint32_t> CoarseFineRef;
-    ZeroedArray<std::uint32_t> CoarsePts;
-    ZeroedArray<std::uint32_t> FinePts;
-    ZeroedArray<std::uint32_t> CoarseSpn;
-    ZeroedArray<std::uint32_t> FineSpn;
-    ZeroedArray<std::uint8_t> FineIEnd;
-    ZeroedArray<std::uint32_t> EntryPts;
-    ZeroedArray<std::uint32_t> EntrySpn;
+    ZeroPageArray<std::uint32_t> CoarseFineRef;
+    ZeroPageArray<std::uint32_t> CoarsePts;
+    ZeroPageArray<std::uint32_t> FinePts;
+    ZeroPageArray<std::uint32_t> CoarseSpn;
+    ZeroPageArray<std::uint32_t> FineSpn;
+    ZeroPageArray<std::uint8_t> FineIEnd;
+    ZeroPageArray<std::uint32_t> EntryPts;
+    ZeroPageArray<std::uint32_t> EntrySpn;
     std::uint32_t EntryCount = 0;
     std::uint16_t CoarseCount = 0;
 

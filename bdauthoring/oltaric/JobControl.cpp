@@ -198,7 +198,7 @@ void CJobControl::AuthoringThreadProc(AuthoringJob* job) {
         EndJob(window, code, text, reason);
         phase_.store(kIdle);
     };
-    std::unique_ptr<AuthoringJob> workJob(new (std::nothrow) AuthoringJob(*job));
+    JobRecordPtr workJob = CopyJobRecord(*job);
     if (!workJob) {
         EndJob(window, kCannotLoadClassObject, StatusText(kCannotLoadClassObject));
         phase_.store(kIdle);
@@ -321,7 +321,7 @@ void CJobControl::AuthorScript(std::uint32_t window, const char* path) {
         return;
     }
     scriptJob_.reset();
-    std::unique_ptr<AuthoringJob> job(new (std::nothrow) AuthoringJob());
+    JobRecordPtr job = NewJobRecord();
     std::unique_ptr<CScriptReader> reader(new (std::nothrow) CScriptReader());
     if (!job || !reader)
         return;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "AuthoringJob.h"
+#include "JobRecordAlloc.h"
 #include "LogFile.h"
 
 #include <atomic>
@@ -56,7 +57,7 @@ private:
     LogFile log_;
     std::mutex startMutex_;
     std::thread worker_;
-    std::unique_ptr<AuthoringJob> scriptJob_;
+    JobRecordPtr scriptJob_;
 };
 
 // True when every count of the record is within its capacity and every text field is terminated.

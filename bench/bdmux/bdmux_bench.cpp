@@ -5,31 +5,22 @@
 #include "AvcStreamBuilder.h"
 #include "BDFolderTree.h"
 #include "ClipRecords.h"
+#include "JobRecordAlloc.h"
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <type_traits>
-
-namespace {
-struct FreeMemory {
-    void operator()(void* p) const { std::free(p); }
-};
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: bdmux_bench VIDEO.264 AUDIO.ac3 OUTFOLDER\n");
         return 2;
     }
-    // The 15 MB job record as the engine hands it over: zeroed pages, of which the build touches
-    // only the few it reads (value-initialising it would write every page).
-    static_assert(std::is_trivially_copyable_v<oltaric::AuthoringJob>);
-    std::unique_ptr<oltaric::AuthoringJob, FreeMemory> job(
-        static_cast<oltaric::AuthoringJob*>(std::calloc(1, sizeof(oltaric::AuthoringJob))));
+    // The record in fresh zero pages, as the library makes its own: the titles and menus a clip
+    // build never reads take no memory.
+    oltaric::JobRecordPtr job = oltaric::NewJobRecord();
     if (!job)
         return 1;
     std::string folder = std::filesystem::absolute(argv[3]).string();

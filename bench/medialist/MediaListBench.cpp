@@ -1,8 +1,11 @@
 // Media list benchmark: (1) listing a folder of 10,000 files with ListMediaFolder against
 // QFileSystemModel (time to its first row and to the complete listing), (2) captions and
-// thumbnails of 200 generated clips through MediaInfoWorker against one ffprobe per clip.
+// thumbnails of 200 generated clips through MediaInfoWorker against one ffprobe per clip (and
+// against one ffprobe plus one ffmpeg thumbnail per clip, the same work as ours).
 // Prints the times and their ratios (ours / reference); with --only listing|listing-peer|info|
-// info-peer it does that one side alone and prints its time as "seconds=S" for bench/lib.sh.
+// info-peer|thumbs-peer it does that one side alone and prints its time as "seconds=S" for
+// bench/lib.sh; --only make makes the inputs and nothing else (so no timed run, and no peak
+// memory, includes their making). --clips N and --size WxH change the clips (200 of 320x240).
 #include "MediaInfoObject.h"
 #include "medialist/MediaInfoWorker.h"
 #include "medialist/MediaListModel.h"
@@ -15,6 +18,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,13 +47,14 @@ void MakeListingFolder(const fs::path& dir, int count) {
     std::ofstream(dir / "done") << "";
 }
 
-void MakeClips(const fs::path& dir, int count) {
+// Clips of 4 s with B pictures and one key frame, so the middle needs a run of decoding.
+void MakeClips(const fs::path& dir, int count, const std::string& size) {
     if (fs::exists(dir / "done"))
         return;
     fs::create_directories(dir);
     const fs::path first = dir / "clip000.mp4";
-    const std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc2=s=320x240:r=25:d=4 -f lavfi -i sine=d=4 "
-                            "-c:v libx264 -c:a aac '" + first.string() + "'";
+    const std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size +
+                            ":r=25:d=4 -f lavfi -i sine=d=4 -c:v libx264 -c:a aac '" + first.string() + "'";
     if (std::system(cmd.c_str()) != 0)
         std::exit(1);
     for (int i = 1; i < count; ++i) {
@@ -63,12 +68,17 @@ void MakeClips(const fs::path& dir, int count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string data = "bench-data", only;
+    std::string data = "bench-data", only, size = "320x240";
+    int clipCount = 200;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--data")
             data = argv[i + 1];
         if (std::string(argv[i]) == "--only")
             only = argv[i + 1];
+        if (std::string(argv[i]) == "--size")
+            size = argv[i + 1];
+        if (std::string(argv[i]) == "--clips")
+            clipCount = std::max(1, std::atoi(argv[i + 1]));
     }
     const bool all = only.empty();
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -76,7 +86,7 @@ int main(int argc, char** argv) {
 
     // 1. Listing.
     const fs::path listing = fs::path(data) / "medialist-10000";
-    if (all || only == "listing" || only == "listing-peer")
+    if (all || only == "listing" || only == "listing-peer" || only == "make")
         MakeListingFolder(listing, 10000);
     if (only == "listing") {
         medialist::MediaListModel model;
@@ -129,8 +139,10 @@ int main(int argc, char** argv) {
     }
 
     // 2. Information of 200 clips.
-    const fs::path clips = fs::path(data) / "medialist-clips";
-    MakeClips(clips, 200);
+    const fs::path clips = fs::path(data) / ("medialist-clips-" + size + "-" + std::to_string(clipCount));
+    MakeClips(clips, clipCount, size);
+    if (only == "make")
+        return 0;
     if (only == "info-peer") {
         medialist::MediaListModel clipModel;
         clipModel.ShowFolder(clips.string());
@@ -139,6 +151,37 @@ int main(int argc, char** argv) {
             const std::string cmd = "ffprobe -v error -show_entries format=duration:stream=codec_type,width,height -of "
                                     "json '" + r.file.path + "' >/dev/null";
             if (std::system(cmd.c_str()) != 0)
+                return 1;
+        }
+        std::printf("seconds=%.4f\n", Seconds(p0, Clock::now()));
+        return 0;
+    }
+    if (only == "thumbs-peer") {
+        // What the list asks for: the facts, then the picture of the middle at 64x48.
+        medialist::MediaListModel clipModel;
+        clipModel.ShowFolder(clips.string());
+        const std::string picture = (fs::path(data) / "thumb.bmp").string();
+        const auto p0 = Clock::now();
+        for (const auto& r : clipModel.InfoRequests()) {
+            const std::string probe = "ffprobe -v error -show_entries format=duration:stream=codec_type,width,height "
+                                      "-of json '" + r.file.path + "'";
+            FILE* out = popen(probe.c_str(), "r");
+            if (!out)
+                return 1;
+            std::string json;
+            char chunk[4096];
+            for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;)
+                json.append(chunk, n);
+            if (pclose(out) != 0)
+                return 1;
+            const std::size_t at = json.find("\"duration\": \"");
+            const double duration = at == std::string::npos ? 0.0 : std::atof(json.c_str() + at + 13);
+            char middle[32];
+            std::snprintf(middle, sizeof middle, "%.3f", duration * 0.5);
+            const std::string thumb = "ffmpeg -nostdin -v error -y -ss " + std::string(middle) + " -i '" +
+                                      r.file.path + "' -frames:v 1 -vf scale=64:48:flags=bicubic -c:v bmp '" +
+                                      picture + "'";
+            if (std::system(thumb.c_str()) != 0)
                 return 1;
         }
         std::printf("seconds=%.4f\n", Seconds(p0, Clock::now()));

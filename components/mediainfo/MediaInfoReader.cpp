@@ -8,6 +8,8 @@
 
 #include "bits/BitWriter.h"
 
+#include <algorithm>
+
 namespace mediainfo {
 
 namespace {
@@ -91,23 +93,28 @@ std::vector<std::uint8_t> PackBitmap(const std::uint8_t* bgr, int stride, int wi
     return w.Take();
 }
 
-HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, bool skipBefore, AVFrame* best) {
+// Decodes from the key frame before `target` (100 ns, counted as the demuxer's times) to the first
+// picture at or after it, or to the stream's last picture. With `skipEarlier` the pictures no
+// other picture refers to are not decoded while their packets' times lie before the target: they
+// can be neither the answer nor a reference of it. `reached` tells whether a picture at or after
+// the target came.
+HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, bool skipEarlier, AVFrame* best, bool* reached) {
     const AVStream* st = demuxer_.Stream(video_);
-    // The demuxer seeks in times from the file's start; pictures come out in the stream's own.
-    const REFERENCE_TIME origin = st->start_time != AV_NOPTS_VALUE
-                                      ? av_rescale_q(st->start_time, st->time_base, codecs::kTime100ns)
-                                      : 0;
-    const REFERENCE_TIME at = origin + target;
+    // One thread: for the few dozen pictures of a thumbnail, starting the decoder's own threads
+    // (at the reader's low priority) cost more time than they saved, even at 1080p, and held a
+    // frame per thread.
     codecs::Decoder decoder;
-    if (HRESULT hr = decoder.Open(st->codecpar, st->time_base); FAILED(hr))
+    if (HRESULT hr = decoder.Open(st->codecpar, st->time_base, 1); FAILED(hr))
         return hr;
+    // The decoder is ours alone; libavcodec reads skip_frame afresh for every packet it is given.
+    AVCodecContext* ctx = const_cast<AVCodecContext*>(decoder.Context());
     demuxer_.Seek(target);
-    decoder.SkipNonReference(skipBefore);
+
     codecs::PacketPtr pkt = codecs::MakePacket();
     codecs::FramePtr frame = codecs::MakeFrame();
-    bool have = false, ended = false, skipping = skipBefore;
-    av_frame_unref(best);
-    for (;;) {
+    bool have = false, done = false, ended = false;
+    *reached = false;
+    while (!done) {
         HRESULT hr = ended ? S_FALSE : demuxer_.ReadPacket(pkt.get());
         if (hr == S_OK && pkt->stream_index != video_)
             continue;
@@ -117,24 +124,26 @@ HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, bool skipBefore, AVFram
             ended = true;
             decoder.Send(nullptr);
         } else {
-            // From the first packet shown at or after the target (or of unknown time) on, every
-            // picture is decoded: the one shown is among them.
-            if (skipping && (pkt->pts == AV_NOPTS_VALUE || pkt->pts >= at)) {
-                skipping = false;
-                decoder.SkipNonReference(false);
+            // A picture shows no earlier than its packet's presentation and decoding times.
+            bool early = false;
+            if (skipEarlier && pkt->pts != AV_NOPTS_VALUE) {
+                std::int64_t latest = pkt->dts != AV_NOPTS_VALUE ? std::max(pkt->pts, pkt->dts) : pkt->pts;
+                early = av_rescale_q(latest, pkt->time_base, codecs::kTime100ns) < target;
             }
+            ctx->skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
             decoder.Send(pkt.get());
         }
         while (decoder.Receive(frame.get()) == S_OK) {
             av_frame_unref(best);
             av_frame_move_ref(best, frame.get());
             have = true;
-            if (best->pts == AV_NOPTS_VALUE || best->pts >= at)
-                return S_OK;
+            if (best->pts == AV_NOPTS_VALUE || best->pts >= target) {
+                *reached = true;
+                done = true;
+                break;
+            }
         }
     }
-    if (skipBefore)
-        return S_FALSE; // ended before the target: the last picture may have been left out
     return have ? S_OK : E_FAIL;
 }
 
@@ -145,20 +154,24 @@ HRESULT MediaInfoReader::Thumbnail(double seconds, int width, int height, std::v
         return E_FAIL;
     if (width <= 0 || height <= 0 || width > kMaxThumbnailSide || height > kMaxThumbnailSide)
         return E_INVALIDARG;
-    const REFERENCE_TIME target = std::max<REFERENCE_TIME>(REFERENCE_TIME(seconds * 1e7), 0);
+    const AVStream* st = demuxer_.Stream(video_);
+    REFERENCE_TIME origin = st->start_time != AV_NOPTS_VALUE
+                                ? av_rescale_q(st->start_time, st->time_base, codecs::kTime100ns)
+                                : 0;
+    const REFERENCE_TIME target = origin + std::max<REFERENCE_TIME>(REFERENCE_TIME(seconds * 1e7), 0);
     codecs::FramePtr best = codecs::MakeFrame();
-    // First with the pictures before the target that nothing refers to left out; they are never
-    // the one shown, unless the clip ends before the target, where the last picture is shown:
-    // then once more with every picture decoded.
-    HRESULT hr = DecodeAt(target, true, best.get());
-    if (hr == S_FALSE)
-        hr = DecodeAt(target, false, best.get());
-    if (FAILED(hr))
+    bool reached = false;
+    if (HRESULT hr = DecodeAt(target, true, best.get(), &reached); FAILED(hr))
         return hr;
+    // Past the end the answer is the stream's last picture, which may be one that was left out.
+    if (!reached) {
+        if (HRESULT hr = DecodeAt(target, false, best.get(), &reached); FAILED(hr))
+            return hr;
+    }
     codecs::VideoScaler scaler;
     scaler.Configure(width, height, AV_PIX_FMT_BGR24);
     codecs::FramePtr bgr = codecs::MakeFrame();
-    if (hr = scaler.Convert(best.get(), bgr.get()); FAILED(hr))
+    if (HRESULT hr = scaler.Convert(best.get(), bgr.get()); FAILED(hr))
         return hr;
     *bitmap = PackBitmap(bgr->data[0], bgr->linesize[0], width, height);
     return S_OK;

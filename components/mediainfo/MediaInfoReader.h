@@ -31,11 +31,7 @@ public:
     HRESULT Thumbnail(double seconds, int width, int height, std::vector<std::uint8_t>* bitmap);
 
 private:
-    // Seeks to `target` (100 ns from the file's start) and decodes into `best` the first picture
-    // at or after it, the last one when the stream ends earlier. With skipBefore the pictures
-    // before it that nothing refers to are not decoded, and an end before it gives S_FALSE (to be
-    // done again without).
-    HRESULT DecodeAt(REFERENCE_TIME target, bool skipBefore, AVFrame* best);
+    HRESULT DecodeAt(REFERENCE_TIME target, bool skipEarlier, AVFrame* best, bool* reached);
 
     codecs::FileByteSource source_;
     codecs::Demuxer demuxer_;

@@ -173,24 +173,25 @@ bool AvcPictureSource::CutShort(const Unit& last) {
     for (const auto* table : {&spsBytes_, &ppsBytes_})
         for (const auto& [id, bytes] : *table)
             sets.insert(sets.end(), bytes.begin(), bytes.end());
-    std::vector<std::vector<std::uint8_t>> units;
-    if (last.slice.nalType != 5 && !tail_.empty()) {
-        std::FILE* f = std::fopen(path_.c_str(), "rb");
-        if (!f)
-            return false; // the check is left out
-        for (const Span& s : tail_) {
-            std::vector<std::uint8_t> bytes(s.size);
-            bool ok = ::fseeko(f, off_t(s.offset), SEEK_SET) == 0 && std::fread(bytes.data(), 1, s.size, f) == s.size;
-            if (!ok) {
-                std::fclose(f);
-                return false;
-            }
-            units.push_back(std::move(bytes));
+    // The group's earlier pictures are read again from the file one at a time as the decoder
+    // takes them; the last one is still here.
+    const std::size_t earlier = last.slice.nalType != 5 ? tail_.size() : 0;
+    std::FILE* f = nullptr;
+    if (earlier > 0 && !(f = std::fopen(path_.c_str(), "rb")))
+        return false; // the check is left out
+    auto readUnit = [&](std::size_t i, std::vector<std::uint8_t>& bytes) {
+        if (i == earlier) {
+            bytes.assign(last.data.begin(), last.data.end());
+            return true;
         }
+        const Span& s = tail_[i];
+        bytes.resize(s.size);
+        return ::fseeko(f, off_t(s.offset), SEEK_SET) == 0 && std::fread(bytes.data(), 1, s.size, f) == s.size;
+    };
+    const bool whole = LastAvcUnitDecodesWhole(sets, earlier + 1, readUnit);
+    if (f)
         std::fclose(f);
-    }
-    units.push_back(last.data);
-    return !LastAvcUnitDecodesWhole(sets, units);
+    return !whole;
 }
 
 bool AvcPictureSource::IsSecondField(const Unit& first, const Unit& next) const {

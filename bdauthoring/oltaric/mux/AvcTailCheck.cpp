@@ -29,9 +29,9 @@ bool Decode(AVCodecContext* ctx, AVPacket* packet, AVFrame* frame) {
 
 } // namespace
 
-bool LastAvcUnitDecodesWhole(std::span<const std::uint8_t> parameterSets,
-                             const std::vector<std::vector<std::uint8_t>>& units) {
-    if (units.empty())
+bool LastAvcUnitDecodesWhole(std::span<const std::uint8_t> parameterSets, std::size_t units,
+                             const AvcUnitReader& readUnit) {
+    if (units == 0)
         return true;
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
     if (!codec)
@@ -46,18 +46,19 @@ bool LastAvcUnitDecodesWhole(std::span<const std::uint8_t> parameterSets,
     ctx->err_recognition = AV_EF_EXPLODE | AV_EF_BITSTREAM | AV_EF_BUFFER;
     if (avcodec_open2(ctx.get(), codec, nullptr) < 0)
         return true;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        std::vector<std::uint8_t> bytes;
-        if (i == 0)
-            bytes.assign(parameterSets.begin(), parameterSets.end());
-        bytes.insert(bytes.end(), units[i].begin(), units[i].end());
-        if (av_new_packet(packet.get(), int(bytes.size())) < 0)
+    std::vector<std::uint8_t> unit;
+    for (std::size_t i = 0; i < units; ++i) {
+        if (!readUnit(i, unit))
             return true;
-        std::copy(bytes.begin(), bytes.end(), packet->data);
+        const std::size_t head = i == 0 ? parameterSets.size() : 0;
+        if (av_new_packet(packet.get(), int(head + unit.size())) < 0)
+            return true;
+        std::copy(parameterSets.begin(), parameterSets.begin() + std::ptrdiff_t(head), packet->data);
+        std::copy(unit.begin(), unit.end(), packet->data + head);
         bool ok = Decode(ctx.get(), packet.get(), frame.get());
         av_packet_unref(packet.get());
         if (!ok)
-            return i + 1 < units.size(); // an error before the last unit is not a cut at the end
+            return i + 1 < units; // an error before the last unit is not a cut at the end
     }
     return Decode(ctx.get(), nullptr, frame.get());
 }

@@ -19,6 +19,11 @@ public:
     std::uint8_t* Data() { return data_.get(); }
     std::size_t Size() const { return size_; }
     void Clear() { size_ = 0; }
+    // Gives the room back (a reader at its end keeps nothing).
+    void Release() {
+        data_.reset();
+        size_ = capacity_ = 0;
+    }
     // Drops the first `n` bytes.
     void Drop(std::size_t n);
     // Appends up to `want` bytes read from `file`; how many came (fewer at the end or on an

@@ -48,10 +48,12 @@ bool StartCodeReader::Next(std::span<const std::uint8_t>& range, int& code) {
         More();
         scan_ = 0;
     }
-    if (pos_ >= buffer_.Size() && !More())
+    if (pos_ >= buffer_.Size() && !More()) {
+        // everything is given out: the block is free for what follows the end (the tail check)
+        buffer_.Release();
+        pos_ = scan_ = 0;
         return false;
-    if (pos_ >= buffer_.Size())
-        return false;
+    }
     // refills move the bytes: the view is taken again after each
     const std::uint8_t* data = buffer_.Data();
     std::size_t size = buffer_.Size();

@@ -1,5 +1,6 @@
 // Dispatch of a title to its builder by input kind.
 #include "TitleBuilders.h"
+#include "JobRecordAlloc.h"
 
 #include "AudioClipBuilder.h"
 #include "AvcStreamBuilder.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace oltaric {
 
@@ -59,8 +61,9 @@ int BuildFromMultiplex(const CWorker& worker, int kind, int t, const AuthoringJo
         r = d.Run(input, folder, kind == kInputAvcTs ? 0x1B : 0x02, audio);
     }
     if (r == 0) {
-        auto copy = std::make_unique<AuthoringJob>();
-        std::memcpy(copy.get(), &job, sizeof(AuthoringJob));
+        JobRecordPtr copy = CopyJobRecord(job);
+        if (!copy)
+            throw std::bad_alloc();
         SetField(copy->Title[t].Video_File, VideoEsPath(folder));
         SetField(copy->Title[t].Audio_File[0], audio ? AudioEsPath(folder) : std::string());
         r = Make<Builder>(worker, ep)->Build(t, *copy, info);

@@ -1,5 +1,7 @@
-// The job record's layout: bytes at the documented offsets of a record filled field by field.
+// The job record's layout: bytes at the documented offsets of a record filled field by field;
+// records made and copied in zero pages.
 #include "AuthoringJob.h"
+#include "JobRecordAlloc.h"
 
 #include <gtest/gtest.h>
 
@@ -46,4 +48,22 @@ TEST(JobRecord, FieldsLieAtTheirOffsets) {
     std::memcpy(&mark, &b[list1 + 38104 + 16], 8);
     EXPECT_EQ(mark, 1.5);
     EXPECT_EQ(b[15187872], 7);
+}
+
+// A fresh record is all zero, and its copy (which skips the source's empty pages) equals the
+// source byte for byte: fields at page edges, in the middle and in the last, partial page.
+TEST(JobRecord, FreshRecordIsZeroAndItsCopyKeepsEveryByte) {
+    JobRecordPtr job = NewJobRecord();
+    ASSERT_TRUE(job);
+    const std::vector<std::uint8_t> zero(sizeof(AuthoringJob), 0);
+    EXPECT_EQ(BytesOf(*job), zero);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(job.get());
+    for (std::size_t at : {std::size_t(0), std::size_t(4095), std::size_t(4096), std::size_t(8191),
+                           sizeof(AuthoringJob) / 2, sizeof(AuthoringJob) - 4097, sizeof(AuthoringJob) - 1})
+        bytes[at] = std::uint8_t(at % 251 + 1);
+    job->Title[7].Option_TV_System = 9;
+    JobRecordPtr copy = CopyJobRecord(*job);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(BytesOf(*copy), BytesOf(*job));
+    EXPECT_EQ(copy->Title[7].Option_TV_System, 9);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -139,4 +140,77 @@ TEST(MediaInfoReader, RowsArePaddedToFourBytes) {
     EXPECT_EQ(bmp[40], 15); // the bottom row comes first
     EXPECT_EQ(bmp[40 + 16], 0);
     EXPECT_EQ(bmp[40 + 15], 0); // padding
+}
+
+namespace {
+
+// 3 s of 320x240 at 25 fps with B pictures (pyramid) and a single key frame, so a picture in the
+// middle needs a run of decoding with pictures left out; made once per run.
+const std::string& LongGroupClip() {
+    static const std::string path = [] {
+        std::string p = OutputPath("long-group.mp4");
+        std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=320x240:r=25:d=3 -c:v libx264 "
+                          "-bf 3 -b_strategy 0 -g 250 -pix_fmt yuv420p '" + p + "'";
+        return std::system(cmd.c_str()) == 0 ? p : std::string();
+    }();
+    return path;
+}
+
+// The picture ffmpeg gives with `input` options (its -ss seeking) and a `pick` filter ahead of
+// the scaling, as top-down BGR at 160x120.
+std::vector<std::uint8_t> FfmpegPicture(const std::string& clip, const std::string& input, const std::string& pick) {
+    std::string raw = OutputPath("ffmpeg-picture.bgr");
+    std::string cmd = "ffmpeg -nostdin -v error -y " + input + " -i '" + clip + "' -frames:v 1 -sws_flags bicubic -vf '" +
+                      (pick.empty() ? "" : pick + ",") + "scale=160:120' -pix_fmt bgr24 -f rawvideo '" + raw + "'";
+    if (std::system(cmd.c_str()) != 0)
+        return {};
+    std::ifstream in(raw, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+double MeanAbsoluteDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size() || a.empty())
+        return 1e9;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(int(a[i]) - int(b[i]));
+    return sum / double(a.size());
+}
+
+} // namespace
+
+// The thumbnail is the picture ffmpeg shows at the same time (not its neighbour), also where the
+// run to it leaves pictures out and past the end (the last picture).
+TEST(MediaInfoReader, ThumbnailIsThePictureFfmpegShowsAtThatTime) {
+    const std::string clip = LongGroupClip();
+    ASSERT_FALSE(clip.empty());
+    struct Case {
+        double seconds;
+        // ffmpeg's seek and pick for the expected picture and for its neighbour
+        std::string input, pick, neighbourInput, neighbourPick;
+    };
+    const Case cases[] = {
+        {0.0, "-ss 0", "", "-ss 0.04", ""},
+        {0.98, "-ss 0.98", "", "-ss 1.02", ""},
+        {1.50, "-ss 1.50", "", "-ss 1.54", ""},
+        {2.21, "-ss 2.21", "", "-ss 2.25", ""},
+        {10.0, "", "select=eq(n\\,74)", "", "select=eq(n\\,73)"}, // past the end: the last of 75
+    };
+    MediaInfoReader r;
+    ASSERT_EQ(r.Open(clip), S_OK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        std::vector<std::uint8_t> bmp;
+        ASSERT_EQ(r.Thumbnail(c.seconds, 160, 120, &bmp), S_OK);
+        ASSERT_EQ(bmp.size(), 40u + 160 * 3 * 120);
+        std::vector<std::uint8_t> ours;
+        for (int y = 119; y >= 0; --y)
+            ours.insert(ours.end(), bmp.begin() + 40 + y * 480, bmp.begin() + 40 + (y + 1) * 480);
+        const auto same = FfmpegPicture(clip, c.input, c.pick);
+        const auto neighbour = FfmpegPicture(clip, c.neighbourInput, c.neighbourPick);
+        const double toSame = MeanAbsoluteDifference(ours, same);
+        const double toNeighbour = MeanAbsoluteDifference(ours, neighbour);
+        EXPECT_LT(toSame, 1.5);
+        EXPECT_LT(toSame * 2, toNeighbour);
+    }
 }
