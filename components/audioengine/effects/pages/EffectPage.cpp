@@ -52,7 +52,9 @@ void CEffectPage::OnInitDialog() {
         if (c.param >= count || FAILED(params->GetParameterInfo(c.param, &name, &min, &max, &def)) || !(max > min) ||
             !(c.step > 0))
             continue;
-        AddText(kPageLabelId + int(c.param), Dlu(c.label), QString::fromUtf8(c.text ? c.text : name));
+        QLabel* label = AddText(kPageLabelId + int(c.param), Dlu(c.label), QString::fromUtf8(c.text ? c.text : name));
+        if (c.vertical)
+            label->setAlignment(Qt::AlignCenter);
         QLabel* value = AddText(kPageValueId + int(c.param), Dlu(c.value), QString());
         value->setAlignment(c.vertical ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
         auto* slider = new QSlider(c.vertical ? Qt::Vertical : Qt::Horizontal, Dialog());

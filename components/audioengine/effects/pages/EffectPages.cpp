@@ -27,18 +27,21 @@ constexpr PageControl kReverbControls[] = {
 };
 constexpr PageLayout kReverbLayout{u"Reverberación", 250, 78, kReverbControls, {}};
 
-// A band column: value above, vertical slider, band name below.
+// A band column: value above, vertical slider, band centre below.
+constexpr const char* kBandNames[] = {"31", "62", "125", "250", "500", "1k", "2k", "4k", "8k", "16k"};
 constexpr PageControl Band(long param) {
-    const int x = 30 + 22 * int(param);
-    return PageControl{param, {x, 96, 22, 10}, {x + 3, 18, 16, 76}, {x - 1, 6, 24, 10}, true, 0.5f, 1, "", nullptr};
+    const int x = 32 + 22 * int(param);
+    return PageControl{param, {x, 96, 22, 10}, {x + 3, 18, 16, 76}, {x - 1, 6, 24, 10}, true, 0.5f, 1, "",
+                       kBandNames[param]};
 }
 
 constexpr PageControl kEqualizerControls[] = {Band(0), Band(1), Band(2), Band(3), Band(4),
                                               Band(5), Band(6), Band(7), Band(8), Band(9)};
 constexpr PageText kEqualizerTexts[] = {
-    {1300, {2, 19, 26, 10}, "+12 dB"},
-    {1301, {2, 51, 26, 10}, "0 dB"},
-    {1302, {2, 83, 26, 10}, "-12 dB"},
+    {1300, {2, 19, 29, 10}, "+12 dB"},
+    {1301, {2, 51, 29, 10}, "0 dB"},
+    {1302, {2, 83, 29, 10}, "-12 dB"},
+    {1303, {2, 96, 29, 10}, "Hz"},
 };
 constexpr PageLayout kEqualizerLayout{u"Ecualizador", 256, 110, kEqualizerControls, kEqualizerTexts};
 
