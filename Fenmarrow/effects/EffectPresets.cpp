@@ -137,11 +137,21 @@ HRESULT CEffectPresets::LoadSettings(const std::string& baseKey, int valueIndex)
     } else {
         return S_FALSE;
     }
-    if (buffer->bytes.empty())
+    std::vector<BYTE> bytes;
+    {
+        std::lock_guard lock(buffer->lock);
+        bytes.swap(buffer->bytes);
+    }
+    return LoadBytes(bytes);
+}
+
+HRESULT CEffectPresets::LoadBytes(const std::vector<BYTE>& bytes) {
+    if (bytes.empty())
         return S_FALSE;
+    auto buffer = std::make_shared<core::CMemoryStream::Buffer>();
+    buffer->bytes = bytes;
+    ComPtr<IStream> stream = StreamOver(buffer);
     // The effects refuse a broken block without changing, so a bad value leaves them as they were.
-    LARGE_INTEGER zero{};
-    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
     HRESULT hr = S_OK;
     if (auto persist = ComPtr<IUnknown>(effect_).As<IPersistStream>())
         hr = persist->Load(stream.Get());

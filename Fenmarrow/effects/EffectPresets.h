@@ -55,8 +55,10 @@ public:
     void LoadLastSettings() { LoadSettings(kLastSettingsKey, 0); }
     Saved SaveLastSettings() { return SaveSettings(kLastSettingsKey, kLastSettingsName, true, {}); }
 
-    // The settings bytes the effect gives now.
+    // The settings bytes the effect gives now, and loading such bytes back into it (S_FALSE,
+    // the effect unchanged, when they are empty or refused).
     HRESULT SettingsBytes(std::vector<BYTE>& bytes) const;
+    HRESULT LoadBytes(const std::vector<BYTE>& bytes);
 
 private:
     std::string KeyPath(const std::string& baseKey) const;

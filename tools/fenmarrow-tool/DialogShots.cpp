@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QThread>
 
 #include <cstdio>

@@ -1,10 +1,13 @@
 // The effect chain and effect settings dialogs with their preset dialogs.
 #include "EffectsDlg.h"
 
-#include "EffectBase.h"
+#include "activex/qt/DialogPage.h"
+#include "com/Com.h"
+#include "com/PropertyPages.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,10 +17,10 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSlider>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fenmarrow {
@@ -172,18 +175,86 @@ bool CEffectsDlg::eventFilter(QObject* watched, QEvent* e) {
 
 // ---- the settings dialog ------------------------------------------------------------------------
 
+namespace {
+
+constexpr int kPlaceholderWidth = ax::DialogX(200); // placeholder 1037, one dialog unit high
+constexpr int kPageMargin = 4;
+constexpr ULONG kMaxPages = 32;
+
+// The effect's page classes: those of ISpecifyPropertyPages, replaced by those of IAudioEffect
+// when it names any.
+std::vector<CLSID> PageClasses(IUnknown* effect) {
+    std::vector<CLSID> classes;
+    auto take = [&classes](auto* from) {
+        CAUUID list{0, nullptr};
+        if (!from || FAILED(from->GetPages(&list)))
+            return;
+        if (list.cElems && list.pElems)
+            classes.assign(list.pElems, list.pElems + std::min(list.cElems, kMaxPages));
+        CoTaskMemFree(list.pElems);
+    };
+    take(ComPtr<IUnknown>(effect).As<ISpecifyPropertyPages>().Get());
+    take(ComPtr<IUnknown>(effect).As<IAudioEffect>().Get());
+    return classes;
+}
+
+} // namespace
+
+STDMETHODIMP CApplyTransformDlg::XPropertyPageSite::QueryInterface(REFIID riid, void** ppv) {
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    if (riid != IID_IUnknown && riid != uuidof<IPropertyPageSite>())
+        return E_NOINTERFACE;
+    *ppv = static_cast<IPropertyPageSite*>(this);
+    AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP CApplyTransformDlg::XPropertyPageSite::GetLocaleID(LCID* locale) {
+    if (!locale)
+        return E_POINTER;
+    *locale = LOCALE_USER_DEFAULT;
+    return S_OK;
+}
+
+STDMETHODIMP CApplyTransformDlg::XPropertyPageSite::GetPageContainer(IUnknown** container) {
+    if (container)
+        *container = nullptr;
+    return E_NOTIMPL;
+}
+
 CApplyTransformDlg::CApplyTransformDlg(IUnknown* effect, const CLSID& clsid, QWidget* parent)
     : QDialog(parent), effect_(effect), presets_(effect, clsid) {
     setWindowTitle(QStringLiteral("Agregar efecto"));
+    CreatePages();
+    presets_.SettingsBytes(opening_);
     presets_.LoadLastSettings(); // a missing or broken value leaves the effect as it is
+
     presetList_ = new QComboBox(this);
     presetList_->setObjectName(QStringLiteral("1028"));
     auto* add = new QPushButton(QStringLiteral("Agregar..."), this);
     auto* remove = new QPushButton(QStringLiteral("Quitar…"), this);
     connect(add, &QPushButton::clicked, this, [this] { OnAddPreset(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnRemovePreset(); });
-    tabs_ = new QTabWidget(this);
+    tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("1042"));
+    tabs_->setDrawBase(false);
+    tabs_->setExpanding(false);
+    // The page rectangle: at the placeholder's corner, as wide as it or the widest page, as high
+    // as the highest page; the page area grows around it.
+    LONG width = kPlaceholderWidth, height = 0;
+    for (const HostedPage& p : pages_) {
+        width = std::max(width, p.size.cx);
+        height = std::max(height, p.size.cy);
+        tabs_->addTab(QString::fromStdU16String(p.title));
+    }
+    auto* area = new QFrame(this);
+    area->setObjectName(QStringLiteral("1037"));
+    area->setFrameShape(QFrame::StyledPanel);
+    area->setFixedSize(int(width) + 2 * kPageMargin, int(std::max(height, LONG(ax::DialogY(1)))) + 2 * kPageMargin);
+    pageArea_ = area;
+    pageRect_ = RECT{kPageMargin, kPageMargin, kPageMargin + width, kPageMargin + height};
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
@@ -195,59 +266,82 @@ CApplyTransformDlg::CApplyTransformDlg(IUnknown* effect, const CLSID& clsid, QWi
     top->addWidget(add);
     top->addWidget(remove);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(top);
-    layout->addWidget(tabs_, 1);
+    auto* pages = new QVBoxLayout;
+    pages->setSpacing(0);
+    pages->addWidget(tabs_);
+    pages->addWidget(area);
+    layout->addLayout(pages);
     layout->addWidget(buttons);
-    BuildPage();
+
+    if (!pages_.empty())
+        ActivatePage(0);
     FillPresetList();
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { OnTabChanged(index); });
     connect(presetList_, &QComboBox::activated, this, [this](int index) {
         presets_.Choose(index);
-        RefreshPage();
+        // The pages read the effect when they are activated: the active one shows the preset.
+        if (const int shown = active_; shown >= 0) {
+            DeactivatePage();
+            ActivatePage(shown);
+        }
     });
 }
 
-void CApplyTransformDlg::BuildPage() {
-    auto params = ComPtr<IUnknown>(effect_).As<IEffectParameters>();
-    long count = 0;
-    if (!params || FAILED(params->GetParameterCount(&count)) || count <= 0)
-        return; // an effect without pages: an empty tab strip, presets still offered
-    auto* page = new QWidget(tabs_);
-    auto* grid = new QGridLayout(page);
-    for (long i = 0; i < count; ++i) {
-        const char* name = nullptr;
-        float lo = 0, hi = 1, def = 0;
-        if (FAILED(params->GetParameterInfo(i, &name, &lo, &hi, &def)))
-            continue;
-        auto* slider = new QSlider(Qt::Horizontal, page);
-        slider->setRange(0, 1000);
-        slider->setMinimumWidth(220);
-        auto* value = new QLabel(page);
-        value->setMinimumWidth(60);
-        auto show = [params, i, slider, value, lo, hi] {
-            float v = 0;
-            params->GetParameter(i, &v);
-            const QSignalBlocker block(slider);
-            slider->setValue(int(std::lround((v - lo) / (hi - lo) * 1000)));
-            value->setText(QString::number(double(v), 'g', 4));
-        };
-        connect(slider, &QSlider::valueChanged, page, [params, i, lo, hi, value](int pos) {
-            const float v = lo + (hi - lo) * float(pos) / 1000.0f;
-            params->SetParameter(i, v); // the live object: no apply step
-            value->setText(QString::number(double(v), 'g', 4));
-        });
-        show();
-        refresh_.push_back(show);
-        grid->addWidget(new QLabel(Q(name), page), int(i), 0);
-        grid->addWidget(slider, int(i), 1);
-        grid->addWidget(value, int(i), 2);
+CApplyTransformDlg::~CApplyTransformDlg() {
+    DeactivatePage();
+    for (HostedPage& p : pages_) {
+        p.page->SetObjects(0, nullptr);
+        p.page->SetPageSite(nullptr);
     }
-    grid->setRowStretch(int(count), 1);
-    tabs_->addTab(page, QStringLiteral("Ajustes"));
+    pages_.clear();
 }
 
-void CApplyTransformDlg::RefreshPage() {
-    for (auto& f : refresh_)
-        f();
+void CApplyTransformDlg::CreatePages() {
+    for (const CLSID& page : PageClasses(effect_.Get())) {
+        ComPtr<IPropertyPage> created;
+        if (FAILED(CoCreateInstance(page, nullptr, CLSCTX_INPROC_SERVER, uuidof<IPropertyPage>(),
+                                    created.GetVoidAddress())) ||
+            !created)
+            continue; // a page that cannot be made is left out
+        IUnknown* objects[] = {effect_.Get()};
+        PROPPAGEINFO info;
+        if (FAILED(created->SetPageSite(&site_)) || FAILED(created->SetObjects(1, objects)) ||
+            FAILED(created->GetPageInfo(&info))) {
+            created->SetObjects(0, nullptr);
+            created->SetPageSite(nullptr);
+            continue;
+        }
+        HostedPage hosted{created, info.pszTitle ? std::u16string(reinterpret_cast<const char16_t*>(info.pszTitle)) : u"",
+                          SIZE{std::clamp<LONG>(info.size.cx, 0, 4096), std::clamp<LONG>(info.size.cy, 0, 4096)}};
+        CoTaskMemFree(info.pszTitle);
+        CoTaskMemFree(info.pszDocString);
+        CoTaskMemFree(info.pszHelpFile);
+        pages_.push_back(std::move(hosted));
+    }
+}
+
+void CApplyTransformDlg::ActivatePage(int index) {
+    if (index < 0 || std::size_t(index) >= pages_.size())
+        return;
+    IPropertyPage* page = pages_[std::size_t(index)].page.Get();
+    if (SUCCEEDED(page->Activate(pageArea_, &pageRect_, FALSE)))
+        page->Show(SW_SHOW);
+    active_ = index;
+}
+
+void CApplyTransformDlg::DeactivatePage() {
+    if (active_ >= 0 && std::size_t(active_) < pages_.size())
+        pages_[std::size_t(active_)].page->Deactivate();
+    active_ = -1;
+}
+
+void CApplyTransformDlg::OnTabChanged(int index) {
+    if (index == active_ || index < 0)
+        return;
+    DeactivatePage();
+    ActivatePage(index);
 }
 
 void CApplyTransformDlg::FillPresetList() {
@@ -281,6 +375,11 @@ void CApplyTransformDlg::OnRemovePreset() {
 void CApplyTransformDlg::accept() {
     presets_.SaveLastSettings();
     QDialog::accept();
+}
+
+void CApplyTransformDlg::reject() {
+    presets_.LoadBytes(opening_); // the pages changed the live effect: Cancel undoes that
+    QDialog::reject();
 }
 
 CAddPresetDlg::CAddPresetDlg(QWidget* parent) : QDialog(parent) {

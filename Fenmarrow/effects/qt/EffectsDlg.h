@@ -3,25 +3,32 @@
 // writing the chain as the undoable change "Efectos". An unreadable stored entry is said at once;
 // the list then holds the entries before it, and OK stores only those.
 //
-// CApplyTransformDlg ("Agregar efecto", dialog 205): the settings of one effect of the chain on a
-// tab strip (one page of the effect's parameters, edited on the live object) with the preset
-// combo box ("Elemento predefinido:"), "Agregar..." (CAddPresetDlg, dialog 203) and "Quitar…"
-// (CRemovePresetDlg, dialog 204); it opens with the class's last confirmed settings and OK keeps
-// the current ones as such.
+// CApplyTransformDlg ("Agregar efecto", dialog 205): the settings of one effect of the chain. It
+// hosts the effect's own property pages (class identifiers from ISpecifyPropertyPages, then from
+// IAudioEffect, created in process) on a tab strip as their page site; the pages edit the live
+// effect, so their Apply is never called. Above them the preset combo box ("Elemento
+// predefinido:"), "Agregar..." (CAddPresetDlg, dialog 203) and "Quitar…" (CRemovePresetDlg,
+// dialog 204). It opens with the class's last confirmed settings; OK keeps the current ones as
+// such, Cancel gives the effect back the settings it had before the dialog opened.
 #pragma once
 
 #include "EffectChainEditor.h"
 #include "EffectPresets.h"
 
+#include "activex/PropertyPage.h"
+
 #include <QDialog>
 #include <QImage>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QTabWidget;
+class QTabBar;
 
 namespace fenmarrow {
 
@@ -59,25 +66,63 @@ private:
 class CApplyTransformDlg : public QDialog {
 public:
     CApplyTransformDlg(IUnknown* effect, const CLSID& clsid, QWidget* parent);
+    ~CApplyTransformDlg() override;
+
+    // The page site: status changes are taken and ignored, the locale is the user's, page
+    // container and accelerators are not offered. Its references belong to the dialog, which
+    // outlives every page holding it.
+    class XPropertyPageSite final : public IPropertyPageSite {
+    public:
+        STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+        STDMETHODIMP_(ULONG) AddRef() override { return ULONG(++refs_); }
+        STDMETHODIMP_(ULONG) Release() override { return ULONG(--refs_); }
+        STDMETHODIMP OnStatusChange(DWORD) override { return S_OK; }
+        STDMETHODIMP GetLocaleID(LCID* locale) override;
+        STDMETHODIMP GetPageContainer(IUnknown** container) override;
+
+    private:
+        std::atomic<long> refs_{0};
+    };
 
     CEffectPresets& Presets() { return presets_; }
     QComboBox* PresetList() const { return presetList_; }
-    QTabWidget* Pages() const { return tabs_; }
+    QTabBar* Tabs() const { return tabs_; }
+    // The pages, in the order of their class identifiers, with their titles.
+    std::size_t PageCount() const { return pages_.size(); }
+    IPropertyPage* Page(std::size_t i) const { return i < pages_.size() ? pages_[i].page.Get() : nullptr; }
+    const std::u16string& PageTitle(std::size_t i) const { return pages_[i].title; }
+    int ActivePage() const { return active_; }
+    // Where the pages are shown: the area (their parent) and the rectangle in it.
+    QWidget* PageArea() const { return pageArea_; }
+    RECT PageRect() const { return pageRect_; }
 
     void FillPresetList();
     void OnAddPreset();
     void OnRemovePreset();
+    void OnTabChanged(int index);
     void accept() override;
+    void reject() override;
 
 private:
-    void BuildPage();
-    void RefreshPage();
+    struct HostedPage {
+        ComPtr<IPropertyPage> page;
+        std::u16string title;
+        SIZE size{};
+    };
+    void CreatePages();
+    void ActivatePage(int index);
+    void DeactivatePage();
 
     ComPtr<IUnknown> effect_;
     CEffectPresets presets_;
+    std::vector<BYTE> opening_; // the settings before the dialog opened, for Cancel
+    XPropertyPageSite site_;
+    std::vector<HostedPage> pages_;
+    int active_ = -1;
+    RECT pageRect_{};
     QComboBox* presetList_ = nullptr;
-    QTabWidget* tabs_ = nullptr;
-    std::vector<std::function<void()>> refresh_;
+    QTabBar* tabs_ = nullptr;
+    QWidget* pageArea_ = nullptr;
 };
 
 class CAddPresetDlg : public QDialog {

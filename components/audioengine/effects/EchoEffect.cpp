@@ -21,7 +21,7 @@ const PresetInfo kPresets[] = {
 
 } // namespace
 
-CEchoEffect::CEchoEffect() : CEffectBase(CLSID_EchoEffect, kParams, kPresets) {}
+CEchoEffect::CEchoEffect() : CEffectBase(CLSID_EchoEffect, CLSID_EchoPage, kParams, kPresets) {}
 
 void CEchoEffect::Reset(long rate, long channels) {
     length_ = std::max(1L, long(std::lround(double(Value(0)) * rate / 1000.0)));

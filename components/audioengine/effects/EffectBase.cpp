@@ -17,9 +17,9 @@ HRESULT ReadExactly(IStream* stream, void* into, ULONG bytes) {
 
 } // namespace
 
-CEffectBase::CEffectBase(const CLSID& clsid, std::span<const ParamInfo> params,
+CEffectBase::CEffectBase(const CLSID& clsid, const CLSID& page, std::span<const ParamInfo> params,
                          std::span<const PresetInfo> presets)
-    : params_(params.subspan(0, std::min(params.size(), kMaxParams))), presets_(presets) {
+    : page_(page), params_(params.subspan(0, std::min(params.size(), kMaxParams))), presets_(presets) {
     SetClassID(clsid);
     for (std::size_t i = 0; i < params_.size(); ++i)
         values_[i].store(params_[i].def);
@@ -84,7 +84,11 @@ STDMETHODIMP CEffectBase::GetPages(CAUUID* pages) {
     if (!pages)
         return E_POINTER;
     pages->cElems = 0;
-    pages->pElems = nullptr;
+    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+    if (!pages->pElems)
+        return E_OUTOFMEMORY;
+    pages->pElems[0] = page_;
+    pages->cElems = 1;
     return S_OK;
 }
 

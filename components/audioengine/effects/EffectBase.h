@@ -1,6 +1,7 @@
 // CEffectBase: what the four built-in audio effects share. Each effect is a list of float
 // parameters (name, range, default) and factory presets over them; the base answers
-// IAudioEffect/IEffectPlugin (blocks, format, settings), IStaticFilterPreset and IPersistStream.
+// IAudioEffect/IEffectPlugin (blocks, format, settings, its page), ISpecifyPropertyPages (the
+// same page), IStaticFilterPreset, IPersistStream and IEffectParameters (for its page).
 //
 // Settings block, the same for every effect and for both persistence interfaces:
 //   u32 byte count of the whole block (these 4 bytes included), u16 version (1),
@@ -16,6 +17,7 @@
 #pragma once
 
 #include "com/Persist.h"
+#include "com/PropertyPages.h"
 #include "core/ComObject.h"
 #include "mediafilters/Wexbridge.h"
 
@@ -25,7 +27,7 @@
 #include <span>
 #include <vector>
 
-// The parameters of a built-in effect, for the settings page that edits the live object.
+// The parameters of a built-in effect, through which its property page edits the live object.
 struct IEffectParameters : IUnknown {
     static constexpr IID kIID = MakeGuid("A4D7C2E9-5B1F-4E38-9C6A-7F20B3D48E51");
     STDMETHOD(GetParameterCount)(long* count) PURE;
@@ -53,13 +55,17 @@ struct PresetInfo {
 };
 
 class CEffectBase
-    : public core::ComObject<IEffectPlugin, IStaticFilterPreset, com::PersistStreamImpl<IPersistStream>, IEffectParameters> {
+    : public core::ComObject<IEffectPlugin, IStaticFilterPreset, com::PersistStreamImpl<IPersistStream>, IEffectParameters,
+                             ISpecifyPropertyPages> {
 public:
-    CEffectBase(const CLSID& clsid, std::span<const ParamInfo> params, std::span<const PresetInfo> presets);
+    // `page`: the class of the effect's property page.
+    CEffectBase(const CLSID& clsid, const CLSID& page, std::span<const ParamInfo> params,
+                std::span<const PresetInfo> presets);
 
     // IEffectPlugin / IAudioEffect
     STDMETHODIMP ProcessBlock(SAFEARRAY* input, SAFEARRAY** output) override;
     STDMETHODIMP Flush(SAFEARRAY** output) override;
+    // Also ISpecifyPropertyPages::GetPages: the effect's one page.
     STDMETHODIMP GetPages(CAUUID* pages) override;
     STDMETHODIMP StreamStart() override;
     STDMETHODIMP SetFormat(long sampleRate, long channels) override;
@@ -98,6 +104,7 @@ protected:
     virtual void Process(float* samples, long frames, long channels) = 0;
 
 private:
+    CLSID page_;
     std::span<const ParamInfo> params_;
     std::span<const PresetInfo> presets_;
     std::array<std::atomic<float>, kMaxParams> values_{};

@@ -12,6 +12,12 @@ inline constexpr CLSID CLSID_ReverbEffect = MakeGuid("B790B5E6-3972-4A95-BDF2-15
 inline constexpr CLSID CLSID_EqualizerEffect = MakeGuid("1E4B9A96-D0FE-44E6-BCD7-89B8DED593A4");
 inline constexpr CLSID CLSID_OptimizerEffect = MakeGuid("B563B2E1-6858-4CAD-B9F1-A01F48A9AF98");
 
+// Their property pages (pages/EffectPages.h), one each.
+inline constexpr CLSID CLSID_EchoPage = MakeGuid("A299BF76-D7DC-4108-8DAD-42A601C3F3EC");
+inline constexpr CLSID CLSID_ReverbPage = MakeGuid("A5F62398-3745-4AA2-8BC6-B3BBD58C1FB4");
+inline constexpr CLSID CLSID_EqualizerPage = MakeGuid("DB0A7932-06E6-4ED9-99E0-80B36EA0E7AD");
+inline constexpr CLSID CLSID_OptimizerPage = MakeGuid("A598CE78-7D9F-4425-BF05-7F006B14459C");
+
 // Echo: delay (ms), feedback, wet; defaults 250 ms, 0.4, 0.5. The dry signal passes unchanged
 // and the first repeat comes `delay` later at `wet` times the input.
 class CEchoEffect final : public CEffectBase {

@@ -26,7 +26,7 @@ constexpr double kQ = 1.4142135623730951; // one octave
 
 } // namespace
 
-CEqualizerEffect::CEqualizerEffect() : CEffectBase(CLSID_EqualizerEffect, kParams, kPresets) {}
+CEqualizerEffect::CEqualizerEffect() : CEffectBase(CLSID_EqualizerEffect, CLSID_EqualizerPage, kParams, kPresets) {}
 
 void CEqualizerEffect::Reset(long rate, long channels) {
     for (int b = 0; b < kBands; ++b) {

@@ -28,7 +28,7 @@ float Coefficient(double ms, long rate) {
 
 } // namespace
 
-COptimizerEffect::COptimizerEffect() : CEffectBase(CLSID_OptimizerEffect, kParams, kPresets) {}
+COptimizerEffect::COptimizerEffect() : CEffectBase(CLSID_OptimizerEffect, CLSID_OptimizerPage, kParams, kPresets) {}
 
 void COptimizerEffect::Reset(long rate, long) {
     threshold_ = Value(0);

@@ -33,7 +33,7 @@ std::size_t Scaled(int samples, long rate) {
 
 } // namespace
 
-CReverbEffect::CReverbEffect() : CEffectBase(CLSID_ReverbEffect, kParams, kPresets) {}
+CReverbEffect::CReverbEffect() : CEffectBase(CLSID_ReverbEffect, CLSID_ReverbPage, kParams, kPresets) {}
 
 void CReverbEffect::Reset(long rate, long channels) {
     feedback_ = Value(0) * 0.28f + 0.7f;

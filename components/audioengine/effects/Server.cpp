@@ -1,5 +1,6 @@
-// The audio engine's effect server: the four built-in effects' class objects and
-// self-registration.
+// The audio engine's effect server: the four built-in effects' and their property pages' class
+// objects and self-registration.
+#include "EffectPages.h"
 #include "Effects.h"
 
 #include "com/Server.h"
@@ -16,6 +17,14 @@ const com::ServerClass kClasses[] = {
      com::CreateObject<CEqualizerEffect>},
     {CLSID_OptimizerEffect, u"Optimizador", u"AudioEngine.Optimizer.1", u"AudioEngine.Optimizer",
      com::CreateObject<COptimizerEffect>},
+    {CLSID_EchoPage, u"Eco (página)", u"AudioEngine.EchoPage.1", u"AudioEngine.EchoPage",
+     com::CreateObject<CEchoPage>},
+    {CLSID_ReverbPage, u"Reverberación (página)", u"AudioEngine.ReverbPage.1", u"AudioEngine.ReverbPage",
+     com::CreateObject<CReverbPage>},
+    {CLSID_EqualizerPage, u"Ecualizador (página)", u"AudioEngine.EqualizerPage.1", u"AudioEngine.EqualizerPage",
+     com::CreateObject<CEqualizerPage>},
+    {CLSID_OptimizerPage, u"Optimizador (página)", u"AudioEngine.OptimizerPage.1", u"AudioEngine.OptimizerPage",
+     com::CreateObject<COptimizerPage>},
 };
 
 } // namespace
