@@ -37,7 +37,7 @@ endfunction()
 function(suite_register_server target)
   add_dependencies(${target} regsvr)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E env --unset=SUITE_REGISTRY_DIR $<TARGET_FILE:regsvr> -s $<TARGET_FILE:${target}>
+    COMMAND ${CMAKE_COMMAND} -E env --unset=SUITE_REGISTRY_DIR ${SUITE_TOOL_ENV} $<TARGET_FILE:regsvr> -s $<TARGET_FILE:${target}>
     COMMENT "Registering ${target}"
     VERBATIM)
 endfunction()

@@ -15,7 +15,9 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
 // the loader picks one for the processor; both give the same numbers (no fused multiply-add).
 typedef float Lanes __attribute__((vector_size(32)));
 constexpr int kLanes = 8;
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Not under the thread checker: the loader runs the clones' chooser before the checker's runtime is
+// up, and the instrumented chooser crashes the program at start.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define SUNDRAL_TAP_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define SUNDRAL_TAP_LOOP

@@ -26,7 +26,10 @@ CAudioCDSrcDev::CAudioCDSrcDev(CQuenlixDoc* doc, std::shared_ptr<discfiles::IOpt
     ScanDrives();
 }
 
-CAudioCDSrcDev::~CAudioCDSrcDev() = default;
+CAudioCDSrcDev::~CAudioCDSrcDev() {
+    // The page clears its hooks on this device when it goes, so it goes while the device is whole.
+    SetPage(nullptr);
+}
 
 void CAudioCDSrcDev::ScanDrives() {
     m_drives.clear();

@@ -27,7 +27,10 @@ CAudioCDTgtDev::CAudioCDTgtDev(CQuenlixDoc* doc) : CTargetDevice(doc) {
         m_pEngine = nullptr;
 }
 
-CAudioCDTgtDev::~CAudioCDTgtDev() = default;
+CAudioCDTgtDev::~CAudioCDTgtDev() {
+    // The page clears its hooks on this device when it goes, so it goes while the device is whole.
+    SetPage(nullptr);
+}
 
 HRESULT CAudioCDTgtDev::PrepareTarget(CSourceDevice*, CTranscodeTask* task) {
     if (!task || m_strBurnFolder.empty())

@@ -113,6 +113,8 @@ CSlideShowSrcDev::CSlideShowSrcDev(CQuenlixDoc* doc, std::string filePath)
 }
 
 CSlideShowSrcDev::~CSlideShowSrcDev() {
+    // The page clears its hooks on this device when it goes, so it goes while the device is whole.
+    SetPage(nullptr);
     // An empty show is written only over a file that was there and was read: a damaged file is
     // kept for its owner rather than replaced by nothing.
     std::error_code ec;

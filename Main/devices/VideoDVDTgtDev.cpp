@@ -33,6 +33,11 @@ CVideoDVDTgtDev::CVideoDVDTgtDev(CQuenlixDoc* doc)
     SelectVideoSystemProfile();
 }
 
+CVideoDVDTgtDev::~CVideoDVDTgtDev() {
+    // The page clears its hooks on this device when it goes, so it goes while the device is whole.
+    SetPage(nullptr);
+}
+
 void CVideoDVDTgtDev::SelectVideoSystemProfile() {
     if (IsNtscVideoSystem() && m_handler.GetProfileCount() > 2)
         m_handler.SelectProfile(2);

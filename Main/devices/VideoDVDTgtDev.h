@@ -15,6 +15,7 @@ class ITask;
 class CVideoDVDTgtDev : public CVideoDiscTgtDev {
 public:
     explicit CVideoDVDTgtDev(CQuenlixDoc* doc);
+    ~CVideoDVDTgtDev() override;
 
     bool CheckTransfer(CSourceDevice* source) override;
 

@@ -42,8 +42,10 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "burn-dialogs-test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own statics (its FreeType face cache among them) are gone by the time
+    // exit handlers would run, and what they held would be left behind.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 class BurnDialogs : public ::testing::Test {

@@ -76,9 +76,13 @@ TEST(PgBuilder, ArrivalTimesPastThirtyBitsComeBackUnchanged) {
     long long pts = 0;
     for (std::size_t i = 0; i < recs.size(); ++i) {
         if (recs[i].packet[1] & 0x40) {
-            auto s = Stamps(recs[i].packet);
             std::size_t at = (recs[i].packet[3] & 0x20) ? 5u + recs[i].packet[4] : 4u;
-            if (recs[i].packet[at + 3 + 1 + 2 + 2 + 1 + 5 + 5] == 0x16 && s.first == 3799980) {
+            // a packet mostly stuffing has no room for the stamps and the segment type after the header
+            const std::size_t type = at + 3 + 1 + 2 + 2 + 1 + 5 + 5;
+            if (type >= recs[i].packet.size())
+                continue;
+            auto s = Stamps(recs[i].packet);
+            if (recs[i].packet[type] == 0x16 && s.first == 3799980) {
                 second = i;
                 pts = s.first;
                 break;
