@@ -65,6 +65,17 @@ def key(window, k):
     subprocess.run(["xdotool", "key", k], capture_output=True)
 
 
+def answer(window, name, k="Return"):
+    """Presses `k` in the dialog `window` (title `name`) until the dialog has gone: a press that
+    comes before the freshly shown dialog takes keys is lost."""
+    end = time.time() + 20
+    while window in windows(name) and time.time() < end:
+        key(window, k)
+        gone = time.time() + 1
+        while window in windows(name) and time.time() < gone:
+            time.sleep(0.1)
+
+
 def start(*args, env=None):
     # Standard error goes to a scratch file: nobody reads a pipe while the program runs.
     err = tempfile.TemporaryFile(dir=WORK)
@@ -95,7 +106,7 @@ def test_hand_over_and_screenshot():
         dialog = find_window("^Nuevo$", program=first)
         if not check(dialog, "the New dialog is shown first (%s)" % ended(first)):
             return
-        key(dialog, "Return")
+        answer(dialog, "^Nuevo$")
         check(find_window("^Sin título - Kelvory$", program=first), "the window of the new cover (%s)" % ended(first))
         end = time.time() + 20
         while not os.path.exists(shot) and time.time() < end:
@@ -134,7 +145,7 @@ def test_open_and_damaged():
     try:
         box = find_window("^Kelvory$", program=p)
         if check(box, "a message for the damaged cover (%s)" % ended(p)):
-            key(box, "Return")
+            answer(box, "^Kelvory$")
         rc = p.wait(20)
         check(rc != 0, "a damaged cover on the command line ends the program non-zero: %d" % rc)
     finally:
