@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QTimer>
 #include <QToolBar>
 
@@ -513,7 +514,12 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         if (!target.isEmpty()) {
             m_screenshotTaken = true;
             const QString path = QString::fromLocal8Bit(target);
-            QTimer::singleShot(0, this, [this, path] { grab().save(path); });
+            // Written aside and renamed, so whoever waits for the file never reads half a picture.
+            QTimer::singleShot(0, this, [this, path] {
+                QSaveFile file(path);
+                if (file.open(QIODevice::WriteOnly) && grab().save(&file, "PNG"))
+                    file.commit();
+            });
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -5,12 +5,19 @@ more than a plain window; a second start hands its path to the running program a
 exit 0; a cover on the command line is opened; a damaged one shows "Formato de archivo
 inesperado." and ends the program with a non-zero exit. Windows are found with xdotool.
 Exit 77 (skipped) when Xvfb or xdotool is missing.
+
+The X server runs with -noreset: by default it resets whenever its last client leaves, and a
+program started just after another one ended could meet the server in the middle of that reset
+and fail with "could not connect to display" (keys are therefore sent so that none is left
+held down, see key()). A program that ends while its window is awaited
+is reported at once, with its exit code and the end of its standard error.
 """
 import argparse
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,16 +29,27 @@ from checklib import check, finish  # noqa: E402
 
 
 
-def find_window(name, timeout=20):
-    """The window id of a visible window whose title matches `name`, or None."""
+def find_window(name, timeout=20, program=None):
+    """The window id of a visible window whose title matches `name`, or None; the wait ends early
+    when `program` (the process that should show it) has ended."""
     end = time.time() + timeout
     while time.time() < end:
         p = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True, text=True)
         ids = p.stdout.split()
         if ids:
             return ids[0]
+        if program is not None and program.poll() is not None:
+            return None
         time.sleep(0.2)
     return None
+
+
+def ended(p):
+    """Why a program that should still run is not there, for a failure message."""
+    if p.poll() is None:
+        return "still running"
+    p.err.seek(0)
+    return "ended with %d: %s" % (p.returncode, p.err.read().decode(errors="replace")[-600:].strip())
 
 
 def windows(name):
@@ -40,12 +58,30 @@ def windows(name):
 
 
 def key(window, k):
-    subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True)
-    subprocess.run(["xdotool", "key", "--window", window, k], capture_output=True)
+    """Presses and releases `k` in `window`. The key goes to the focused window rather than to the
+    window by id: a dialog that closes on the press is gone by the release, and a key aimed at a
+    gone window would be left held down on the display for every later window."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], capture_output=True)
+    subprocess.run(["xdotool", "key", k], capture_output=True)
+
+
+def answer(window, name, k="Return"):
+    """Presses `k` in the dialog `window` (title `name`) until the dialog has gone: a press that
+    comes before the freshly shown dialog takes keys is lost."""
+    end = time.time() + 20
+    while window in windows(name) and time.time() < end:
+        key(window, k)
+        gone = time.time() + 1
+        while window in windows(name) and time.time() < gone:
+            time.sleep(0.1)
 
 
 def start(*args, env=None):
-    return subprocess.Popen([PROGRAM, *args], env=env or ENV, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # Standard error goes to a scratch file: nobody reads a pipe while the program runs.
+    err = tempfile.TemporaryFile(dir=WORK)
+    p = subprocess.Popen([PROGRAM, *args], env=env or ENV, stdout=subprocess.DEVNULL, stderr=err)
+    p.err = err
+    return p
 
 
 def stop(p):
@@ -56,6 +92,7 @@ def stop(p):
         except subprocess.TimeoutExpired:
             p.kill()
             p.wait()
+    p.err.close()
 
 
 def test_hand_over_and_screenshot():
@@ -66,16 +103,15 @@ def test_hand_over_and_screenshot():
     shot = os.path.join(WORK, "shot.png")
     first = start(xml, env=dict(ENV, KELVORY_SCREENSHOT=shot))
     try:
-        dialog = find_window("^Nuevo$")
-        if not check(dialog, "the New dialog is shown first"):
+        dialog = find_window("^Nuevo$", program=first)
+        if not check(dialog, "the New dialog is shown first (%s)" % ended(first)):
             return
-        key(dialog, "Return")
-        check(find_window("^Sin título - Kelvory$"), "the window of the new cover")
+        answer(dialog, "^Nuevo$")
+        check(find_window("^Sin título - Kelvory$", program=first), "the window of the new cover (%s)" % ended(first))
         end = time.time() + 20
         while not os.path.exists(shot) and time.time() < end:
             time.sleep(0.2)
         if check(os.path.exists(shot), "the screenshot is written after the first paint"):
-            time.sleep(0.5)
             img = images.read_png(shot)
             colours = {img.pixel(x, y) for y in range(0, img.height, 3) for x in range(0, img.width, 3)}
             check(img.width > 400 and img.height > 300 and len(colours) > 50,
@@ -97,7 +133,7 @@ def test_open_and_damaged():
         f.write(data)
     p = start(cover)
     try:
-        check(find_window("^a.cover - Kelvory$"), "a cover on the command line is opened")
+        check(find_window("^a.cover - Kelvory$", program=p), "a cover on the command line is opened (%s)" % ended(p))
         check(not windows("^Nuevo$"), "no New dialog for a cover")
     finally:
         stop(p)
@@ -107,9 +143,9 @@ def test_open_and_damaged():
         f.write(data[: len(data) // 2])
     p = start(damaged)
     try:
-        box = find_window("^Kelvory$")
-        if check(box, "a message for the damaged cover"):
-            key(box, "Return")
+        box = find_window("^Kelvory$", program=p)
+        if check(box, "a message for the damaged cover (%s)" % ended(p)):
+            answer(box, "^Kelvory$")
         rc = p.wait(20)
         check(rc != 0, "a damaged cover on the command line ends the program non-zero: %d" % rc)
     finally:
@@ -117,8 +153,8 @@ def test_open_and_damaged():
 
     p = start("")
     try:
-        dialog = find_window("^Nuevo$")
-        check(dialog, "an empty argument starts a new cover (the New dialog)")
+        dialog = find_window("^Nuevo$", program=p)
+        check(dialog, "an empty argument starts a new cover (the New dialog) (%s)" % ended(p))
     finally:
         stop(p)
     bad = subprocess.run([PROGRAM, "-z"], env=ENV, capture_output=True, timeout=30)
@@ -139,7 +175,7 @@ def main():
             return 77
         shutil.rmtree(WORK, ignore_errors=True)
         os.makedirs(WORK)
-        return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -dpi 96", sys.executable,
+        return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -dpi 96 -noreset", sys.executable,
                                os.path.abspath(__file__), "--inner", "--program", PROGRAM, "--work", WORK]).returncode
     # A private home, profile, runtime folder and socket folder.
     tmp = os.path.join("/tmp", "kvp%d" % os.getpid())
