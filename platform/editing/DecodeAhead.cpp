@@ -30,7 +30,8 @@ void DecodeAhead::Run(codecs::Demuxer* demuxer, codecs::Decoder* decoder, int st
                 return;
         }
         codecs::FramePtr frame = codecs::MakeFrame();
-        const HRESULT hr = DecodeNextFrame(*demuxer, *decoder, stream, packet.get(), drained, frame.get(), &demuxLock_);
+        const HRESULT hr =
+            DecodeNextFrame(*demuxer, *decoder, stream, packet.get(), drained, frame.get(), &demuxLock_);
         std::lock_guard lock(mutex_);
         ready_.push_back({std::move(frame), hr});
         changed_.notify_all();
