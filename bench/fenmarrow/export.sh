@@ -2,7 +2,8 @@
 # Movie export of the editing program: a 60 s project of two 1280x720 clips overlapping by 2 s
 # (cross-fade) with their sound, exported by `fenmarrow-tool export` as MPEG-4 profile 0, against
 # one ffmpeg command line with the same composition (xfade fade, acrossfade), the same encoders,
-# bit rates and threads, in one run. Target: ours at most 1.5 x ffmpeg's wall time.
+# bit rates and threads, repeated and paired (bench/lib.sh, BENCH_REPEATS). Target: the median of
+# the paired ratios at most 1.5 x ffmpeg's wall time.
 #   bench/fenmarrow/export.sh [BUILD_DIR]
 set -euo pipefail
 build=$(cd "${1:-build/bench}" && pwd)
@@ -32,16 +33,15 @@ t[0] = V.track("video", 120, "Pista de vídeo", [clip("a.wmv", 0, 31 * S), clip(
 open(f"{w}/project.vid", "wb").write(V.project(t))
 PY
 threads=$(nproc)
-TIMEFORMAT="%R %U %S"
-ours=$( { time "$tool" export "$work/project.vid" "$work/ours.mp4" --format 1 --profile 0 --size 1280x720 --fps 25; } 2>&1 | tail -n 1)
+ours_cmd="'$tool' export '$work/project.vid' '$work/ours.mp4' --format 1 --profile 0 --size 1280x720 --fps 25 >/dev/null"
+# One export first: it gives the bit rates the peer is held to (and warms the file cache).
+bash -c "$ours_cmd"
 vrate=$(ffprobe -v error -select_streams v:0 -show_entries stream=bit_rate -of csv=p=0 "$work/ours.mp4")
 arate=$(ffprobe -v error -select_streams a:0 -show_entries stream=bit_rate -of csv=p=0 "$work/ours.mp4")
-theirs=$( { time ffmpeg -nostdin -v error -y -i "$work/a.wmv" -i "$work/b.wmv" \
-  -filter_complex "[0:v][1:v]xfade=transition=fade:duration=2:offset=29[v];[0:a][1:a]acrossfade=d=2[a]" \
-  -map "[v]" -map "[a]" -t 60 -c:v libx264 -preset fast -b:v "$vrate" -threads "$threads" -c:a aac -b:a "$arate" \
-  "$work/ffmpeg.mp4"; } 2>&1 | tail -n 1)
-read -r ow ou os <<<"$ours"
-read -r tw tu ts <<<"$theirs"
-awk -v ow="$ow" -v ou="$ou" -v os="$os" -v tw="$tw" -v tu="$tu" -v ts="$ts" 'BEGIN {
-  printf "export 60 s at 1280x720 with a cross-fade: ours %.2f s wall %.2f s CPU, ffmpeg %.2f s wall %.2f s CPU, ", ow, ou + os, tw, tu + ts
-  printf "ratio wall %.2f (target: at most 1.5)\n", ow / tw }'
+peer_cmd="ffmpeg -nostdin -v error -y -i '$work/a.wmv' -i '$work/b.wmv' \
+  -filter_complex '[0:v][1:v]xfade=transition=fade:duration=2:offset=29[v];[0:a][1:a]acrossfade=d=2[a]' \
+  -map '[v]' -map '[a]' -t 60 -c:v libx264 -preset fast -b:v $vrate -threads $threads -c:a aac -b:a $arate \
+  '$work/ffmpeg.mp4'"
+source "$here/bench/lib.sh"
+bench_pair "export 60 s 1280x720 with a cross-fade" "$ours_cmd" "ffmpeg xfade+acrossfade" "$peer_cmd"
+awk -v r="$BENCH_LAST_RATIO" 'BEGIN { printf "median ratio of wall times %.2f (target: at most 1.5)\n", r }'

@@ -15,7 +15,10 @@ HRESULT VideoClipReader::Open(const std::string& path) {
     if (stream < 0)
         return S_FALSE;
     stream_ = stream;
-    return frames_.Open(&demuxer_, stream);
+    HRESULT hr = frames_.Open(&demuxer_, stream);
+    // The composition asks picture after picture: the next ones are decoded meanwhile.
+    frames_.SetDecodeAhead(!IsStill());
+    return hr;
 }
 
 bool VideoClipReader::IsStill() const {

@@ -4,14 +4,19 @@
 namespace editing {
 
 HRESULT DecodeNextFrame(codecs::Demuxer& demuxer, codecs::Decoder& decoder, int stream, AVPacket* packet,
-                        bool& drained, AVFrame* frame) {
+                        bool& drained, AVFrame* frame, std::mutex* demuxLock) {
     for (;;) {
         HRESULT hr = decoder.Receive(frame);
         if (hr == S_OK || FAILED(hr))
             return hr;
         if (drained)
             return S_FALSE;
-        hr = demuxer.ReadPacket(packet);
+        if (demuxLock) {
+            std::lock_guard lock(*demuxLock);
+            hr = demuxer.ReadPacket(packet);
+        } else {
+            hr = demuxer.ReadPacket(packet);
+        }
         if (FAILED(hr))
             return hr;
         if (hr == S_FALSE) {

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <cstring>
+#include <mutex>
 
 namespace editing {
 namespace {
@@ -25,6 +26,7 @@ HRESULT FrameReader::Open(codecs::Demuxer* demuxer, int streamIndex) {
     const AVStream* st = demuxer->Stream(streamIndex);
     if (st->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
         return E_INVALIDARG;
+    decodeAhead_.Stop();
     if (HRESULT hr = decoder_.Open(st->codecpar, st->time_base); FAILED(hr))
         return hr;
     demuxer_ = demuxer;
@@ -42,6 +44,8 @@ bool FrameReader::ForwardReaches(REFERENCE_TIME time) const {
     // The key frame at or before `time`: when it is not after the frame in hand, decoding forward
     // reaches `time` without passing another key frame a seek would have used.
     AVStream* st = const_cast<AVStream*>(demuxer_->Stream(stream_));
+    // The decoding thread's reads may add to the index meanwhile.
+    std::lock_guard lock(decodeAhead_.DemuxLock());
     if (avformat_index_get_entries_count(st) > 0) {
         std::int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
         std::int64_t ts = av_rescale_q(time, codecs::kTime100ns, st->time_base) + start;
@@ -54,13 +58,21 @@ bool FrameReader::ForwardReaches(REFERENCE_TIME time) const {
 
 HRESULT FrameReader::Restart(REFERENCE_TIME time) {
     ++seeks_;
+    decodeAhead_.Stop();
     decoder_.Flush();
     haveCurrent_ = havePending_ = ended_ = drained_ = false;
     return demuxer_->Seek(time < 0 ? 0 : time);
 }
 
 HRESULT FrameReader::DecodeNext() {
-    HRESULT hr = DecodeNextFrame(*demuxer_, decoder_, stream_, packet_.get(), drained_, pending_.get());
+    HRESULT hr;
+    if (ahead_) {
+        if (!decodeAhead_.Running())
+            decodeAhead_.Start(demuxer_, &decoder_, stream_);
+        hr = decodeAhead_.Next(pending_.get());
+    } else {
+        hr = DecodeNextFrame(*demuxer_, decoder_, stream_, packet_.get(), drained_, pending_.get());
+    }
     if (hr == S_OK) {
         ++decoded_;
         havePending_ = true;

@@ -9,6 +9,7 @@
 #include "Decoder.h"
 #include "Demuxer.h"
 #include "VideoScaler.h"
+#include "editing/DecodeAhead.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,9 @@ public:
     // The demuxer must stay open while the reader is used.
     HRESULT Open(codecs::Demuxer* demuxer, int streamIndex);
     bool IsOpen() const { return decoder_.IsOpen(); }
+    // Decodes on a thread of its own a few frames ahead of the pictures asked (for a reader that
+    // asks frame after frame, as the render engine's composition does). Off by default.
+    void SetDecodeAhead(bool on) { ahead_ = on; }
     // Writes the picture at `time` (100 ns from the file's start) scaled to width x height as
     // 24-bit bottom-up rows padded to 4 bytes into `rows` (stride (width x 3 + 3) & ~3).
     HRESULT PictureAt(REFERENCE_TIME time, int width, int height, std::uint8_t* rows);
@@ -46,6 +50,9 @@ private:
     bool drained_ = false;
     long decoded_ = 0;
     long seeks_ = 0;
+    bool ahead_ = false;
+    // Last: stopped before the decoder it uses goes.
+    mutable DecodeAhead decodeAhead_;
 };
 
 } // namespace editing

@@ -105,32 +105,53 @@ HRESULT CTimelineVideoPin::OnThreadCreate() {
 HRESULT CTimelineVideoPin::OnThreadStartPlay() {
     frame_ = 0;
     delivered_ = 0;
+    // A few pictures in hand: the encoder downstream takes one while the next is composed.
+    constexpr std::size_t kDepth = 3;
+    ahead_.Start(frames_, kDepth, [this](LONGLONG index, std::vector<std::uint8_t>& out) { return MakeFrame(index, out); });
+    return S_OK;
+}
+
+HRESULT CTimelineVideoPin::OnThreadDestroy() {
+    ahead_.Stop();
+    return S_OK;
+}
+
+LONGLONG CTimelineVideoPin::SampleSize() const {
+    const LONGLONG w = plan_->width, h = plan_->height;
+    return rgb_ ? w * h * 4 : w * h + 2 * ((w + 1) / 2) * ((h + 1) / 2);
+}
+
+HRESULT CTimelineVideoPin::MakeFrame(LONGLONG index, std::vector<std::uint8_t>& out) {
+    const REFERENCE_TIME start = REFERENCE_TIME(double(index) * double(kSecond) / plan_->fps);
+    if (HRESULT hr = composer_->Compose(start_ + start, picture_.data()); FAILED(hr))
+        return hr;
+    const int w = plan_->width, h = plan_->height;
+    out.resize(std::size_t(SampleSize()));
+    if (rgb_) {
+        // Bottom-up rows.
+        for (int y = 0; y < h; ++y)
+            std::memcpy(out.data() + std::size_t(h - 1 - y) * std::size_t(w) * 4,
+                        picture_.data() + std::size_t(y) * std::size_t(w), std::size_t(w) * 4);
+    } else {
+        BgrxToI420(picture_.data(), w, h, out.data());
+    }
     return S_OK;
 }
 
 HRESULT CTimelineVideoPin::FillBuffer(IMediaSample* sample) {
     if (frame_ >= frames_)
         return S_FALSE;
-    REFERENCE_TIME start = REFERENCE_TIME(double(frame_) * double(kSecond) / plan_->fps);
-    REFERENCE_TIME end = REFERENCE_TIME(double(frame_ + 1) * double(kSecond) / plan_->fps);
-    if (HRESULT hr = composer_->Compose(start_ + start, picture_.data()); FAILED(hr))
+    if (HRESULT hr = ahead_.Next(bytes_, [this] { return StopRequested(); }); hr != S_OK)
         return hr;
     BYTE* data = nullptr;
     if (FAILED(sample->GetPointer(&data)))
         return E_POINTER;
-    const int w = plan_->width, h = plan_->height;
-    long size = 0;
-    if (rgb_) {
-        // Bottom-up rows.
-        for (int y = 0; y < h; ++y)
-            std::memcpy(data + std::size_t(h - 1 - y) * std::size_t(w) * 4,
-                        picture_.data() + std::size_t(y) * std::size_t(w), std::size_t(w) * 4);
-        size = w * h * 4;
-    } else {
-        BgrxToI420(picture_.data(), w, h, data);
-        size = w * h + 2 * ((w + 1) / 2) * ((h + 1) / 2);
-    }
-    sample->SetActualDataLength(size);
+    if (LONGLONG(sample->GetSize()) < LONGLONG(bytes_.size()))
+        return E_FAIL;
+    std::memcpy(data, bytes_.data(), bytes_.size());
+    REFERENCE_TIME start = REFERENCE_TIME(double(frame_) * double(kSecond) / plan_->fps);
+    REFERENCE_TIME end = REFERENCE_TIME(double(frame_ + 1) * double(kSecond) / plan_->fps);
+    sample->SetActualDataLength(long(bytes_.size()));
     sample->SetTime(&start, &end);
     sample->SetSyncPoint(TRUE);
     ++frame_;

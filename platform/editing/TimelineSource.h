@@ -4,11 +4,13 @@
 // format, in blocks of a twentieth of a second that are the same for every audio pin, so the group
 // mixer can add them block by block. Sample times count from 0 at the render range's start.
 // Each pin answers IMediaSeeking for the position it has delivered (the export's progress).
-// Threads: each pin's FillBuffer on its own streaming thread; the position is atomic.
+// Threads: each pin's FillBuffer on its own streaming thread; the video pin's pictures are
+// composed a few frames ahead on a worker of its own (FramesAhead); the position is atomic.
 // Ownership: the filter owns its pins; the plan is shared with the engine.
 #pragma once
 
 #include "editing/ClipReaders.h"
+#include "editing/FramesAhead.h"
 #include "editing/TimelinePlan.h"
 #include "editing/VideoComposer.h"
 #include "mediagraph/MediaGraph.h"
@@ -52,13 +54,20 @@ public:
 protected:
     HRESULT OnThreadCreate() override;
     HRESULT OnThreadStartPlay() override;
+    HRESULT OnThreadDestroy() override;
     HRESULT FillBuffer(IMediaSample* sample) override;
 
 private:
+    // Composes frame `index` and writes it in the connected format (on the worker of ahead_).
+    HRESULT MakeFrame(LONGLONG index, std::vector<std::uint8_t>& out);
+    LONGLONG SampleSize() const;
+
     std::shared_ptr<const TimelinePlan> plan_;
     LONGLONG start_;
     std::unique_ptr<VideoComposer> composer_;
     std::vector<std::uint32_t> picture_;
+    FramesAhead ahead_;
+    std::vector<std::uint8_t> bytes_; // the frame being delivered
     bool rgb_ = false;
     LONGLONG frame_ = 0, frames_ = 0;
 };

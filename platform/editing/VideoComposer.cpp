@@ -1,6 +1,7 @@
 // The video group's composition.
 #include "editing/VideoComposer.h"
 
+#include "editing/RowBands.h"
 #include "editing/WipeMask.h"
 
 #include <algorithm>
@@ -66,12 +67,14 @@ HRESULT VideoComposer::ScaledPicture(VideoClipReader& reader, long stretch, LONG
     if (HRESULT hr = reader.PictureAt(media, width_, height_, rows_.data()); FAILED(hr))
         return hr;
     const int stride = (width_ * 3 + 3) & ~3;
-    for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* in = rows_.data() + std::size_t(height_ - 1 - y) * std::size_t(stride);
-        std::uint32_t* row = out + std::size_t(y) * std::size_t(width_);
-        for (int x = 0; x < width_; ++x, in += 3)
-            row[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
-    }
+    ForRowBands(height_, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const std::uint8_t* in = rows_.data() + std::size_t(height_ - 1 - y) * std::size_t(stride);
+            std::uint32_t* row = out + std::size_t(y) * std::size_t(width_);
+            for (int x = 0; x < width_; ++x, in += 3)
+                row[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
+        }
+    });
     return S_OK;
 }
 
@@ -85,14 +88,17 @@ HRESULT VideoComposer::FittedPicture(VideoClipReader& reader, LONGLONG media, in
     fitRows_.resize(std::size_t(stride) * std::size_t(h));
     if (HRESULT hr = reader.PictureAt(media, w, h, fitRows_.data()); FAILED(hr))
         return hr;
-    std::fill(out, out + std::size_t(width_) * std::size_t(height_), 0u);
+    if (w < width_ || h < height_)
+        std::fill(out, out + std::size_t(width_) * std::size_t(height_), 0u);
     const int left = (width_ - w) / 2, top = (height_ - h) / 2;
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* in = fitRows_.data() + std::size_t(h - 1 - y) * std::size_t(stride);
-        std::uint32_t* row = out + std::size_t(top + y) * std::size_t(width_) + std::size_t(left);
-        for (int x = 0; x < w; ++x, in += 3)
-            row[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
-    }
+    ForRowBands(h, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const std::uint8_t* in = fitRows_.data() + std::size_t(h - 1 - y) * std::size_t(stride);
+            std::uint32_t* row = out + std::size_t(top + y) * std::size_t(width_) + std::size_t(left);
+            for (int x = 0; x < w; ++x, in += 3)
+                row[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
+        }
+    });
     return S_OK;
 }
 
@@ -100,25 +106,29 @@ void VideoComposer::Blend(const PlanTransition& tr, LONGLONG time, const std::ui
                           std::uint32_t* picture) {
     const double p = std::clamp(double(time - tr.start) / double(tr.stop - tr.start), 0.0, 1.0);
     // Swapped inputs run from this track's picture to the one below, otherwise the other way.
+    // Each pixel depends only on the same pixel of both, so the result is written in place.
     const std::uint32_t* from = tr.swap ? frame : picture;
-    const std::size_t n = std::size_t(width_) * std::size_t(height_);
-    std::vector<std::uint32_t> fromCopy(from, from + n);
-    std::vector<std::uint32_t> to(tr.swap ? picture : frame, (tr.swap ? picture : frame) + n);
+    const std::uint32_t* to = tr.swap ? picture : frame;
+    const std::size_t width = std::size_t(width_);
     if (tr.wipe && tr.code != 0) {
         std::vector<std::uint8_t> mask = WipeMask(tr.code, width_, height_, p);
-        for (std::size_t i = 0; i < n; ++i)
-            picture[i] = mask[i] ? to[i] : fromCopy[i];
+        ForRowBands(height_, [&](int first, int end) {
+            for (std::size_t i = std::size_t(first) * width; i < std::size_t(end) * width; ++i)
+                picture[i] = mask[i] ? to[i] : from[i];
+        });
         return;
     }
     const int w = int(std::lround(p * 256));
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t a = fromCopy[i], b = to[i], r = 0;
-        for (int s = 0; s < 24; s += 8) {
-            int ca = int(a >> s & 0xFF), cb = int(b >> s & 0xFF);
-            r |= std::uint32_t((ca * (256 - w) + cb * w + 128) >> 8) << s;
+    ForRowBands(height_, [&](int first, int end) {
+        for (std::size_t i = std::size_t(first) * width; i < std::size_t(end) * width; ++i) {
+            std::uint32_t a = from[i], b = to[i], r = 0;
+            for (int s = 0; s < 24; s += 8) {
+                int ca = int(a >> s & 0xFF), cb = int(b >> s & 0xFF);
+                r |= std::uint32_t((ca * (256 - w) + cb * w + 128) >> 8) << s;
+            }
+            picture[i] = r;
         }
-        picture[i] = r;
-    }
+    });
 }
 
 HRESULT VideoComposer::Compose(LONGLONG time, std::uint32_t* picture) {
@@ -127,19 +137,19 @@ HRESULT VideoComposer::Compose(LONGLONG time, std::uint32_t* picture) {
         for (const PlanClip& clip : layer.clips) {
             if (time < clip.start || time >= clip.stop)
                 continue;
-            HRESULT hr = ClipPicture(clip, time, frame_.data());
-            if (FAILED(hr))
-                return hr;
-            if (hr == S_FALSE)
-                continue;
             const PlanTransition* tr = nullptr;
             for (const PlanTransition& t : layer.transitions)
                 if (time >= t.start && time < t.stop)
                     tr = &t;
+            // Outside a transition the clip covers the whole picture: it is drawn into it
+            // directly (a clip without video leaves it as it was).
+            HRESULT hr = ClipPicture(clip, time, tr ? frame_.data() : picture);
+            if (FAILED(hr))
+                return hr;
+            if (hr == S_FALSE)
+                continue;
             if (tr)
                 Blend(*tr, time, frame_.data(), picture);
-            else
-                std::copy(frame_.begin(), frame_.end(), picture);
         }
     return S_OK;
 }
@@ -155,34 +165,37 @@ void BgrxToI420(const std::uint32_t* picture, int width, int height, std::uint8_
         *g = int(px >> 8 & 0xFF);
         *r = int(px >> 16 & 0xFF);
     };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            int r, g, b;
-            rgb(x, y, &r, &g, &b);
-            yp[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                std::uint8_t((66 * r + 129 * g + 25 * b + 128) / 256 + 16);
-        }
-    for (int y = 0; y < ch; ++y)
-        for (int x = 0; x < cw; ++x) {
-            int sr = 0, sg = 0, sb = 0, k = 0;
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    int px = std::min(2 * x + dx, width - 1), py = std::min(2 * y + dy, height - 1);
-                    int r, g, b;
-                    rgb(px, py, &r, &g, &b);
-                    sr += r;
-                    sg += g;
-                    sb += b;
-                    ++k;
-                }
-            sr /= k;
-            sg /= k;
-            sb /= k;
-            up[std::size_t(y) * std::size_t(cw) + std::size_t(x)] =
-                std::uint8_t(std::clamp((-38 * sr - 74 * sg + 112 * sb + 128) / 256 + 128, 0, 255));
-            vp[std::size_t(y) * std::size_t(cw) + std::size_t(x)] =
-                std::uint8_t(std::clamp((112 * sr - 94 * sg - 18 * sb + 128) / 256 + 128, 0, 255));
-        }
+    // Bands of chroma rows, each with the two luma rows it covers.
+    ForRowBands(ch, [&](int first, int end) {
+        for (int y = 2 * first; y < std::min(height, 2 * end); ++y)
+            for (int x = 0; x < width; ++x) {
+                int r, g, b;
+                rgb(x, y, &r, &g, &b);
+                yp[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                    std::uint8_t((66 * r + 129 * g + 25 * b + 128) / 256 + 16);
+            }
+        for (int y = first; y < end; ++y)
+            for (int x = 0; x < cw; ++x) {
+                int sr = 0, sg = 0, sb = 0, k = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        int px = std::min(2 * x + dx, width - 1), py = std::min(2 * y + dy, height - 1);
+                        int r, g, b;
+                        rgb(px, py, &r, &g, &b);
+                        sr += r;
+                        sg += g;
+                        sb += b;
+                        ++k;
+                    }
+                sr /= k;
+                sg /= k;
+                sb /= k;
+                up[std::size_t(y) * std::size_t(cw) + std::size_t(x)] =
+                    std::uint8_t(std::clamp((-38 * sr - 74 * sg + 112 * sb + 128) / 256 + 128, 0, 255));
+                vp[std::size_t(y) * std::size_t(cw) + std::size_t(x)] =
+                    std::uint8_t(std::clamp((112 * sr - 94 * sg - 18 * sb + 128) / 256 + 128, 0, 255));
+            }
+    });
 }
 
 } // namespace editing

@@ -2,7 +2,8 @@
 // first; a clip covers what lies below it, except during a transition on its track, which blends
 // it with the picture below (a fade, or a wipe by the transition's mask: the later picture where
 // the mask is below the progress). Pictures are scaled to the group's size.
-// One thread at a time (the video pin's streaming thread).
+// One thread at a time (the video pin's worker); its per-pixel loops run in row bands on a few
+// threads (RowBands) with the same result as one pass.
 #pragma once
 
 #include "editing/ClipReaders.h"

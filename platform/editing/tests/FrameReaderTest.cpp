@@ -32,23 +32,28 @@ char Name(Colour c) {
     return '?';
 }
 
+// Decoded inline and on the reader's own decoding thread (the render engine's way), with the
+// same pictures.
 TEST(FrameReader, PictureShownAtEachTime) {
-    for (const char* name : {"rgb.mp4", "rgb-onegop.mp4"}) {
-        codecs::FileByteSource source;
-        ASSERT_EQ(source.Open(editing::test::Fixture(name)), S_OK);
-        codecs::Demuxer demuxer;
-        ASSERT_EQ(demuxer.Open(&source, codecs::DemuxFamily::Any), S_OK);
-        editing::FrameReader reader;
-        ASSERT_EQ(reader.Open(&demuxer, 0), S_OK);
-        struct Case {
-            double t;
-            char colour;
-        };
-        // Forwards, backwards, before the start and past the end.
-        for (Case c : {Case{0.2, 'r'}, Case{0.99, 'r'}, Case{1.0, 'g'}, Case{1.5, 'g'}, Case{2.8, 'b'},
-                       Case{0.5, 'r'}, Case{-1.0, 'r'}, Case{9.0, 'b'}, Case{2.01, 'b'}})
-            EXPECT_EQ(Name(CentreAt(reader, c.t)), c.colour) << name << " at " << c.t;
-    }
+    for (bool ahead : {false, true})
+        for (const char* name : {"rgb.mp4", "rgb-onegop.mp4"}) {
+            SCOPED_TRACE(ahead ? "decoded ahead" : "decoded inline");
+            codecs::FileByteSource source;
+            ASSERT_EQ(source.Open(editing::test::Fixture(name)), S_OK);
+            codecs::Demuxer demuxer;
+            ASSERT_EQ(demuxer.Open(&source, codecs::DemuxFamily::Any), S_OK);
+            editing::FrameReader reader;
+            ASSERT_EQ(reader.Open(&demuxer, 0), S_OK);
+            reader.SetDecodeAhead(ahead);
+            struct Case {
+                double t;
+                char colour;
+            };
+            // Forwards, backwards, before the start and past the end.
+            for (Case c : {Case{0.2, 'r'}, Case{0.99, 'r'}, Case{1.0, 'g'}, Case{1.5, 'g'}, Case{2.8, 'b'},
+                           Case{0.5, 'r'}, Case{-1.0, 'r'}, Case{9.0, 'b'}, Case{2.01, 'b'}})
+                EXPECT_EQ(Name(CentreAt(reader, c.t)), c.colour) << name << " at " << c.t;
+        }
 }
 
 TEST(FrameReader, LaterTimesInTheGroupDecodeForward) {
