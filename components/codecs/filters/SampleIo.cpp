@@ -4,11 +4,14 @@
 #include "mediagraph/Errors.h"
 
 extern "C" {
+#include <libavutil/buffer.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 }
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace codecs {
 
@@ -26,6 +29,31 @@ void SetRawSampleTimes(IMediaSample* sample, std::int64_t pts, REFERENCE_TIME du
     sample->SetSyncPoint(TRUE);
     sample->SetPreroll(FALSE);
     sample->SetDiscontinuity(FALSE);
+}
+
+// Picture buffers for encoders that keep the pictures they are given: taken from a pool per
+// buffer size, so a picture's memory is used again once the encoder lets go of it instead of
+// being mapped (and zero-filled by the system) afresh for every picture. Pools live as long as
+// the process; a program meets only a few picture sizes, and beyond kMaxPools the buffers come
+// straight from the allocator.
+constexpr std::size_t kMaxPools = 16;
+constexpr int kPictureAlign = 64;
+
+AVBufferRef* PooledPictureBuffer(int size) {
+    static std::mutex lock;
+    static std::map<int, AVBufferPool*> pools;
+    AVBufferPool* pool = nullptr;
+    {
+        std::lock_guard guard(lock);
+        if (auto it = pools.find(size); it != pools.end()) {
+            pool = it->second;
+        } else if (pools.size() < kMaxPools) {
+            pool = av_buffer_pool_init(std::size_t(size), nullptr);
+            if (pool)
+                pools.emplace(size, pool);
+        }
+    }
+    return pool ? av_buffer_pool_get(pool) : av_buffer_alloc(std::size_t(size));
 }
 } // namespace
 
@@ -176,7 +204,12 @@ HRESULT SampleToFrame(IMediaSample* sample, int width, int height, AVFrame* fram
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = width;
     frame->height = height;
-    if (av_frame_get_buffer(frame, 0) < 0)
+    const int bytes = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, width, height, kPictureAlign);
+    if (bytes <= 0)
+        return E_INVALIDARG;
+    frame->buf[0] = PooledPictureBuffer(bytes);
+    if (!frame->buf[0] || av_image_fill_arrays(frame->data, frame->linesize, frame->buf[0]->data, AV_PIX_FMT_YUV420P,
+                                               width, height, kPictureAlign) < 0)
         return E_OUTOFMEMORY;
     std::uint8_t* src[4] = {};
     int srcLines[4] = {};
