@@ -93,12 +93,13 @@ std::vector<std::uint8_t> PackBitmap(const std::uint8_t* bgr, int stride, int wi
     return w.Take();
 }
 
-// Decodes from the key frame before `target` (100 ns, counted as the demuxer's times) to the first
-// picture at or after it, or to the stream's last picture. With `skipEarlier` the pictures no
+// Decodes from the key frame before `seekTo` (100 ns, counted as the demuxer's times; at most
+// `target`) to the first picture at or after `target`, or to the stream's last picture. With `skipEarlier` the pictures no
 // other picture refers to are not decoded while their packets' times lie before the target: they
 // can be neither the answer nor a reference of it. `reached` tells whether a picture at or after
 // the target came.
-HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, bool skipEarlier, AVFrame* best, bool* reached) {
+HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, REFERENCE_TIME seekTo, bool skipEarlier, AVFrame* best,
+                                  bool* reached) {
     const AVStream* st = demuxer_.Stream(video_);
     // One thread: for the few dozen pictures of a thumbnail, starting the decoder's own threads
     // (at the reader's low priority) cost more time than they saved, even at 1080p, and held a
@@ -108,7 +109,7 @@ HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, bool skipEarlier, AVFra
         return hr;
     // The decoder is ours alone; libavcodec reads skip_frame afresh for every packet it is given.
     AVCodecContext* ctx = const_cast<AVCodecContext*>(decoder.Context());
-    demuxer_.Seek(target);
+    demuxer_.Seek(seekTo);
 
     codecs::PacketPtr pkt = codecs::MakePacket();
     codecs::FramePtr frame = codecs::MakeFrame();
@@ -154,18 +155,24 @@ HRESULT MediaInfoReader::Thumbnail(double seconds, int width, int height, std::v
         return E_FAIL;
     if (width <= 0 || height <= 0 || width > kMaxThumbnailSide || height > kMaxThumbnailSide)
         return E_INVALIDARG;
-    const AVStream* st = demuxer_.Stream(video_);
-    REFERENCE_TIME origin = st->start_time != AV_NOPTS_VALUE
-                                ? av_rescale_q(st->start_time, st->time_base, codecs::kTime100ns)
-                                : 0;
-    const REFERENCE_TIME target = origin + std::max<REFERENCE_TIME>(REFERENCE_TIME(seconds * 1e7), 0);
+    // The demuxer's times already count from the file's start (a program or transport stream's
+    // first time stamp is not 0), as the position does.
+    const REFERENCE_TIME target = std::max<REFERENCE_TIME>(REFERENCE_TIME(seconds * 1e7), 0);
     codecs::FramePtr best = codecs::MakeFrame();
     bool reached = false;
-    if (HRESULT hr = DecodeAt(target, true, best.get(), &reached); FAILED(hr))
+    HRESULT hr = DecodeAt(target, target, true, best.get(), &reached);
+    // A seek near the end of a stream without an index (a program or transport stream) can land
+    // past the last key frame, where nothing decodes: then the run starts at the beginning.
+    if (FAILED(hr) && target > 0)
+        hr = DecodeAt(target, 0, true, best.get(), &reached);
+    if (FAILED(hr))
         return hr;
     // Past the end the answer is the stream's last picture, which may be one that was left out.
     if (!reached) {
-        if (HRESULT hr = DecodeAt(target, false, best.get(), &reached); FAILED(hr))
+        hr = DecodeAt(target, target, false, best.get(), &reached);
+        if (FAILED(hr) && target > 0)
+            hr = DecodeAt(target, 0, false, best.get(), &reached);
+        if (FAILED(hr))
             return hr;
     }
     codecs::VideoScaler scaler;

@@ -31,7 +31,7 @@ public:
     HRESULT Thumbnail(double seconds, int width, int height, std::vector<std::uint8_t>* bitmap);
 
 private:
-    HRESULT DecodeAt(REFERENCE_TIME target, bool skipEarlier, AVFrame* best, bool* reached);
+    HRESULT DecodeAt(REFERENCE_TIME target, REFERENCE_TIME seekTo, bool skipEarlier, AVFrame* best, bool* reached);
 
     codecs::FileByteSource source_;
     codecs::Demuxer demuxer_;

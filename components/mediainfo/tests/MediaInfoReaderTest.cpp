@@ -214,3 +214,29 @@ TEST(MediaInfoReader, ThumbnailIsThePictureFfmpegShowsAtThatTime) {
         EXPECT_LT(toSame * 2, toNeighbour);
     }
 }
+
+// MPEG program and transport streams start their times late (a transport stream at 1.4 s): the
+// position counts from the file's start, as the demuxer's times do, so a position in the last
+// part of the clip is still found (counted twice, it lay past the end and no picture came).
+TEST(MediaInfoReader, ThumbnailOfStreamsWhoseTimesStartLate) {
+    struct Clip {
+        const char* name;
+        const char* format;
+    };
+    const Clip clips[] = {{"late-start.ts", "mpegts"}, {"late-start.mpg", "mpeg"}};
+    for (const Clip& c : clips) {
+        SCOPED_TRACE(c.name);
+        const std::string clip = OutputPath(c.name);
+        const std::string make = std::string("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=320x240:r=25:d=3 ") +
+                                 "-c:v mpeg2video -q:v 2 -g 12 -bf 2 -f " + c.format + " '" + clip + "'";
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        MediaInfoReader r;
+        ASSERT_EQ(r.Open(clip), S_OK);
+        for (double at : {0.5, 1.3, 2.2, 2.9}) {
+            SCOPED_TRACE(at);
+            std::vector<std::uint8_t> bmp;
+            EXPECT_EQ(r.Thumbnail(at, 160, 120, &bmp), S_OK);
+            EXPECT_EQ(bmp.size(), 40u + 160 * 3 * 120);
+        }
+    }
+}
