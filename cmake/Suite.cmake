@@ -1,7 +1,9 @@
 # Helpers shared by every module's CMakeLists.txt.
 
 if(SUITE_TESTS AND NOT TARGET suite_test_main)
-  add_library(suite_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/testmain/TestMain.cpp)
+  add_library(suite_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/testmain/TestMain.cpp
+              ${CMAKE_CURRENT_LIST_DIR}/testmain/FixtureFiles.cpp)
+  target_include_directories(suite_test_main PUBLIC ${CMAKE_CURRENT_LIST_DIR}/testmain)
   target_link_libraries(suite_test_main PUBLIC GTest::gtest)
 endif()
 

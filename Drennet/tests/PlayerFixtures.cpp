@@ -1,6 +1,8 @@
 // Fixture clips and ffprobe frame times of the player's tests.
 #include "PlayerFixtures.h"
 
+#include "FixtureFiles.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -14,26 +16,8 @@ namespace fs = std::filesystem;
 namespace drennettest {
 
 namespace {
-std::string DataDir() {
-    const char* d = std::getenv("SUITE_TEST_DATA");
-    fs::path p = d && *d ? fs::path(d) : fs::temp_directory_path() / "suite-testdata";
-    p /= "drennet";
-    fs::create_directories(p);
-    return p.string();
-}
+std::string DataDir() { return suitetest::FixtureFolder("drennet").string(); }
 
-std::string Run(const std::string& cmd) {
-    std::string out;
-    FILE* f = ::popen(cmd.c_str(), "r");
-    if (!f)
-        return out;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0)
-        out.append(buf.data(), n);
-    ::pclose(f);
-    return out;
-}
 } // namespace
 
 std::string Clip(const std::string& name) {
@@ -51,16 +35,12 @@ std::string Clip(const std::string& name) {
         args = "-f lavfi -i testsrc2=s=320x180:r=25:d=2 -c:v libx264 -pix_fmt yuv420p";
     else
         throw std::runtime_error("unknown fixture " + name);
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid()) + ".mp4";
-    const std::string cmd = "ffmpeg -nostdin -v error -y " + args + " '" + tmp + "'";
-    if (std::system(cmd.c_str()) != 0)
-        throw std::runtime_error("fixture failed: " + cmd);
-    fs::rename(tmp, path);
+    suitetest::MakeFixture(path, "ffmpeg -nostdin -v error -y " + args);
     return path;
 }
 
 std::vector<double> ProbeFrameTimes(const std::string& path) {
-    const std::string out = Run("ffprobe -v error -select_streams v:0 -show_entries frame=pts_time -of csv=p=0 '" +
+    const std::string out = suitetest::CommandOutput("ffprobe -v error -select_streams v:0 -show_entries frame=pts_time -of csv=p=0 '" +
                                 path + "'");
     std::vector<double> times;
     std::istringstream in(out);

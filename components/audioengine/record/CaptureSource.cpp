@@ -170,17 +170,17 @@ private:
 
 } // namespace
 
-std::unique_ptr<CaptureSource> CaptureSource::Open(const std::string& spec, int rate, int channels,
+std::unique_ptr<CaptureSource> CaptureSource::Open(const std::string& input, int rate, int channels,
                                                    std::string* why) {
     std::string ignored;
     if (!why)
         why = &ignored;
-    const std::size_t colon = spec.find(':');
+    const std::size_t colon = input.find(':');
     if (colon == std::string::npos || colon == 0 || rate <= 0 || channels < 1 || channels > 2) {
-        *why = "entrada de grabación no válida: " + spec + " (se espera FORMATO:URL)";
+        *why = "entrada de grabación no válida: " + input + " (se espera FORMATO:URL)";
         return nullptr;
     }
-    const std::string kind = spec.substr(0, colon), url = spec.substr(colon + 1);
+    const std::string kind = input.substr(0, colon), url = input.substr(colon + 1);
     if (kind == "v4l2") {
         *why = "la entrada v4l2 no tiene audio";
         return nullptr;

@@ -13,7 +13,7 @@ namespace audioengine {
 class CaptureSource {
 public:
     // Null with `why` (Spanish) when the input cannot be opened or has no audio.
-    static std::unique_ptr<CaptureSource> Open(const std::string& spec, int rate, int channels, std::string* why);
+    static std::unique_ptr<CaptureSource> Open(const std::string& input, int rate, int channels, std::string* why);
     virtual ~CaptureSource() = default;
     // Fills `block` with the next `floats` interleaved samples (whole frames); false when the
     // input failed or a read waited longer than the timeout.

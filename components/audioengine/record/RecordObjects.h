@@ -35,7 +35,7 @@ public:
     STDMETHODIMP StopCapture() override;
 
     // The input of this recorder instead of the setting's (tests and tools).
-    void SetInput(std::string spec) { input_ = std::move(spec); }
+    void SetInput(std::string input) { input_ = std::move(input); }
     const std::string& LastError() const { return error_; }
 
 private:

@@ -1,6 +1,8 @@
 // Fixture creation of the audio tests (ffmpeg lavfi sines), and ffmpeg's own decode for comparing.
 #include "AudioFixtures.h"
 
+#include "FixtureFiles.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,22 +15,9 @@ namespace fs = std::filesystem;
 namespace audioengine::test {
 namespace {
 
-fs::path DataDir() {
-    const char* d = std::getenv("SUITE_TEST_DATA");
-    fs::path p = d && *d ? fs::path(d) : fs::temp_directory_path() / "suite-testdata";
-    p /= "audioengine";
-    fs::create_directories(p);
-    return p;
-}
+fs::path DataDir() { return suitetest::FixtureFolder("audioengine"); }
 
-void Make(const fs::path& path, const std::string& command) {
-    fs::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid()) + path.extension().string();
-    std::string cmd = command + " '" + tmp.string() + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0)
-        throw std::runtime_error("fixture failed: " + cmd);
-    fs::rename(tmp, path);
-}
+void Make(const fs::path& path, const std::string& command) { suitetest::MakeFixture(path, command); }
 
 const std::string kFfmpeg = "ffmpeg -nostdin -v error -y ";
 

@@ -1,6 +1,8 @@
 // Fixture creation of the editing tests (ffmpeg lavfi colours and tones), written aside and renamed.
 #include "EditingFixtures.h"
 
+#include "FixtureFiles.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -10,22 +12,9 @@ namespace fs = std::filesystem;
 
 namespace editing::test {
 namespace {
-fs::path DataDir() {
-    const char* d = std::getenv("SUITE_TEST_DATA");
-    fs::path p = d && *d ? fs::path(d) : fs::temp_directory_path() / "suite-testdata";
-    p /= "editing";
-    fs::create_directories(p);
-    return p;
-}
+fs::path DataDir() { return suitetest::FixtureFolder("editing"); }
 
-void Make(const fs::path& path, const std::string& command) {
-    fs::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid()) + path.extension().string();
-    std::string cmd = command + " '" + tmp.string() + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0)
-        throw std::runtime_error("fixture failed: " + cmd);
-    fs::rename(tmp, path);
-}
+void Make(const fs::path& path, const std::string& command) { suitetest::MakeFixture(path, command); }
 
 const std::string kColours =
     "ffmpeg -nostdin -v error -y -f lavfi -i color=c=red:s=320x240:r=25:d=1 -f lavfi -i "

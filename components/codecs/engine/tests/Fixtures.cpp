@@ -1,6 +1,8 @@
 // Fixture creation and ffprobe helpers of the engine tests.
 #include "Fixtures.h"
 
+#include "FixtureFiles.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -14,34 +16,12 @@ namespace fs = std::filesystem;
 namespace codecs::test {
 
 namespace {
-std::string DataDir() {
-    const char* d = std::getenv("SUITE_TEST_DATA");
-    fs::path p = d && *d ? fs::path(d) : fs::temp_directory_path() / "suite-testdata";
-    p /= "codecs";
-    fs::create_directories(p);
-    return p.string();
-}
+std::string DataDir() { return suitetest::FixtureFolder("codecs").string(); }
 
-std::string Run(const std::string& cmd) {
-    std::string out;
-    FILE* f = ::popen(cmd.c_str(), "r");
-    if (!f)
-        return out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), f)) > 0)
-        out.append(buf.data(), n);
-    ::pclose(f);
-    return out;
-}
+std::string Run(const std::string& cmd) { return suitetest::CommandOutput(cmd); }
 
 void MakeWithFfmpeg(const std::string& path, const std::string& args) {
-    // Written under a private name and renamed, so parallel test processes never see half a file.
-    std::string tmp = path + ".tmp" + std::to_string(::getpid()) + fs::path(path).extension().string();
-    std::string cmd = "ffmpeg -nostdin -v error -y " + args + " '" + tmp + "'";
-    if (std::system(cmd.c_str()) != 0)
-        throw std::runtime_error("fixture failed: " + cmd);
-    fs::rename(tmp, path);
+    suitetest::MakeFixture(path, "ffmpeg -nostdin -v error -y " + args);
 }
 
 void WriteText(const std::string& path, const std::string& text) {
