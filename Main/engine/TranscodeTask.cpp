@@ -10,6 +10,7 @@
 #include "engine/TargetDevice.h"
 #include "engine/TransferFailure.h"
 #include "engine/UserInterface.h"
+#include "engine/WaveOutputCheck.h"
 
 #include "IMediaInfo.h"
 #include "com/Com.h"
@@ -256,6 +257,13 @@ bool CTranscodeTask::OutputsAreSound() {
     bool video = false;
     bool audio = false;
     for (const auto& file : m_writtenFiles) {
+        // A PCM WAV file is read by its header and sizes, without opening a decoder over it.
+        if (const WaveOutputState wave = CheckWaveOutput(file); wave != WaveOutputState::NotPlainWave) {
+            if (wave == WaveOutputState::Damaged)
+                return false;
+            audio = true;
+            continue;
+        }
         ComPtr<IMediaInfo> info;
         if (FAILED(CoCreateInstance(CLSID_MediaInfoObject, nullptr, CLSCTX_INPROC_SERVER, IID_IMediaInfo,
                                     info.GetVoidAddress())))

@@ -8,6 +8,9 @@
 
 #include "mediagraph/Errors.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace codecs {
 
 CResamplerFilter::CResamplerFilter()
@@ -54,6 +57,14 @@ HRESULT CResamplerFilter::StartStreaming() {
     auto wfx = Input()->CurrentMediaType().GetWaveFormat();
     inRate_ = int(wfx->nSamplesPerSec);
     channels_ = wfx->nChannels;
+    passThrough_ = OutputRate(Input()->CurrentMediaType()) == inRate_ &&
+                   OutputChannels(Input()->CurrentMediaType()) == channels_;
+    start_ = AV_NOPTS_VALUE;
+    samplesOut_ = 0;
+    if (passThrough_) {
+        resampler_.reset();
+        return S_OK;
+    }
     resampler_ = std::make_unique<AudioResampler>();
     resampler_->Configure(OutputRate(Input()->CurrentMediaType()),
                           OutputChannels(Input()->CurrentMediaType()), AV_SAMPLE_FMT_S16);
@@ -75,7 +86,47 @@ HRESULT CResamplerFilter::DeliverFrame() {
     return Output()->Deliver(out);
 }
 
+HRESULT CResamplerFilter::PassOn(IMediaSample* in) {
+    BYTE* data = nullptr;
+    if (FAILED(in->GetPointer(&data)) || channels_ <= 0 || inRate_ <= 0)
+        return E_POINTER;
+    const long frameBytes = 2L * channels_;
+    long frames = in->GetActualDataLength() / frameBytes;
+    if (frames <= 0)
+        return S_OK;
+    REFERENCE_TIME start = 0, stop = 0;
+    if (start_ == AV_NOPTS_VALUE && SUCCEEDED(in->GetTime(&start, &stop)))
+        start_ = start;
+    while (frames > 0) {
+        ComPtr<IMediaSample> out;
+        HRESULT hr = Output()->GetDeliveryBuffer(out.GetAddressOf(), nullptr, nullptr, 0);
+        BYTE* to = nullptr;
+        if (SUCCEEDED(hr) && FAILED(out->GetPointer(&to)))
+            hr = E_POINTER;
+        if (FAILED(hr))
+            return hr;
+        const long n = std::min(frames, out->GetSize() / frameBytes);
+        if (n <= 0)
+            return VFW_E_BUFFER_OVERFLOW;
+        std::memcpy(to, data, std::size_t(n * frameBytes));
+        out->SetActualDataLength(n * frameBytes);
+        const std::int64_t pts =
+            start_ == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : start_ + av_rescale(samplesOut_, 10'000'000, inRate_);
+        SetRawSampleTimes(out.Get(), pts, av_rescale(n, 10'000'000, inRate_));
+        samplesOut_ += n;
+        data += n * frameBytes;
+        frames -= n;
+        if (hr = Output()->Deliver(out); hr != S_OK)
+            return hr;
+    }
+    return S_OK;
+}
+
 HRESULT CResamplerFilter::Receive(IMediaSample* in) {
+    if (passThrough_) {
+        const HRESULT hr = PassOn(in);
+        return FAILED(hr) ? StreamingError(hr) : hr;
+    }
     HRESULT hr = PcmSampleToFrame(in, inRate_, channels_, in_.get());
     if (SUCCEEDED(hr) && in_->nb_samples > 0)
         hr = resampler_->Convert(in_.get(), out_.get());

@@ -1,5 +1,6 @@
 // CResamplerFilter: the audio resampler, also the linear PCM "encoder" ("In" -> "Out"): any
 // 16-bit PCM in, 16-bit PCM out at the committed rate (0 keeps the input's) with libswresample.
+// When the rate and the channel count stay as they are, the samples are copied on unconverted.
 // Threads: Receive/EndOfStream on the upstream streaming thread under the receive lock.
 #pragma once
 
@@ -30,10 +31,16 @@ private:
     // The input's channel count, or the most the parameter allows (a standard downmix).
     int OutputChannels(const mg::CMediaType& input);
     HRESULT DeliverFrame();
+    // The equal-format path: the input's whole frames copied into as many output buffers as
+    // they need, timed as the conversion would time them (first start plus samples so far).
+    HRESULT PassOn(IMediaSample* in);
 
     std::unique_ptr<AudioResampler> resampler_;
     FramePtr in_, out_;
     int inRate_ = 0, channels_ = 0;
+    bool passThrough_ = false;
+    REFERENCE_TIME start_ = 0;
+    std::int64_t samplesOut_ = 0;
 };
 
 } // namespace codecs

@@ -15,9 +15,6 @@ extern "C" {
 
 namespace codecs {
 
-namespace {
-// The times and flags of a raw (uncompressed) sample: from `pts` for `duration` (no times when pts
-// is missing), no media time, and every sample a sync point.
 void SetRawSampleTimes(IMediaSample* sample, std::int64_t pts, REFERENCE_TIME duration) {
     if (pts != AV_NOPTS_VALUE) {
         REFERENCE_TIME start = pts, stop = pts + duration;
@@ -30,6 +27,8 @@ void SetRawSampleTimes(IMediaSample* sample, std::int64_t pts, REFERENCE_TIME du
     sample->SetPreroll(FALSE);
     sample->SetDiscontinuity(FALSE);
 }
+
+namespace {
 
 // Picture buffers for encoders that keep the pictures they are given: taken from a pool per
 // buffer size, so a picture's memory is used again once the encoder lets go of it instead of

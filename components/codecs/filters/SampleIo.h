@@ -28,6 +28,10 @@ HRESULT SampleToFrame(IMediaSample* sample, int width, int height, AVFrame* fram
 // needs the buffer back.
 HRESULT WrapSampleAsFrame(IMediaSample* sample, int width, int height, AVFrame* frame);
 
+// The times and flags of a raw (uncompressed) sample: from `pts` (100 ns) for `duration`, no
+// times when pts is AV_NOPTS_VALUE, no media time, every sample a sync point.
+void SetRawSampleTimes(IMediaSample* sample, std::int64_t pts, REFERENCE_TIME duration);
+
 // Interleaved s16 audio into a PCM sample (times from pts and the sample count).
 HRESULT PcmFrameToSample(const AVFrame* frame, IMediaSample* sample);
 // A PCM sample into an s16 frame of `channels` channels at `rate`.
