@@ -27,4 +27,11 @@ public:
     // After Poll returned false: true when the transfer ended in an error rather than completing.
     // Such a task has stopped its graph, deleted its output and shown the transfer error.
     virtual bool HasFailed() const { return false; }
+    // Allows the task, once its run has ended with sound outputs, to commit them (sync them to
+    // the disc and rename them to their final names) on a thread of its own: Poll then keeps
+    // returning true until the commit is done, and IsCommitting says so meanwhile, so that the
+    // queue can start the next task beside it. Without it the commit is part of Poll.
+    virtual void AllowCommitBeside() {}
+    // While Poll returns true: true when nothing is left but the commit of complete outputs.
+    virtual bool IsCommitting() const { return false; }
 };

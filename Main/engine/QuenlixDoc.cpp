@@ -26,6 +26,10 @@ CQuenlixDoc::~CQuenlixDoc() {
         m_pCurrentTask->Stop();
         m_pCurrentTask.reset();
     }
+    if (m_pCommittingTask) {
+        m_pCommittingTask->Stop();
+        m_pCommittingTask.reset();
+    }
     m_queue.clear();
     m_devices.clear();
 }
@@ -65,10 +69,26 @@ void CQuenlixDoc::StartNextTask() {
         return;
     m_pCurrentTask = std::move(m_queue.front());
     m_queue.pop_front();
+    m_pCurrentTask->AllowCommitBeside();
     if (!m_pCurrentTask->Start()) {
         std::unique_ptr<ITask> failed = std::move(m_pCurrentTask);
         Notify(NOTIFY_TASK_FAILED, reinterpret_cast<LPARAM>(failed.get()));
     }
+}
+
+void CQuenlixDoc::AnnounceEnded(std::unique_ptr<ITask> ended) {
+    Notify(ended->HasFailed() ? NOTIFY_TASK_FAILED : NOTIFY_TASK_FINISHED, reinterpret_cast<LPARAM>(ended.get()));
+}
+
+void CQuenlixDoc::CheckCommittingTask(bool wait) {
+    if (!m_pCommittingTask)
+        return;
+    while (m_pCommittingTask->Poll()) {
+        if (!wait)
+            return;
+        m_pCommittingTask->WaitForEnd(std::chrono::milliseconds(100));
+    }
+    AnnounceEnded(std::move(m_pCommittingTask));
 }
 
 void CQuenlixDoc::ProcessQueue(bool& idle, std::string& statusText, float& progress) {
@@ -94,6 +114,8 @@ void CQuenlixDoc::ProcessQueue(bool& idle, std::string& statusText, float& progr
             m_pCurrentTask.reset();
             Notify(NOTIFY_TASK_CANCELLED, 0);
         }
+        // A transfer that had already ended still gets its files under their final names.
+        CheckCommittingTask(true);
         idle = true;
         statusText.clear();
         progress = 0;
@@ -103,8 +125,16 @@ void CQuenlixDoc::ProcessQueue(bool& idle, std::string& statusText, float& progr
         m_bCancelPending = false;
         DoCancel();
     }
+    CheckCommittingTask(false);
     if (!m_pCurrentTask) {
         if (m_queue.empty()) {
+            if (m_pCommittingTask) {
+                // The last task's files are still being committed.
+                idle = false;
+                statusText = FormatText(LoadStringText(218), {"1", m_pCommittingTask->GetDisplayName()});
+                progress = 1;
+                return;
+            }
             idle = true;
             statusText.clear();
             progress = 0;
@@ -118,12 +148,15 @@ void CQuenlixDoc::ProcessQueue(bool& idle, std::string& statusText, float& progr
     statusText = FormatText(LoadStringText(218),
                             {std::to_string(m_queue.size() + 1), m_pCurrentTask->GetDisplayName()});
     progress = m_pCurrentTask->GetProgress();
-    if (m_pCurrentTask->Poll())
+    if (m_pCurrentTask->Poll()) {
+        // Only its commit is left: it goes on beside the next task (one commit at a time).
+        if (m_pCurrentTask->IsCommitting() && !m_pCommittingTask) {
+            m_pCommittingTask = std::move(m_pCurrentTask);
+            StartNextTask();
+        }
         return;
-    std::unique_ptr<ITask> ended = std::move(m_pCurrentTask);
-    Notify(ended->HasFailed() ? NOTIFY_TASK_FAILED : NOTIFY_TASK_FINISHED,
-           reinterpret_cast<LPARAM>(ended.get()));
-    ended.reset();
+    }
+    AnnounceEnded(std::move(m_pCurrentTask));
     // A cancel asked for during the broadcast concerned the task that just ended.
     m_bCancelPending = false;
     StartNextTask();
@@ -134,6 +167,8 @@ void CQuenlixDoc::WaitForNextStep(std::chrono::milliseconds period) {
     // queue, or report the queue idle.
     if (m_pCurrentTask)
         m_pCurrentTask->WaitForEnd(period);
+    else if (m_pCommittingTask)
+        m_pCommittingTask->WaitForEnd(period);
 }
 
 void CQuenlixDoc::CancelCurrentTask() {
@@ -159,7 +194,7 @@ void CQuenlixDoc::DoCancel() {
 }
 
 void CQuenlixDoc::CheckPowerOff() {
-    if (m_bPowerOff && !m_pCurrentTask && m_queue.empty()) {
+    if (m_bPowerOff && !m_pCurrentTask && !m_pCommittingTask && m_queue.empty()) {
         for (const auto& d : m_devices)
             if (d->HasBackgroundWork())
                 return; // asked again at the next queue step

@@ -1,5 +1,6 @@
 // CQuenlixDoc: the main program's document: the fixed device list, the transfer queue with the
-// running task, the notifications and the power-off when the queue runs empty.
+// running task, the notifications and the power-off when the queue runs empty. A task whose run
+// has ended commits its outputs while the next one already runs.
 //
 // Threads: everything runs on the user-interface thread. ProcessQueue is reached from two timers
 // and again from inside message boxes shown by Start or by Notify receivers; the busy flag turns
@@ -68,13 +69,17 @@ public:
     std::vector<ITask*> QueuedTasks() const;
     // Removes and deletes a queued task; false when that task is not (or no longer) queued.
     bool RemoveQueuedTask(const ITask* task);
-    bool IsIdle() const { return !m_pCurrentTask && m_queue.empty(); }
+    bool IsIdle() const { return !m_pCurrentTask && !m_pCommittingTask && m_queue.empty(); }
 
 private:
     // Takes the head of the queue and starts it; a failed start deletes it again.
     void StartNextTask();
     void DoCancel();
     void CheckPowerOff();
+    // Announces an ended task (finished or failed) to the views and deletes it.
+    void AnnounceEnded(std::unique_ptr<ITask> ended);
+    // The committing task announced once its commit is done (waiting for it when `wait`).
+    void CheckCommittingTask(bool wait);
 
     DeviceList m_devices;
     bool m_bPowerOff = false;
@@ -82,6 +87,9 @@ private:
     bool m_bCancelPending = false;
     std::deque<std::unique_ptr<ITask>> m_queue;
     std::unique_ptr<ITask> m_pCurrentTask;
+    // The task before the current one, whose run has ended and whose outputs are being synced to
+    // the disc and renamed beside the current one; announced when that is done.
+    std::unique_ptr<ITask> m_pCommittingTask;
     std::vector<IDocumentView*> m_views;
 };
 

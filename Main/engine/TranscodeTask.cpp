@@ -38,7 +38,10 @@ CTranscodeTask::CTranscodeTask(CSourceDevice* source, CTargetDevice* target, std
                          m_pGraph.GetVoidAddress());
 }
 
-CTranscodeTask::~CTranscodeTask() = default;
+CTranscodeTask::~CTranscodeTask() {
+    if (m_commit.valid())
+        m_commit.wait();
+}
 
 std::string CTranscodeTask::GetDisplayName() {
     return FormatText(LoadStringText(294), {m_strName});
@@ -281,22 +284,34 @@ bool CTranscodeTask::OutputsAreSound() {
     return (!m_bExpectVideo || video) && (!m_bExpectAudio || audio);
 }
 
+void CTranscodeTask::ReleaseGraph() {
+    m_pTimeGrabber = nullptr;
+    m_pSeeking = nullptr;
+    m_pVideoInputPin = nullptr;
+    m_pAudioInputPin = nullptr;
+    m_pGraph = nullptr;
+}
+
 void CTranscodeTask::Fail(HRESULT hr, const std::string& file, const std::string& reason) {
     m_bFailed = true;
     m_strFailure = reason.empty() ? DescribeTransferFailure(hr, m_strSourcePath, m_strOutputPath)
                                   : (file.empty() ? m_strSourcePath : file) + ": " + reason;
     StopGraph();
     // The graph holds the writers' files open until it is gone.
-    m_pTimeGrabber = nullptr;
-    m_pSeeking = nullptr;
-    m_pVideoInputPin = nullptr;
-    m_pAudioInputPin = nullptr;
-    m_pGraph = nullptr;
+    ReleaseGraph();
     DeleteOutputs();
     ShowTransferError(m_strFailure);
 }
 
 void CTranscodeTask::Stop() {
+    if (m_commit.valid()) {
+        // The run has ended: the commit is let finish, and what it could not commit goes.
+        if (m_commit.get() == 0)
+            m_bCompleted = true;
+        else
+            DeleteOutputs();
+        return;
+    }
     if (!m_pGraph)
         return;
     auto control = m_pGraph.As<IMediaControl>();
@@ -312,7 +327,39 @@ void CTranscodeTask::Stop() {
         DeleteOutputs();
 }
 
+bool CTranscodeTask::FinishOutputs() {
+    if (m_bCommitBeside) {
+        // The writers have closed their files: the graph goes, and the sync to the disc runs
+        // while the next task starts.
+        ReleaseGraph();
+        m_commit = std::async(std::launch::async, [this] { return CommitOutputs(m_strCommitFile); });
+        return true;
+    }
+    std::string file;
+    if (const int err = CommitOutputs(file)) {
+        const HRESULT hr = HResultFromRenameError(err);
+        Fail(hr, file, FailureReasonText(hr));
+        return false;
+    }
+    m_bCompleted = true;
+    return false;
+}
+
+bool CTranscodeTask::PollCommit(std::chrono::milliseconds wait) {
+    if (m_commit.wait_for(wait) != std::future_status::ready)
+        return true;
+    if (const int err = m_commit.get()) {
+        const HRESULT hr = HResultFromRenameError(err);
+        Fail(hr, m_strCommitFile, FailureReasonText(hr));
+        return false;
+    }
+    m_bCompleted = true;
+    return false;
+}
+
 bool CTranscodeTask::Poll() {
+    if (m_commit.valid())
+        return PollCommit(std::chrono::milliseconds(0));
     if (!m_pGraph) {
         // A task without a graph never completed: nothing to announce.
         if (!m_bCompleted)
@@ -342,14 +389,7 @@ bool CTranscodeTask::Poll() {
                 Fail(E_FAIL, m_strOutputPath, UnreadableOutputReason());
                 return false;
             }
-            std::string file;
-            if (const int err = CommitOutputs(file)) {
-                const HRESULT hr = HResultFromRenameError(err);
-                Fail(hr, file, FailureReasonText(hr));
-                return false;
-            }
-            m_bCompleted = true;
-            return false;
+            return FinishOutputs();
         }
         if (code == EC_ERRORABORT || code == EC_USERABORT) {
             Trace(code == EC_ERRORABORT ? "EC_ERRORABORT" : "EC_USERABORT", HRESULT(p1));
@@ -367,6 +407,10 @@ bool CTranscodeTask::Poll() {
 }
 
 void CTranscodeTask::WaitForEnd(std::chrono::milliseconds timeout) {
+    if (m_commit.valid()) {
+        m_commit.wait_for(timeout);
+        return;
+    }
     ComPtr<IMediaEvent> events;
     if (!m_pGraph || FAILED(m_pGraph.As(events)))
         return; // ended (or never ran): the next Poll says so at once
@@ -376,6 +420,8 @@ void CTranscodeTask::WaitForEnd(std::chrono::milliseconds timeout) {
 }
 
 float CTranscodeTask::GetProgress() {
+    if (m_commit.valid())
+        return 1.0f;
     if (!m_pGraph)
         return 0;
     ComPtr<IMediaSeeking> seeking = m_pSeeking;

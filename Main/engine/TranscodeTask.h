@@ -12,6 +12,8 @@
 #include "core/HResult.h"
 #include "core/Types.h"
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,8 @@ public:
     float GetProgress() override;
     std::string GetDisplayName() override;
     bool HasFailed() const override { return m_bFailed; }
+    void AllowCommitBeside() override { m_bCommitBeside = true; }
+    bool IsCommitting() const override { return m_commit.valid(); }
     // The failed task's "FILE: reason" line (empty while it has not failed).
     const std::string& GetFailureDetail() const { return m_strFailure; }
 
@@ -82,6 +86,13 @@ private:
     // After the soundness check: the partial files renamed to their final names (0, or the
     // system's error number; the failing file's final name in `file`).
     int CommitOutputs(std::string& file);
+    // After the soundness check: commits at once, or starts the commit on its own thread when
+    // allowed; false when the task has ended (completed or failed).
+    bool FinishOutputs();
+    // The commit thread's result once it is there (waiting up to `wait`); false once ended.
+    bool PollCommit(std::chrono::milliseconds wait);
+    // Releases the graph and everything reached through it.
+    void ReleaseGraph();
 
     ComPtr<IGraphBuilder> m_pGraph;
     ComPtr<IPin> m_pVideoInputPin;
@@ -103,6 +114,12 @@ private:
     bool m_bCompleted = false;
     bool m_bExpectVideo = false;
     bool m_bExpectAudio = false;
+    bool m_bCommitBeside = false;
+    // The commit running on its own thread (its result: 0 or the system's error number, the
+    // failing file's final name in m_strCommitFile). Only that thread touches m_writtenFiles and
+    // m_strCommitFile until the result has been taken.
+    std::future<int> m_commit;
+    std::string m_strCommitFile;
     // The last failure's detail line ("FILE: reason"), for callers that report it themselves.
     std::string m_strFailure;
     CSourceDevice* m_pSource;

@@ -11,6 +11,33 @@
 
 namespace {
 
+// A task that runs for `runPolls` polls and then, when the queue allowed it, commits its outputs
+// for `commitPolls` more (logging "committed NAME" at the end of the commit).
+class CommittingTask : public FakeTask {
+public:
+    CommittingTask(std::string name, int runPolls, int commitPolls)
+        : FakeTask(name, true, runPolls + commitPolls), runPolls_(runPolls), commitPolls_(commitPolls) {}
+    void AllowCommitBeside() override { beside_ = true; }
+    bool IsCommitting() const override { return beside_ && polled_ >= runPolls_; }
+    bool Poll() override {
+        ++polled_;
+        if (polled_ == runPolls_ + commitPolls_)
+            g_log.push_back("committed " + Name());
+        return FakeTask::Poll();
+    }
+    void Stop() override {
+        if (IsCommitting() && polled_ < runPolls_ + commitPolls_)
+            g_log.push_back("committed " + Name());
+        FakeTask::Stop();
+    }
+
+private:
+    int runPolls_;
+    int commitPolls_;
+    int polled_ = 0;
+    bool beside_ = false;
+};
+
 class QueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -214,6 +241,51 @@ TEST_F(QueueTest, DestructorStopsTheRunningTaskBeforeTheDevicesGo) {
     EXPECT_EQ(g_log.front(), "stop running");
     auto destroyed = std::find(g_log.begin(), g_log.end(), "destroy Src");
     EXPECT_LT(std::find(g_log.begin(), g_log.end(), "delete running"), destroyed);
+}
+
+TEST_F(QueueTest, CommitRunsBesideTheNextTaskAndIsAnnouncedWhenDone) {
+    TaskList tasks;
+    tasks.push_back(std::make_unique<CommittingTask>("second", 2, 3));
+    tasks.push_back(std::make_unique<CommittingTask>("first", 2, 3));
+    doc->QueueTasks(std::move(tasks));
+    int steps = 0;
+    while (!Step() && steps < 50)
+        ++steps;
+    auto at = [](const std::string& entry) { return std::find(g_log.begin(), g_log.end(), entry); };
+    // The second starts while the first commits; each is announced only after its commit.
+    EXPECT_LT(at("start second"), at("committed first"));
+    EXPECT_LT(at("committed first"), at("view 100"));
+    EXPECT_EQ(Count("view 100"), 2);
+    EXPECT_LT(at("committed second"), g_log.end());
+    EXPECT_TRUE(doc->IsIdle());
+}
+
+TEST_F(QueueTest, QueueIsNotIdleWhileTheLastCommitRuns) {
+    Queue(std::make_unique<CommittingTask>("only", 1, 3));
+    EXPECT_FALSE(Step()); // runs, then commits
+    EXPECT_FALSE(doc->HasCurrentTask());
+    EXPECT_FALSE(doc->IsIdle());
+    EXPECT_FALSE(Step());
+    EXPECT_EQ(Count("view 100"), 0);
+    while (!Step()) {
+    }
+    EXPECT_EQ(Count("view 100"), 1);
+    EXPECT_TRUE(doc->IsIdle());
+}
+
+TEST_F(QueueTest, CancelLeavesTheCommitOfTheEndedTask) {
+    TaskList tasks;
+    tasks.push_back(std::make_unique<FakeTask>("next", true, 100));
+    tasks.push_back(std::make_unique<CommittingTask>("ended", 1, 5));
+    doc->QueueTasks(std::move(tasks));
+    Step(); // "ended" commits, "next" runs
+    doc->CancelCurrentTask();
+    EXPECT_EQ(Count("stop next"), 1);
+    EXPECT_EQ(Count("stop ended"), 0);
+    while (!Step()) {
+    }
+    EXPECT_EQ(Count("committed ended"), 1);
+    EXPECT_EQ(Count("view 100"), 1);
 }
 
 TEST_F(QueueTest, FindDeviceByNameTakesTheDirection) {
