@@ -7,6 +7,7 @@
 #include "core/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,17 +38,28 @@ bool IsPartialOutputName(const std::string& fileName) {
 }
 
 int CommitPartialOutput(const std::string& partial, const std::string& finalPath) {
-    const int fd = ::open(partial.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // An output that takes the place of an earlier file is on the disc before the rename, so a
+    // power cut leaves the earlier file or the new one, never neither. A new name is renamed at
+    // once and written back by the kernel like any other file (as other media tools do): waiting
+    // for the disc there would cost the user the whole write time and protect nothing of theirs.
+    struct stat existing {};
+    const bool replaces = ::lstat(finalPath.c_str(), &existing) == 0;
+    if (replaces) {
+        const int fd = ::open(partial.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        const int synced = ::fsync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        // A file system that cannot sync a file (some network and FUSE mounts) still takes the rename.
+        if (synced != 0 && synced != EINVAL && synced != ENOTSUP)
+            return synced;
+    } else if (::access(partial.c_str(), F_OK) != 0) {
         return errno;
-    const int synced = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    // A file system that cannot sync a file (some network and FUSE mounts) still takes the rename.
-    if (synced != 0 && synced != EINVAL && synced != ENOTSUP)
-        return synced;
+    }
     if (std::rename(partial.c_str(), finalPath.c_str()) != 0)
         return errno;
-    core::SyncParentFolder(finalPath);
+    if (replaces)
+        core::SyncParentFolder(finalPath);
     return 0;
 }
 
