@@ -7,12 +7,12 @@
 #include "DriveCatalog.h"
 #include "DvdAuthoring.h"
 #include "EngineText.h"
+#include "MediaLibrary.h"
 #include "MenuRenderer.h"
 
 #include "AuthoringJob.h"
 #include "CommandAssembler.h"
 #include "DiscAuthor.h"
-#include "Oltaric.h"
 #include "StatusCodes.h"
 #include "UdfImage.h"
 #include "ImageStatus.h"
@@ -89,7 +89,8 @@ bool IsFinalStatus(std::int32_t code) {
 // titles goes to `part`; `titles` is the number of 1005 events the job will post.
 class LibraryRun {
 public:
-    LibraryRun(JobControl& job, JobControl& part, std::size_t titles) : job_(job), part_(part), titles_(titles) {}
+    LibraryRun(const MediaFunctions& library, JobControl& job, JobControl& part, std::size_t titles)
+        : library_(library), job_(job), part_(part), titles_(titles) {}
 
     DWORD Window() const { return msg::HandleToDword(queue_.Handle()); }
 
@@ -97,7 +98,7 @@ public:
         bool abortSent = false;
         for (;;) {
             if (!abortSent && job_.Cancelled()) {
-                fuAbort();
+                library_.abort();
                 abortSent = true;
             }
             const std::optional<MSG> m = queue_.Queue().Wait(std::chrono::milliseconds(100));
@@ -106,7 +107,7 @@ public:
             if (m->message == oltaric::WM_BD_STATUS) {
                 const std::int32_t code = std::int32_t(m->wParam);
                 char reason[1024];
-                if (fuStatusReason(code, reason, sizeof reason) > 0)
+                if (library_.statusReason(code, reason, sizeof reason) > 0)
                     reason_ = reason;
                 if (code == oltaric::kBuildingTitle)
                     ++titleIndex_, step_ = 0;
@@ -140,6 +141,7 @@ private:
         part_.SetProgress(total_, step);
     }
 
+    const MediaFunctions& library_;
     JobControl& job_;
     JobControl& part_;
     std::size_t titles_;
@@ -328,6 +330,10 @@ JobOutcome AuthorBluRay(const BluRayJob& request, JobControl& job) {
         if (std::string reason = WriteBluRayMenu(request.menu, request.volume, entries, dir, menu); !reason.empty())
             return JobOutcome::Fail(text::MenuFailed(reason));
     }
+    std::string missing;
+    const MediaFunctions* library = MediaLibrary(&missing);
+    if (!library)
+        return JobOutcome::Fail(LibraryFailed(oltaric::kCannotLoadClassObject, missing, {}));
     auto record = std::make_unique<oltaric::AuthoringJob>();
     std::memset(record.get(), 0, sizeof(oltaric::AuthoringJob));
     if (JobOutcome filled = FillJob(request, withMenu ? &menu : nullptr, *record); filled.failed)
@@ -336,9 +342,9 @@ JobOutcome AuthorBluRay(const BluRayJob& request, JobControl& job) {
     const float authoredAt = request.image ? 0.8f : 0.6f;
     JobPart authoring(job, 0, authoredAt);
     {
-        LibraryRun run(job, authoring, request.titles.size() + (withMenu ? 1 : 0));
+        LibraryRun run(*library, job, authoring, request.titles.size() + (withMenu ? 1 : 0));
         record->Notify_Window = run.Window();
-        if (!fuAuthor(record.get()))
+        if (!library->author(record.get()))
             return JobOutcome::Fail(LibraryFailed(oltaric::kJobAlreadyRunning, {}, {}));
         if (JobOutcome authored = run.Follow(); authored.failed)
             return authored;

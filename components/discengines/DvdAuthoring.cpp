@@ -4,9 +4,8 @@
 #include "DiscMedia.h"
 #include "DriveCatalog.h"
 #include "EngineText.h"
+#include "MediaLibrary.h"
 #include "MenuRenderer.h"
-#include "MenuStill.h"
-#include "TitleCheck.h"
 #include "ToolProcess.h"
 #include "VideoImage.h"
 
@@ -230,22 +229,52 @@ JobOutcome CheckRoom(const DvdJob& request, std::uint64_t titlesBytes) {
     return JobOutcome::Ok();
 }
 
-// Draws the menu, encodes it and adds its buttons: `menuVob` is the result.
-JobOutcome MakeMenu(const DvdJob& request, const std::string& work, const std::string& menuVob, JobControl& job) {
+// Sets a promise once, when asked or at the latest when it goes out of scope.
+class Signal {
+public:
+    explicit Signal(std::promise<void>& promise) : promise_(promise) {}
+    void Set() {
+        if (!set_)
+            promise_.set_value();
+        set_ = true;
+    }
+    ~Signal() { Set(); }
+
+private:
+    std::promise<void>& promise_;
+    bool set_ = false;
+};
+
+// Draws the menu, encodes it and adds its buttons: `menuVob` is the result. `pictureRead` is set
+// once the background picture has been read (or the menu has stopped before).
+JobOutcome MakeMenu(const DvdJob& request, const std::string& work, const std::string& menuVob, JobControl& job,
+                    std::promise<void>& pictureRead) {
+    Signal read(pictureRead);
     if (!CanDrawText())
         return JobOutcome::Fail(text::MenuFailed("este proceso no puede dibujar textos"));
     std::vector<std::string> entries;
     for (const std::string& title : request.titles)
         entries.push_back(TitleEntryName(title));
-    const RenderedMenu menu = RenderMenu(request.menu, request.volume, entries, DvdFrameSize(request.ntsc));
-    const std::string still = work + "/menu-still.mpg";
-    if (std::string reason = WriteMenuStill(menu.picture, request.ntsc, still); !reason.empty())
-        return JobOutcome::Fail(text::MenuFailed(reason));
+    const QImage background = LoadMenuBackground(request.menu);
+    // Qt loads its image plugins when it first writes a picture: they are loaded now, so that the
+    // button pictures need not wait for the media library to load.
+    LoadPictureWriters();
+    read.Set();
+    const RenderedMenu menu =
+        RenderMenu(request.menu, background, request.volume, entries, DvdFrameSize(request.ntsc));
+    // The buttons' pictures are written while the media library may still be loading.
     const std::string highlight = work + "/highlight.png";
     const std::string select = work + "/select.png";
     if (!WriteBytes(highlight, EncodePng(ButtonPicture(menu, qRgb(255, 255, 0)), true)) ||
         !WriteBytes(select, EncodePng(ButtonPicture(menu, qRgb(255, 96, 0)), true)))
         return JobOutcome::Fail(text::CannotWrite(work, text::SystemReason(errno)));
+    const std::string still = work + "/menu-still.mpg";
+    std::string missing;
+    const MediaFunctions* media = MediaLibrary(&missing);
+    if (!media)
+        return JobOutcome::Fail(text::MissingPart(missing));
+    if (std::string reason = media->writeMenuStill(menu.picture, request.ntsc, still); !reason.empty())
+        return JobOutcome::Fail(text::MenuFailed(reason));
     const std::string xml = work + "/spumux.xml";
     if (!WriteSpumuxXml(xml, menu, highlight, select, request.ntsc))
         return JobOutcome::Fail(text::CannotWrite(xml, text::SystemReason(errno)));
@@ -282,6 +311,7 @@ JobOutcome RunDvdauthor(const std::string& xml, const std::string& log, JobContr
 struct MenuWork {
     ScratchFolder scratch;
     std::string menuVob;
+    std::promise<void> pictureRead;
     std::future<JobOutcome> made;
     // Waits for the menu (which writes into the scratch folder), then removes the folder.
     void Finish() {
@@ -293,50 +323,54 @@ struct MenuWork {
     ~MenuWork() { Finish(); }
 };
 
-// Creates the scratch folder and starts drawing and encoding the menu; the menu needs only the
-// request, so it is made while the titles are checked and the title set is authored.
-JobOutcome StartMenu(const DvdJob& request, JobControl& quiet, MenuWork& work) {
+// Creates the scratch folder (the job's files and the menu's).
+JobOutcome MakeScratch(const DvdJob& request, MenuWork& work) {
     work.scratch.path = (fs::path(request.burnFolder) / ".dvd-menu-XXXXXX").string();
     if (!::mkdtemp(work.scratch.path.data())) {
         work.scratch.path.clear();
         return JobOutcome::Fail(text::CannotWrite(request.burnFolder, text::SystemReason(errno)));
     }
     work.menuVob = work.scratch.path + "/menu.mpg";
-    work.made = std::async(std::launch::async, [&request, &quiet, &work] {
-        return MakeMenu(request, work.scratch.path, work.menuVob, quiet);
-    });
     return JobOutcome::Ok();
 }
 
-// The title set is authored while the menu is being made; the menu is authored last.
-// The title checks running beside the title set's authoring: `refused` turns true at the first
-// refusal (the authoring is then stopped), and Await gives the refusal of the first title in
-// title order, or success.
+// Starts drawing and encoding the menu; it needs only the request.
+void StartMenu(const DvdJob& request, JobControl& quiet, MenuWork& work) {
+    work.made = std::async(std::launch::async, [&request, &quiet, &work] {
+        return MakeMenu(request, work.scratch.path, work.menuVob, quiet, work.pictureRead);
+    });
+}
+
+// The title checks running beside the title set's authoring, in title order: `refused` turns
+// true at the first refusal (the authoring is then stopped), which is the result of Await.
+// They load the media library once the menu's picture has been read: the loader lets no other
+// library load and no thread start until it is done, so the menu's picture reader and every
+// thread of the job are there before it begins.
 struct TitleChecks {
     std::atomic<bool> refused{false};
-    std::vector<std::future<std::string>> reasons;
+    std::future<JobOutcome> outcome;
 
-    void Start(const DvdJob& request) {
-        for (const std::string& title : request.titles)
-            reasons.push_back(std::async(std::launch::async, [this, &title, ntsc = request.ntsc] {
-                std::string reason = CheckDvdTitle(title, ntsc);
-                if (!reason.empty())
+    void Start(const DvdJob& request, std::future<void> pictureRead) {
+        outcome = std::async(std::launch::async, [this, &request, read = std::move(pictureRead)] {
+            read.wait();
+            std::string missing;
+            const MediaFunctions* media = MediaLibrary(&missing);
+            if (!media) {
+                refused = true;
+                return JobOutcome::Fail(text::MissingPart(missing));
+            }
+            for (const std::string& title : request.titles)
+                if (std::string reason = media->checkDvdTitle(title, request.ntsc); !reason.empty()) {
                     refused = true;
-                return reason;
-            }));
+                    return JobOutcome::Fail(text::BadTitle(title, reason));
+                }
+            return JobOutcome::Ok();
+        });
     }
-    JobOutcome Await(const DvdJob& request) {
-        JobOutcome outcome = JobOutcome::Ok();
-        for (std::size_t i = 0; i < reasons.size(); ++i)
-            if (std::string reason = reasons[i].get(); !reason.empty() && !outcome.failed)
-                outcome = JobOutcome::Fail(text::BadTitle(request.titles[i], reason));
-        reasons.clear();
-        return outcome;
-    }
+    JobOutcome Await() { return outcome.valid() ? outcome.get() : JobOutcome::Ok(); }
     ~TitleChecks() {
-        for (auto& r : reasons)
-            if (r.valid())
-                r.wait();
+        if (outcome.valid())
+            outcome.wait();
     }
 };
 
@@ -351,6 +385,7 @@ private:
     const std::atomic<bool>& refused_;
 };
 
+// Authors the title set while the menu is made and the titles are checked, then the menu.
 JobOutcome Author(const DvdJob& request, std::uint64_t titlesBytes, JobControl& job, JobControl& quiet, MenuWork& menu,
                   TitleChecks& checks) {
     const fs::path burn(request.burnFolder);
@@ -368,12 +403,14 @@ JobOutcome Author(const DvdJob& request, std::uint64_t titlesBytes, JobControl& 
         !WriteMenuXml(menuXml, request.burnFolder, menu.menuVob, request.titles.size(), request.ntsc))
         return JobOutcome::Fail(text::CannotWrite(menu.scratch.path, text::SystemReason(errno)));
 
+    StartMenu(request, quiet, menu);
+    checks.Start(request, menu.pictureRead.get_future());
     job.SetStatus(text::Authoring());
     AuthoringPart authoring(job, 0, request.image ? 0.6f : 0.5f, checks.refused);
     JobOutcome authored = RunDvdauthor(titlesetXml, menu.scratch.path + "/titleset.log", authoring,
                                        DvdauthorProgress(titlesBytes));
     // A refused title explains a stopped or failed dvdauthor best.
-    if (JobOutcome checked = checks.Await(request); checked.failed)
+    if (JobOutcome checked = checks.Await(); checked.failed)
         authored = checked;
     const JobOutcome made = menu.made.get();
     if (!authored.failed && made.failed)
@@ -415,17 +452,16 @@ JobOutcome AuthorDvd(const DvdJob& request, JobControl& job) {
             return JobOutcome::Fail(text::CannotRead(title, text::SystemReason(errno)));
         titlesBytes += std::uint64_t(st.st_size);
     }
-    // The menu is drawn and encoded meanwhile; a refusal below waits for it and removes it.
-    QuietPart quiet(job);
-    MenuWork menu;
-    if (JobOutcome started = StartMenu(request, quiet, menu); started.failed)
-        return started;
     if (JobOutcome room = CheckRoom(request, titlesBytes); room.failed)
         return room;
-    // The titles are read side by side while dvdauthor already reads them for the title set: the
-    // first refusal stops it and is the job's result, in title order, with nothing authored left.
+    // The menu is drawn and encoded while dvdauthor authors the title set, and the titles are
+    // read side by side with it: the first refusal stops it and is the job's result, in title
+    // order, with nothing authored left. A failure waits for the menu and removes its folder.
+    QuietPart quiet(job);
+    MenuWork menu;
+    if (JobOutcome made = MakeScratch(request, menu); made.failed)
+        return made;
     TitleChecks checks;
-    checks.Start(request);
     if (JobOutcome authored = Author(request, titlesBytes, job, quiet, menu, checks); authored.failed)
         return authored;
     menu.Finish(); // the burn folder keeps only what goes on the disc

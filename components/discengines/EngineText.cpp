@@ -80,6 +80,7 @@ std::string NoRoom(const std::string& folder, std::uint64_t need, std::uint64_t 
     return Format("No hay espacio suficiente en %s: se necesitan %llu bytes y quedan %llu bytes libres.",
                   folder.c_str(), static_cast<unsigned long long>(need), static_cast<unsigned long long>(free));
 }
+std::string MissingPart(const std::string& reason) { return "Falta una parte del programa: " + reason + "."; }
 std::string MenuFailed(const std::string& reason) {
     return Format("No se puede crear el menú del disco: %s.", reason.c_str());
 }

@@ -31,6 +31,8 @@ std::string NoTitles();
 std::string TooManyTitles(std::size_t count, std::size_t most);
 std::string BadTitle(const std::string& file, const std::string& reason);
 std::string NoRoom(const std::string& folder, std::uint64_t need, std::uint64_t free);
+// A part of the program (a library it loads when needed) is missing or cannot be loaded.
+std::string MissingPart(const std::string& reason);
 std::string MenuFailed(const std::string& reason);
 
 std::string Writing();

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QString>
 
@@ -46,8 +47,15 @@ int EvenUp(int v) { return (v + 1) & ~1; }
 
 } // namespace
 
+QImage LoadMenuBackground(const MenuDesign& design) { return LoadBackground(design.backgroundImage); }
+
 RenderedMenu RenderMenu(const MenuDesign& design, const std::string& heading, const std::vector<std::string>& entries,
                         QSize size) {
+    return RenderMenu(design, LoadMenuBackground(design), heading, entries, size);
+}
+
+RenderedMenu RenderMenu(const MenuDesign& design, const QImage& background, const std::string& heading,
+                        const std::vector<std::string>& entries, QSize size) {
     RenderedMenu menu;
     menu.picture = QImage(size, QImage::Format_RGB32);
     menu.picture.fill(FromColorRef(design.backgroundColor));
@@ -56,7 +64,7 @@ RenderedMenu RenderMenu(const MenuDesign& design, const std::string& heading, co
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    if (const QImage background = LoadBackground(design.backgroundImage); !background.isNull()) {
+    if (!background.isNull()) {
         const QSize fitted = background.size().scaled(size, Qt::KeepAspectRatio);
         const QRect target((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2, fitted.width(),
                            fitted.height());
@@ -131,6 +139,8 @@ QImage ButtonPicture(const RenderedMenu& menu, QRgb color) {
 }
 
 bool CanDrawText() { return QGuiApplication::instance() != nullptr; }
+
+void LoadPictureWriters() { QImageWriter::supportedImageFormats(); }
 
 std::vector<std::uint8_t> EncodePng(const QImage& picture, bool fast) {
     QByteArray bytes;

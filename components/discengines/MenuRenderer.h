@@ -25,10 +25,20 @@ inline constexpr std::size_t kMaxMenuEntries = 36;
 // Draws the menu into a frame of `size`. Entries beyond kMaxMenuEntries are not drawn.
 RenderedMenu RenderMenu(const MenuDesign& design, const std::string& heading, const std::vector<std::string>& entries,
                         QSize size);
+// The same over the design's background picture already read by LoadMenuBackground.
+RenderedMenu RenderMenu(const MenuDesign& design, const QImage& background, const std::string& heading,
+                        const std::vector<std::string>& entries, QSize size);
+
+// The design's background picture; a null image when it has none, or when the picture is missing
+// or cannot be decoded (the menu then shows the background colour).
+QImage LoadMenuBackground(const MenuDesign& design);
 
 // The highlight (or select) picture of the buttons: fully transparent except a marker bar beside
 // and under each button in `color`; two colours in all, as a subpicture needs.
 QImage ButtonPicture(const RenderedMenu& menu, QRgb color);
+
+// Loads Qt's image format plugins, which a first EncodePng would otherwise load.
+void LoadPictureWriters();
 
 // The PNG bytes of a picture, empty when it cannot be encoded; `fast` spends little on
 // compression (pictures that are read once and thrown away).

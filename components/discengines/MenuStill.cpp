@@ -22,6 +22,10 @@ std::string WriteMenuStill(const QImage& pictureIn, bool ntsc, const std::string
     codecs::VideoEncoderSettings settings = codecs::Mpeg2VideoPreset(4, 6000, fps);
     settings.frameRate = fps;
     settings.closedGop = true;
+    // A still has nothing to predict from both sides, and a few threads encode its 25 or 30
+    // frames sooner than many whose start and hand-over cost more than the frames themselves.
+    settings.maxBFrames = 0;
+    settings.threads = 2;
     codecs::VideoEncoder encoder;
     if (FAILED(encoder.Open(settings, picture.width(), picture.height(), fps)))
         return "no se puede abrir el codificador MPEG-2";

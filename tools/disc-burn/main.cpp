@@ -1,6 +1,6 @@
 // disc-burn: drives the disc engines headless. One job per run (list the burners, ask whether the
 // disc is empty, erase, burn an ISO image, a DVD-Video folder or WAV tracks), polled every 100 ms
-// (and its end noticed within 10 ms) with "progress TOTAL CURRENT STATUS" lines and a closing
+// (and its end noticed within 2 ms) with "progress TOTAL CURRENT STATUS" lines and a closing
 // "result: ..." line. Exits 0 on success, 1 on failure, 3 when cancelled (--cancel-after, SIGINT
 // or SIGTERM), 2 on bad usage.
 // The DVD and Blu-ray engines also author titles (--title ... --folder ... --image | --drive; a
@@ -53,11 +53,11 @@ int Usage() {
     return 2;
 }
 
-// Sleeps until the next 100 ms poll is due, asking every 10 ms whether the job is done so that
+// Sleeps until the next 100 ms poll is due, asking every 2 ms whether the job is done so that
 // its end is not waited for; false when the engine stopped answering.
 bool WaitForNextPoll(const discengines::EngineJobSlots& job) {
-    for (int i = 0; i < 10; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
         float total = 0, current = 0;
         BSTR status = nullptr;
         VARIANT_BOOL done = VARIANT_FALSE;
