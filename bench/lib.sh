@@ -24,15 +24,20 @@ bench_once() {
   local cmd=$1 out times
   out=$(mktemp "${BENCH_WORK:-${TMPDIR:-/tmp}}/run.XXXXXX")
   times=$(mktemp "${BENCH_WORK:-${TMPDIR:-/tmp}}/time.XXXXXX")
-  if ! /usr/bin/time -f "%e %M" -o "$times" bash -c "$cmd" >"$out" 2>&1; then
+  # The wall time is taken from bash's microsecond clock (time's own figure has 10 ms steps,
+  # too coarse for work of a few tenths of a second); time gives the peak resident size.
+  local LC_ALL=C
+  local start=$EPOCHREALTIME
+  if ! /usr/bin/time -f "%M" -o "$times" bash -c "$cmd" >"$out" 2>&1; then
     echo "bench: failed: $cmd" >&2
     tail -n 20 "$out" >&2
     rm -f "$out" "$times"
     return 1
   fi
-  local own wall peak
+  local end=$EPOCHREALTIME own wall peak
+  wall=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
   own=$(sed -n 's/^seconds=\([0-9.][0-9.]*\).*/\1/p' "$out" | tail -n 1)
-  read -r wall peak < <(tail -n 1 "$times")
+  read -r peak < <(tail -n 1 "$times")
   rm -f "$out" "$times"
   echo "${own:-$wall} $peak"
 }

@@ -256,7 +256,7 @@ int CopyDisc(IDiscAuthor* engine, const std::string& source, const std::string& 
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int RunDiscBurn(int argc, char** argv) {
     std::string engineName, drive, action, operand;
     std::vector<std::string> tracks, titles;
     std::string volume, videoSystem = "pal", menuFile, folder, image, preview, copyFrom;
@@ -416,4 +416,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     return Follow(discengines::JobSlotsOf(engine.Get()), cancelAfter);
+}
+
+int main(int argc, char** argv) {
+    const int code = RunDiscBurn(argc, argv);
+    // The job and the engine are gone by now and every file is closed: the process ends without
+    // running the loaded libraries' exit handlers, which only free memory and take longer than
+    // the rest of a short job's tail.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
