@@ -9,6 +9,8 @@
 // sum are rounded once instead of twice.
 #include "ResamplerTapLoop.h"
 
+#include "SimdClones.h"
+
 #include <cstring>
 
 namespace sundral {
@@ -18,16 +20,7 @@ typedef float Lanes __attribute__((vector_size(32)));
 constexpr int kLanes = 8;
 static_assert(kTapMultiple == 2 * kLanes);
 
-// Not under the thread checker: the loader runs the clones' chooser before the checker's runtime is
-// up, and the instrumented chooser crashes the program at start.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define SUNDRAL_TAP_LOOP __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define SUNDRAL_TAP_LOOP
-#endif
-
-// Vectors go by reference only, so no function passes one in registers (their calling convention
-// would differ between the two builds); the helpers are always inlined into the clones.
+// Vectors go by reference only, and the helpers are always inlined into the clones.
 [[gnu::always_inline]] inline void Load(Lanes& v, const float* p) { std::memcpy(&v, p, sizeof v); }
 
 // First round of the lane sums: a's and b's lanes alternating, each the sum of two neighbours.
@@ -228,7 +221,7 @@ struct Position {
 
 } // namespace
 
-SUNDRAL_TAP_LOOP void ConvertFrames(const TapJob& job) {
+SUNDRAL_SIMD_CLONES void ConvertFrames(const TapJob& job) {
     if (job.channels == 2)
         ConvertStereo(job);
     else
