@@ -22,12 +22,17 @@ void CAudioQueue::Push(const float* data, int count) {
     std::lock_guard lock(lock_);
     if (GetCount() + count >= std::int64_t(buffer_.size()))
         Grow(count);
-    const auto cap = std::int64_t(buffer_.size());
-    std::int64_t at = write_ % cap;
-    for (int i = 0; i < count; ++i) {
-        buffer_[std::size_t(at)] = data ? data[i] : 0.0f;
-        if (++at == cap)
-            at = 0;
+    // In at most two runs: up to the buffer's end, then from its start.
+    const auto cap = std::size_t(buffer_.size());
+    const auto at = std::size_t(write_ % std::int64_t(cap));
+    const std::size_t first = std::min(std::size_t(count), cap - at);
+    float* out = buffer_.data();
+    if (data) {
+        std::copy(data, data + first, out + at);
+        std::copy(data + first, data + count, out);
+    } else {
+        std::fill(out + at, out + at + first, 0.0f);
+        std::fill(out, out + (std::size_t(count) - first), 0.0f);
     }
     write_.store(write_ + count);
 }
@@ -36,12 +41,15 @@ void CAudioQueue::Read(float* data, int count, int advance) {
     if (count < 0)
         return;
     std::lock_guard lock(lock_);
-    const auto cap = std::int64_t(buffer_.size());
-    std::int64_t at = read_ % cap;
-    for (int i = 0; i < count; ++i) {
-        data[i] = buffer_[std::size_t(at)];
-        if (++at == cap)
-            at = 0;
+    // In runs up to the buffer's end (more than the capacity asked for goes round again).
+    const auto cap = std::size_t(buffer_.size());
+    auto at = std::size_t(read_ % std::int64_t(cap));
+    const float* in = buffer_.data();
+    for (std::size_t done = 0; done < std::size_t(count);) {
+        const std::size_t run = std::min(std::size_t(count) - done, cap - at);
+        std::copy(in + at, in + at + run, data + done);
+        done += run;
+        at = 0;
     }
     read_.store(read_ + (advance < 0 ? count : advance));
 }

@@ -1,6 +1,8 @@
 // CAudioResampler: polyphase windowed-sinc rate conversion and channel mixing.
 #include "AudioResampler.h"
 
+#include "ResamplerTapLoop.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,57 +11,6 @@ namespace {
 // (a + b - 1) / b for a >= 0, b > 0.
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
 
-// The tap loop runs on sixteen partial sums in two vectors of eight lanes; the sums are added
-// pairwise at the end, so a result differs from one running sum only by float rounding. On
-// x86-64 the loops are built twice, for AVX2 and for the baseline (two SSE halves a vector), and
-// the loader picks one for the processor; both give the same numbers (no fused multiply-add).
-typedef float Lanes __attribute__((vector_size(32)));
-constexpr int kLanes = 8;
-// Not under the thread checker: the loader runs the clones' chooser before the checker's runtime is
-// up, and the instrumented chooser crashes the program at start.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define SUNDRAL_TAP_LOOP __attribute__((target_clones("avx2", "default")))
-#else
-#define SUNDRAL_TAP_LOOP
-#endif
-// Table rows and the planes of a block are padded to whole pairs of vectors with zeros, so the
-// tap loop has no scalar tail (a zero tap adds exactly nothing).
-constexpr int kRowMultiple = 2 * kLanes;
-
-// Vectors go by reference only, so no function passes one in registers (their calling convention
-// would differ between the two builds).
-[[gnu::always_inline]] inline void Load(Lanes& v, const float* p) { std::memcpy(&v, p, sizeof v); }
-
-[[gnu::always_inline]] inline float Reduce(const Lanes& a, const Lanes& b) {
-    Lanes s = a + b;
-    return ((s[0] + s[4]) + (s[1] + s[5])) + ((s[2] + s[6]) + (s[3] + s[7]));
-}
-
-// Two channels at once with one load of the taps.
-SUNDRAL_TAP_LOOP void Dot2(const float* a, const float* b, const float* taps, int length, float& outA, float& outB) {
-    Lanes a0 = {}, a1 = {}, b0 = {}, b1 = {};
-    int t = 0;
-    for (; t + 2 * kLanes <= length; t += 2 * kLanes) {
-        Lanes k0, k1, x0, x1, y0, y1;
-        Load(k0, taps + t);
-        Load(k1, taps + t + kLanes);
-        Load(x0, a + t);
-        Load(x1, a + t + kLanes);
-        Load(y0, b + t);
-        Load(y1, b + t + kLanes);
-        a0 += x0 * k0;
-        a1 += x1 * k1;
-        b0 += y0 * k0;
-        b1 += y1 * k1;
-    }
-    float accA = Reduce(a0, a1), accB = Reduce(b0, b1);
-    for (; t < length; ++t) {
-        accA += a[t] * taps[t];
-        accB += b[t] * taps[t];
-    }
-    outA = accA;
-    outB = accB;
-}
 } // namespace
 
 STDMETHODIMP CAudioResampler::Initialize(long rateIn, long rateOut, short chIn, short chOut, short kernel) {
@@ -79,7 +30,7 @@ STDMETHODIMP CAudioResampler::Initialize(long rateIn, long rateOut, short chIn, 
     targetChannels_ = chOut;
     length_ = kernel;
     half_ = (kernel + 1) / 2;
-    stride_ = (kernel + kRowMultiple - 1) / kRowMultiple * kRowMultiple;
+    stride_ = (kernel + sundral::kTapMultiple - 1) / sundral::kTapMultiple * sundral::kTapMultiple;
     cutoff_ = float(std::min(1.0, double(rateOut) / double(rateIn)));
     BuildTable();
     outputFrames_ = 0;
@@ -148,27 +99,45 @@ STDMETHODIMP CAudioResampler::GetProcessedBlock(SAFEARRAY** result) {
     const std::int64_t T = consumedFrames_;
     const std::int64_t out = CeilDiv((T + k) * targetRate_, sourceRate_) - CeilDiv(T * targetRate_, sourceRate_);
 
-    // Everything out of the queue; the last L frames (and any partial frame) go back.
-    std::vector<float> all(static_cast<std::size_t>(queued));
-    queue_.Read(all.data(), int(queued), -1);
-    queue_.Push(all.data() + k * inCh, int(queued - k * inCh));
+    // Everything queued is read out; only the k frames consumed leave the queue, so the last L
+    // frames (and any partial frame) stay for the next call.
+    if (interleaved_.size() < std::size_t(queued))
+        interleaved_.resize(std::size_t(queued));
+    queue_.Read(interleaved_.data(), int(queued), int(k * inCh));
 
+    // Planar work buffer, each plane padded with zeros past its n frames for the tap loop.
     const int workCh = std::max(inCh, outCh);
-    const std::int64_t ns = n + kRowMultiple; // plane stride
-    std::vector<float> work(std::size_t(workCh) * std::size_t(ns), 0.0f);
-    for (std::int64_t f = 0; f < n; ++f)
-        for (int ch = 0; ch < inCh; ++ch)
-            work[std::size_t(ch * ns + f)] = all[std::size_t(f * inCh + ch)];
+    const std::int64_t ns = n + sundral::kTapMultiple; // plane stride
+    if (planes_.size() < std::size_t(workCh) * std::size_t(ns))
+        planes_.resize(std::size_t(workCh) * std::size_t(ns));
+    float* work = planes_.data();
+    const float* all = interleaved_.data();
+    if (inCh == 2) {
+        float* left = work;
+        float* right = work + ns;
+        for (std::int64_t f = 0; f < n; ++f) {
+            left[f] = all[2 * f];
+            right[f] = all[2 * f + 1];
+        }
+    } else {
+        for (int ch = 0; ch < inCh; ++ch) {
+            float* plane = work + ch * ns;
+            for (std::int64_t f = 0; f < n; ++f)
+                plane[f] = all[f * inCh + ch];
+        }
+    }
+    for (int ch = 0; ch < workCh; ++ch)
+        std::fill(work + ch * ns + n, work + (ch + 1) * ns, 0.0f);
     if (inCh != outCh) {
         float frame[kMaxChannels];
         for (std::int64_t f = 0; f < n; ++f) {
             for (int ch = 0; ch < inCh; ++ch)
-                frame[ch] = work[std::size_t(ch * ns + f)];
+                frame[ch] = work[ch * ns + f];
             for (int q = 0; q < outCh; ++q) {
                 float v = 0.0f;
                 for (int ch = 0; ch < inCh; ++ch)
                     v += mix_[std::size_t(ch)][std::size_t(q)] * frame[ch];
-                work[std::size_t(q * ns + f)] = v;
+                work[q * ns + f] = v;
             }
         }
     }
@@ -182,40 +151,35 @@ STDMETHODIMP CAudioResampler::GetProcessedBlock(SAFEARRAY** result) {
     if (sourceRate_ == targetRate_) {
         for (std::int64_t f = 0; f < out; ++f)
             for (int ch = 0; ch < outCh; ++ch)
-                dst[f * outCh + ch] = work[std::size_t(ch * ns + f + half_)];
-        outputFrames_ += out;
-    } else {
+                dst[f * outCh + ch] = work[ch * ns + f + half_];
+    } else if (out > 0) {
         // Output frame F sits at input frame F x src / dst, plus a remainder of that division;
-        // both are stepped from frame to frame instead of divided out each time.
+        // the tap loop steps both (and the table row they give) from frame to frame instead of
+        // dividing them out each time.
         const std::int64_t scaled0 = outputFrames_ * sourceRate_;
-        std::int64_t whole = scaled0 / targetRate_;
-        std::int64_t remainder = scaled0 % targetRate_;
-        const std::int64_t stepWhole = sourceRate_ / targetRate_, stepRemainder = sourceRate_ % targetRate_;
-        for (std::int64_t f = 0; f < out; ++f) {
-            if (f > 0) {
-                whole += stepWhole;
-                remainder += stepRemainder;
-                if (remainder >= targetRate_) {
-                    remainder -= targetRate_;
-                    ++whole;
-                }
-            }
-            const int phase = int(remainder * kPhases / targetRate_);
-            const std::int64_t first = whole - T;
-            const float* taps = &table_[std::size_t(phase) * std::size_t(stride_)];
-            int ch = 0;
-            for (; ch + 2 <= outCh; ch += 2)
-                Dot2(&work[std::size_t(ch * ns + first)], &work[std::size_t((ch + 1) * ns + first)], taps, stride_,
-                     dst[f * outCh + ch], dst[f * outCh + ch + 1]);
-            if (ch < outCh) {
-                // an odd last channel goes through the pair loop twice over
-                const float* in = &work[std::size_t(ch * ns + first)];
-                float unused = 0.0f;
-                Dot2(in, in, taps, stride_, dst[f * outCh + ch], unused);
-            }
-        }
-        outputFrames_ += out;
+        const std::int64_t remainder = scaled0 % targetRate_;
+        const std::int64_t stepRemainder = sourceRate_ % targetRate_;
+        sundral::TapJob job;
+        job.planes = work;
+        job.planeStride = ns;
+        job.channels = outCh;
+        job.table = table_.data();
+        job.stride = stride_;
+        job.phases = kPhases;
+        job.frames = out;
+        job.out = dst;
+        job.first = scaled0 / targetRate_ - T;
+        job.phase = int(remainder * kPhases / targetRate_);
+        job.rest = remainder * kPhases % targetRate_;
+        job.remainder = remainder;
+        job.target = targetRate_;
+        job.stepWhole = sourceRate_ / targetRate_;
+        job.stepRemainder = stepRemainder;
+        job.phaseStep = int(stepRemainder * kPhases / targetRate_);
+        job.restStep = stepRemainder * kPhases % targetRate_;
+        sundral::ConvertFrames(job);
     }
+    outputFrames_ += out;
     SafeArrayUnaccessData(sa);
     consumedFrames_ = T + k;
     *result = sa;

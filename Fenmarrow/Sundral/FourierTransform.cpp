@@ -4,6 +4,7 @@
 #include "FourierTransform.h"
 
 #include "AnalysisWindows.h"
+#include "SimdClones.h"
 
 #include <fftw3.h>
 
@@ -66,6 +67,12 @@ void MakePlans(int n, float* work, void*& forward, void*& inverse) {
     static std::set<std::pair<std::string, int>> planned;
     if (forward && inverse && planned.insert({path, n}).second)
         ExportWisdom(path);
+}
+
+// data[i] *= scale for i < n; with AVX2 where the processor has it.
+SUNDRAL_SIMD_CLONES void Scale(float* data, std::size_t n, float scale) {
+    for (std::size_t i = 0; i < n; ++i)
+        data[i] *= scale;
 }
 
 // A float array argument of a dispatch call: VT_BYREF | VT_R4 pointing at the first element.
@@ -166,8 +173,7 @@ STDMETHODIMP CFourierTransform::ForwardFFT(float* samples) {
     if (fftwf_alignment_of(samples) == fftwf_alignment_of(work_)) {
         // in place on the caller's buffer: the plan was made in place with this alignment
         fftwf_execute_dft_r2c(static_cast<fftwf_plan>(forward_), samples, reinterpret_cast<fftwf_complex*>(samples));
-        for (std::size_t i = 0; i < n + 2; ++i)
-            samples[i] *= scale;
+        Scale(samples, n + 2, scale);
     } else {
         std::memcpy(work_, samples, n * sizeof(float));
         fftwf_execute(static_cast<fftwf_plan>(forward_));
@@ -190,8 +196,7 @@ STDMETHODIMP CFourierTransform::InverseFFT(float* samples) {
         // in place: the transform uses up its input, so the two floats past the samples are kept
         const float tail[2] = {samples[n], samples[n + 1]};
         fftwf_execute_dft_c2r(static_cast<fftwf_plan>(inverse_), reinterpret_cast<fftwf_complex*>(samples), samples);
-        for (std::size_t i = 0; i < n; ++i)
-            samples[i] *= scale;
+        Scale(samples, n, scale);
         samples[n] = tail[0];
         samples[n + 1] = tail[1];
     } else {

@@ -29,6 +29,7 @@ void Done(Clock::time_point start) { std::printf("seconds=%.4f\n", Seconds(start
 
 constexpr int kSeconds = 120, kInRate = 44100, kOutRate = 48000;
 constexpr std::size_t kBlock = 4410 * 2;
+constexpr int kPasses = 5;
 
 std::vector<float> Noise() {
     std::mt19937 rng(1);
@@ -39,23 +40,27 @@ std::vector<float> Noise() {
     return in;
 }
 
+// Each side converts the same input kPasses times, each time with a new converter (its set-up
+// timed as well), so that the timed section is long enough to be measured on a busy machine.
 void ResampleOurs(const std::vector<float>& in) {
     auto t0 = Clock::now();
-    auto rs = core::MakeCom<CAudioResampler>();
-    rs->Initialize(kInRate, kOutRate, 2, 2, 63);
     std::size_t made = 0;
-    for (std::size_t at = 0; at + kBlock <= in.size(); at += kBlock) {
-        SAFEARRAY* sa = SafeArrayCreateVector(VT_R4, 0, ULONG(kBlock));
-        void* p = nullptr;
-        SafeArrayAccessData(sa, &p);
-        std::memcpy(p, in.data() + at, kBlock * sizeof(float));
-        SafeArrayUnaccessData(sa);
-        rs->AddBlock(sa);
-        SafeArrayDestroy(sa);
-        SAFEARRAY* out = nullptr;
-        rs->GetProcessedBlock(&out);
-        made += out->rgsabound[0].cElements;
-        SafeArrayDestroy(out);
+    for (int pass = 0; pass < kPasses; ++pass) {
+        auto rs = core::MakeCom<CAudioResampler>();
+        rs->Initialize(kInRate, kOutRate, 2, 2, 63);
+        for (std::size_t at = 0; at + kBlock <= in.size(); at += kBlock) {
+            SAFEARRAY* sa = SafeArrayCreateVector(VT_R4, 0, ULONG(kBlock));
+            void* p = nullptr;
+            SafeArrayAccessData(sa, &p);
+            std::memcpy(p, in.data() + at, kBlock * sizeof(float));
+            SafeArrayUnaccessData(sa);
+            rs->AddBlock(sa);
+            SafeArrayDestroy(sa);
+            SAFEARRAY* out = nullptr;
+            rs->GetProcessedBlock(&out);
+            made += out->rgsabound[0].cElements;
+            SafeArrayDestroy(out);
+        }
     }
     Done(t0);
     std::printf("resampler: %zu floats made\n", made);
@@ -63,26 +68,32 @@ void ResampleOurs(const std::vector<float>& in) {
 
 void ResamplePeer(const std::vector<float>& in) {
     auto t0 = Clock::now();
-    soxr_quality_spec_t q = soxr_quality_spec(SOXR_MQ, 0);
-    soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    soxr_error_t err = nullptr;
-    soxr_t s = soxr_create(kInRate, kOutRate, 2, &err, &io, &q, nullptr);
     std::vector<float> out(kBlock * 2);
     std::size_t made = 0;
-    for (std::size_t at = 0; at + kBlock <= in.size(); at += kBlock) {
-        std::size_t done = 0, got = 0;
-        soxr_process(s, in.data() + at, kBlock / 2, &done, out.data(), out.size() / 2, &got);
-        made += got * 2;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        soxr_quality_spec_t q = soxr_quality_spec(SOXR_MQ, 0);
+        soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        soxr_error_t err = nullptr;
+        soxr_t s = soxr_create(kInRate, kOutRate, 2, &err, &io, &q, nullptr);
+        for (std::size_t at = 0; at + kBlock <= in.size(); at += kBlock) {
+            std::size_t done = 0, got = 0;
+            soxr_process(s, in.data() + at, kBlock / 2, &done, out.data(), out.size() / 2, &got);
+            made += got * 2;
+        }
+        soxr_delete(s);
     }
-    soxr_delete(s);
     Done(t0);
     std::printf("libsoxr: %zu floats made\n", made);
 }
 
-constexpr int kFftSize = 1024, kRounds = 200000;
+constexpr int kFftSize = 1024, kRounds = 400000;
 
 // Forward and inverse with the scaling of the object (1 / sqrt(n) each way). The plans are made
-// before the clock starts on both sides (ours from its wisdom, FFTW's by measuring).
+// before the clock starts on both sides. Both sides plan with FFTW's measuring planner, and both
+// start from the same wisdom (the file the object keeps in $XDG_CACHE_HOME, written by run.sh's
+// first run): measuring anew on a busy machine would often pick different plans for the two
+// sides, and the ratio would show the luck of the timing runs. With the same plans it shows what
+// the object adds around FFTW's transform.
 void FftOurs() {
     auto ft = core::MakeCom<CFourierTransform>();
     ft->InitFFT(kFftSize);
@@ -100,6 +111,8 @@ void FftOurs() {
 }
 
 void FftPeer() {
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
+        fftwf_import_wisdom_from_filename((std::string(cache) + "/sundral/fftwf-wisdom").c_str());
     float* buf = fftwf_alloc_real(kFftSize + 2);
     auto* spectrum = reinterpret_cast<fftwf_complex*>(buf);
     fftwf_plan fwd = fftwf_plan_dft_r2c_1d(kFftSize, buf, spectrum, FFTW_MEASURE);

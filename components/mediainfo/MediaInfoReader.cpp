@@ -9,6 +9,8 @@
 #include "bits/BitWriter.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace mediainfo {
 
@@ -94,12 +96,11 @@ std::vector<std::uint8_t> PackBitmap(const std::uint8_t* bgr, int stride, int wi
 }
 
 // Decodes from the key frame before `seekTo` (100 ns, counted as the demuxer's times; at most
-// `target`) to the first picture at or after `target`, or to the stream's last picture. With `skipEarlier` the pictures no
-// other picture refers to are not decoded while their packets' times lie before the target: they
-// can be neither the answer nor a reference of it. `reached` tells whether a picture at or after
-// the target came.
+// `target`) to the first picture at or after `target`, or to the stream's last picture. With
+// `skipEarlier` the pictures no other picture refers to are not decoded while their packets'
+// times lie before the target: they can be neither the answer nor a reference of it.
 HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, REFERENCE_TIME seekTo, bool skipEarlier, AVFrame* best,
-                                  bool* reached) {
+                                  DecodeRun* run) {
     const AVStream* st = demuxer_.Stream(video_);
     // One thread: for the few dozen pictures of a thumbnail, starting the decoder's own threads
     // (at the reader's low priority) cost more time than they saved, even at 1080p, and held a
@@ -109,12 +110,15 @@ HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, REFERENCE_TIME seekTo, 
         return hr;
     // The decoder is ours alone; libavcodec reads skip_frame afresh for every packet it is given.
     AVCodecContext* ctx = const_cast<AVCodecContext*>(decoder.Context());
-    demuxer_.Seek(seekTo);
+    if (seekTo > 0)
+        demuxer_.Seek(seekTo);
+    else
+        demuxer_.Rewind();
 
     codecs::PacketPtr pkt = codecs::MakePacket();
     codecs::FramePtr frame = codecs::MakeFrame();
-    bool have = false, done = false, ended = false;
-    *reached = false;
+    bool have = false, done = false, ended = false, keySeen = false;
+    *run = DecodeRun{};
     while (!done) {
         HRESULT hr = ended ? S_FALSE : demuxer_.ReadPacket(pkt.get());
         if (hr == S_OK && pkt->stream_index != video_)
@@ -125,9 +129,16 @@ HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, REFERENCE_TIME seekTo, 
             ended = true;
             decoder.Send(nullptr);
         } else {
+            // Packets without a presentation time (AVI's times count the pictures in coding order)
+            // leave the decoder to time the pictures by counting them, which needs every one of
+            // them: from the first such packet on, nothing is left out.
+            if (pkt->pts == AV_NOPTS_VALUE) {
+                run->counted = true;
+                skipEarlier = false;
+            }
             // A picture shows no earlier than its packet's presentation and decoding times.
             bool early = false;
-            if (skipEarlier && pkt->pts != AV_NOPTS_VALUE) {
+            if (skipEarlier) {
                 std::int64_t latest = pkt->dts != AV_NOPTS_VALUE ? std::max(pkt->pts, pkt->dts) : pkt->pts;
                 early = av_rescale_q(latest, pkt->time_base, codecs::kTime100ns) < target;
             }
@@ -138,14 +149,73 @@ HRESULT MediaInfoReader::DecodeAt(REFERENCE_TIME target, REFERENCE_TIME seekTo, 
             av_frame_unref(best);
             av_frame_move_ref(best, frame.get());
             have = true;
+            keySeen = keySeen || best->key_frame;
             if (best->pts == AV_NOPTS_VALUE || best->pts >= target) {
-                *reached = true;
+                run->reached = true;
                 done = true;
                 break;
             }
+            // a picture before the target after a key picture: all from here on decode
+            run->settled = run->settled || keySeen;
         }
     }
+    // Past the end the last picture is the answer: right when it came after a key picture.
+    if (!run->reached)
+        run->settled = keySeen;
     return have ? S_OK : E_FAIL;
+}
+
+HRESULT MediaInfoReader::DecodeSettled(REFERENCE_TIME target, bool skipEarlier, AVFrame* best, DecodeRun* run) {
+    // From the target, then from ever earlier points, until the run shows its picture is right or
+    // starts at the beginning. A seek into a stream without an index (a program or transport
+    // stream), or to a key picture whose leading pictures refer to the group before it, can start
+    // a run too late for the pictures at the target to come out. A longer way back than the last
+    // step is not taken: a stream whose key pictures lie further apart, or are not marked, keeps
+    // the last run's picture.
+    static constexpr REFERENCE_TIME kWaysBack[] = {0, 10'000'000, 30'000'000, 100'000'000, 300'000'000};
+    HRESULT result = E_FAIL;
+    codecs::FramePtr picture = codecs::MakeFrame();
+    for (REFERENCE_TIME back : kWaysBack) {
+        const REFERENCE_TIME seekTo = std::max<REFERENCE_TIME>(target - back, 0);
+        DecodeRun here;
+        // A seek near the end of a stream without an index can land past the last key picture,
+        // where nothing decodes: that run gives no picture, and an earlier start follows.
+        if (SUCCEEDED(DecodeAt(target, seekTo, skipEarlier, picture.get(), &here))) {
+            av_frame_unref(best);
+            av_frame_move_ref(best, picture.get());
+            *run = here;
+            result = S_OK;
+            if (here.settled)
+                break;
+        }
+        if (seekTo == 0)
+            break;
+    }
+    return result;
+}
+
+HRESULT MediaInfoReader::DecodePicture(REFERENCE_TIME target, AVFrame* best, bool* counted) {
+    DecodeRun run;
+    if (HRESULT hr = DecodeSettled(target, true, best, &run); FAILED(hr))
+        return hr;
+    *counted = run.counted;
+    // Past the end the answer is the stream's last picture, which may be one that was left out.
+    if (!run.reached) {
+        if (HRESULT hr = DecodeSettled(target, false, best, &run); FAILED(hr))
+            return hr;
+        *counted = *counted || run.counted;
+    }
+    return S_OK;
+}
+
+REFERENCE_TIME MediaInfoReader::FirstPictureTime() {
+    if (firstPicture_ < 0) {
+        codecs::FramePtr first = codecs::MakeFrame();
+        DecodeRun run;
+        const bool ok = SUCCEEDED(DecodeAt(std::numeric_limits<REFERENCE_TIME>::min(), 0, false, first.get(), &run));
+        firstPicture_ = ok && first->pts != AV_NOPTS_VALUE ? std::max<REFERENCE_TIME>(first->pts, 0) : 0;
+    }
+    return firstPicture_;
 }
 
 HRESULT MediaInfoReader::Thumbnail(double seconds, int width, int height, std::vector<std::uint8_t>* bitmap) {
@@ -159,21 +229,18 @@ HRESULT MediaInfoReader::Thumbnail(double seconds, int width, int height, std::v
     // first time stamp is not 0), as the position does.
     const REFERENCE_TIME target = std::max<REFERENCE_TIME>(REFERENCE_TIME(seconds * 1e7), 0);
     codecs::FramePtr best = codecs::MakeFrame();
-    bool reached = false;
-    HRESULT hr = DecodeAt(target, target, true, best.get(), &reached);
-    // A seek near the end of a stream without an index (a program or transport stream) can land
-    // past the last key frame, where nothing decodes: then the run starts at the beginning.
-    if (FAILED(hr) && target > 0)
-        hr = DecodeAt(target, 0, true, best.get(), &reached);
-    if (FAILED(hr))
+    bool counted = false;
+    if (HRESULT hr = DecodePicture(target, best.get(), &counted); FAILED(hr))
         return hr;
-    // Past the end the answer is the stream's last picture, which may be one that was left out.
-    if (!reached) {
-        hr = DecodeAt(target, target, false, best.get(), &reached);
-        if (FAILED(hr) && target > 0)
-            hr = DecodeAt(target, 0, false, best.get(), &reached);
-        if (FAILED(hr))
-            return hr;
+    // AVI's pictures, timed by counting them, start at the decoder's delay (a picture with B
+    // pictures), not at 0: there the position counts from the first picture's time. Program and
+    // transport streams whose packets lack some times keep the times they carry.
+    const char* format = demuxer_.FormatName();
+    if (counted && format && std::strcmp(format, "avi") == 0) {
+        if (const REFERENCE_TIME origin = FirstPictureTime(); origin > 0) {
+            if (HRESULT hr = DecodePicture(target + origin, best.get(), &counted); FAILED(hr))
+                return hr;
+        }
     }
     codecs::VideoScaler scaler;
     scaler.Configure(width, height, AV_PIX_FMT_BGR24);

@@ -31,12 +31,27 @@ public:
     HRESULT Thumbnail(double seconds, int width, int height, std::vector<std::uint8_t>* bitmap);
 
 private:
-    HRESULT DecodeAt(REFERENCE_TIME target, REFERENCE_TIME seekTo, bool skipEarlier, AVFrame* best, bool* reached);
+    // What one decoding run showed.
+    struct DecodeRun {
+        bool reached = false; // a picture at or after the target came
+        // The run shows its picture is the right one: a key picture came out, and then (or it
+        // was) one before the target, so every picture from there on was decoded; past the end,
+        // a key picture came out.
+        bool settled = false;
+        bool counted = false; // packets without presentation times: the decoder counts pictures
+    };
+    HRESULT DecodeAt(REFERENCE_TIME target, REFERENCE_TIME seekTo, bool skipEarlier, AVFrame* best, DecodeRun* run);
+    HRESULT DecodeSettled(REFERENCE_TIME target, bool skipEarlier, AVFrame* best, DecodeRun* run);
+    // The first picture at or after `target`, or the last one.
+    HRESULT DecodePicture(REFERENCE_TIME target, AVFrame* best, bool* counted);
+    // The decoder's time of the stream's first picture (found once).
+    REFERENCE_TIME FirstPictureTime();
 
     codecs::FileByteSource source_;
     codecs::Demuxer demuxer_;
     int video_ = -1;
     int audio_ = -1;
+    REFERENCE_TIME firstPicture_ = -1; // not yet found
 };
 
 // The packed bitmap's header and rows for a BGR24 top-down picture (exposed for the tests).

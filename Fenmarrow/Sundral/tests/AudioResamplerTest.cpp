@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <fstream>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -236,5 +239,68 @@ TEST(AudioResampler, EveryChannelIsFilteredAlikeWhateverTheCount) {
         for (std::size_t f = 0; f < want.size(); ++f)
             for (short ch = 0; ch < channels; ++ch)
                 ASSERT_NEAR(got[f * std::size_t(channels) + std::size_t(ch)], want[f], 1e-6) << channels << " " << f;
+    }
+}
+
+// Against the conversion worked out term by term in double precision, straight from its
+// definition: the kernel row of the output frame's phase against the L input frames from its
+// position (H silent frames first). The tap loop adds in single precision in its own order, so a
+// result may differ by float rounding: a few units in the last place of the sum of the terms'
+// sizes. Channel counts 1 ... 8, kernels shorter and longer than one vector pair, blocks of odd sizes.
+TEST(AudioResampler, ResultsMatchTheKernelSumsWithinFloatRounding) {
+    struct Case {
+        long src, dst;
+        short channels, kernel;
+    } cases[] = {{44100, 48000, 2, 63}, {48000, 44100, 1, 31}, {32000, 48000, 3, 17}, {44100, 32000, 6, 63},
+                 {22050, 44100, 8, 255}, {48000, 8000, 2, 15}, {44100, 48000, 5, 1}, {8000, 44100, 7, 33}};
+    const int blocks[] = {1000, 7, 4410, 31, 1, 2345, 999};
+    for (const Case& c : cases) {
+        const int H = (c.kernel + 1) / 2, ch = c.channels;
+        const float cut = float(std::min(1.0, double(c.dst) / double(c.src)));
+        const float p = 3.14159f;
+        auto tap = [&](int phase, int t) { // row `phase`, column t = j + H - 1
+            const int j = t - (H - 1);
+            if (phase == 0 && j == 0)
+                return double(cut);
+            const float x = (float(phase) / 4096.0f - float(j)) * cut * p;
+            const float sinc = float(cut * std::sin(x) / x);
+            const float window = float(0.54 + 0.46 * std::cos(double(j * 4096 + phase) * double(p) / (double(H) * 4096)));
+            return double(sinc * window);
+        };
+        // the stream the converter sees: H silent frames, then every block in turn
+        std::vector<float> stream(std::size_t(H * ch), 0.0f);
+        std::vector<float> got;
+        std::mt19937 rng(unsigned(c.src + c.channels));
+        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+        auto r = Make(c.src, c.dst, c.channels, c.channels, c.kernel);
+        for (int frames : blocks) {
+            std::vector<float> in(std::size_t(frames * ch));
+            for (float& v : in)
+                v = u(rng);
+            stream.insert(stream.end(), in.begin(), in.end());
+            auto part = Process(r.Get(), in);
+            got.insert(got.end(), part.begin(), part.end());
+        }
+        const std::size_t consumed = stream.size() / std::size_t(ch) - std::size_t(c.kernel);
+        ASSERT_EQ(got.size() / std::size_t(ch), (consumed * std::size_t(c.dst) + std::size_t(c.src) - 1) / std::size_t(c.src))
+            << c.src << "->" << c.dst;
+        int worst = 0;
+        for (std::size_t f = 0; f < got.size() / std::size_t(ch); ++f) {
+            const std::int64_t scaled = std::int64_t(f) * c.src;
+            const std::int64_t whole = scaled / c.dst;
+            const int phase = int(scaled % c.dst * 4096 / c.dst);
+            for (int q = 0; q < ch; ++q) {
+                double sum = 0, size = 0;
+                for (int t = 0; t < c.kernel; ++t) {
+                    const double term = double(stream[std::size_t((whole + t) * ch + q)]) * tap(phase, t);
+                    sum += term;
+                    size += std::abs(term);
+                }
+                const double ulps = std::abs(double(got[f * std::size_t(ch) + std::size_t(q)]) - sum) /
+                                    (size * std::numeric_limits<float>::epsilon());
+                worst = std::max(worst, int(std::ceil(ulps)));
+            }
+        }
+        EXPECT_LE(worst, 8) << c.src << "->" << c.dst << " " << ch << " channels, kernel " << c.kernel;
     }
 }

@@ -239,4 +239,17 @@ HRESULT Demuxer::Seek(REFERENCE_TIME position) {
     return S_OK;
 }
 
+HRESULT Demuxer::Rewind() {
+    if (!ctx_)
+        return kErrNotOpen;
+    // Only streams whose times may jump (program and transport streams) go by bytes: the others
+    // seek to time 0 exactly through their index, and some lose their times after a byte seek.
+    const int flags = ctx_->iformat->flags;
+    if (!(flags & AVFMT_TS_DISCONT) || (flags & AVFMT_NO_BYTE_SEEK) || av_seek_frame(ctx_, -1, 0, AVSEEK_FLAG_BYTE) < 0)
+        return Seek(0);
+    std::fill(delivered_.begin(), delivered_.end(), 0);
+    countSamples_ = false;
+    return S_OK;
+}
+
 } // namespace codecs

@@ -51,6 +51,9 @@ public:
     HRESULT ReadPacket(AVPacket* pkt);
     // Moves to the key frame at or before `position` (100 ns, counted as ReadPacket's times).
     HRESULT Seek(REFERENCE_TIME position);
+    // Moves to the file's first byte in a program or transport stream (a seek to time 0 in a
+    // stream without an index can land after the first group's headers), else to time 0.
+    HRESULT Rewind();
     // Forgets the file; Open may be called again.
     void Close();
 

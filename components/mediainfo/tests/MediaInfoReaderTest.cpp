@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iterator>
 #include <cstdlib>
+#include <vector>
 #include <fstream>
 #include <iterator>
 
@@ -103,28 +104,46 @@ double MeanOfFfmpegPicture(const std::string& file, double seconds) {
 
 // Pictures whose brightness names them (a step of 9 levels each), coded with unreferenced B
 // pictures, which the thumbnail decode leaves out on the way to the position: the picture shown
-// is the one ffmpeg picks, at the middle, on a B picture, just before the end and past it.
+// is the one ffmpeg picks decoding from the start, at the middle, on a B picture, just before the
+// end and past it. MPEG-4 Part 2 and MPEG-2 in groups of 12 with P pictures: in AVI the pictures
+// are timed by counting them, and program and transport streams have no index, so a seek lands
+// near the position, not on the key picture before it.
 TEST(MediaInfoReader, ThumbnailIsThePictureAtThePositionWithBPicturesSkipped) {
     const std::string dir = OutputPath("numbered");
     std::system(("mkdir -p '" + dir + "'").c_str());
     struct Clip {
         const char* name;
         const char* codec;
+        // the pictures' size and how long the clip runs
+        const char* size;
+        int seconds;
+        std::vector<double> at;
     };
-    const Clip clips[] = {{"numbered-h264.mp4", "-c:v libx264 -bf 3 -g 50"}};
+    // Groups of 12 with P pictures, no extra key pictures where the brightness changes, and
+    // noise, so that every picture starts a packet of its own and carries its time.
+    const std::string groups = " -q:v 4 -bf 2 -g 12 -sc_threshold 1000000000";
+    const std::string noise = ",noise=alls=12:allf=t";
+    const std::vector<double> times = {1.0, 1.08, 2.52, 3.0, 4.44, 5.92, 9.0};
+    const Clip clips[] = {{"numbered-h264.mp4", "-c:v libx264 -bf 3 -g 50", "64x48", 2, {1.0, 1.08, 1.92, 5.0}},
+                          {"numbered-mpeg4.avi", "-c:v mpeg4", "160x120", 6, times},
+                          {"numbered-mpeg4.mp4", "-c:v mpeg4", "160x120", 6, times},
+                          {"numbered-mpeg2.mpg", "-c:v mpeg2video", "160x120", 6, times},
+                          {"numbered-mpeg2.ts", "-c:v mpeg2video", "160x120", 6, times}};
     for (const Clip& clip : clips) {
         const std::string file = dir + "/" + clip.name;
-        const std::string make = "ffmpeg -nostdin -v error -y -f lavfi -i \"nullsrc=s=64x48:r=25:d=2,"
-                                 "geq=lum='mod(N*9\\,220)+16':cb=128:cr=128\" " +
-                                 std::string(clip.codec) + " -pix_fmt yuv420p '" + file + "'";
+        const bool grouped = std::string(clip.codec).find("264") == std::string::npos;
+        const std::string make = "ffmpeg -nostdin -v error -y -f lavfi -i \"nullsrc=s=" + std::string(clip.size) +
+                                 ":r=25:d=" + std::to_string(clip.seconds) +
+                                 ",geq=lum='mod(N*9\\,220)+16':cb=128:cr=128" + (grouped ? noise : "") + "\" " +
+                                 clip.codec + (grouped ? groups : "") + " -pix_fmt yuv420p '" + file + "'";
         ASSERT_EQ(std::system(make.c_str()), 0) << make;
         MediaInfoReader r;
         ASSERT_EQ(r.Open(file), S_OK) << clip.name;
-        for (double at : {1.0, 1.08, 1.92, 5.0}) {
+        for (double at : clip.at) {
             std::vector<std::uint8_t> bmp;
             ASSERT_EQ(r.Thumbnail(at, 64, 48, &bmp), S_OK) << clip.name << " at " << at;
-            // past the end: the last picture, at 1.96 s
-            const double expected = MeanOfFfmpegPicture(file, at >= 2.0 ? 1.96 : at);
+            // past the end: the last picture, 40 ms before the end
+            const double expected = MeanOfFfmpegPicture(file, at >= clip.seconds ? clip.seconds - 0.04 : at);
             ASSERT_GE(expected, 0) << clip.name;
             EXPECT_NEAR(MeanOfBitmap(bmp), expected, 3.0) << clip.name << " at " << at;
         }
