@@ -81,7 +81,11 @@ void RecordThreadProc(std::shared_ptr<RECORDSTATE> s) {
     if (FAILED(hr))
         s->result = hr;
     buffer->StopCapture();
-    s->writer->Stop();
+    auto discarding = s->discard ? s->writer.As<IAudioRecordWriter>() : ComPtr<IAudioRecordWriter>();
+    if (discarding)
+        discarding->Discard();
+    else
+        s->writer->Stop();
 }
 
 int PeakToMeter(float peak) {
@@ -101,7 +105,8 @@ CRecordSession::CRecordSession(IAudioDevice* writer, long sampleRate, short chan
 }
 
 CRecordSession::~CRecordSession() {
-    if (thread_.joinable()) {
+    if (thread_.joinable()) { // closed without "Conservar": nothing is kept
+        state_->discard = true;
         state_->stop = true;
         if (state_->finished)
             thread_.join();
@@ -112,7 +117,7 @@ CRecordSession::~CRecordSession() {
 
 void CRecordSession::Start() {
     state_->result = S_OK;
-    state_->stop = state_->record = state_->finished = false;
+    state_->stop = state_->record = state_->finished = state_->discard = false;
     state_->samplesRecorded = 0;
     thread_ = std::thread(RecordThreadProc, state_);
 }
@@ -135,17 +140,21 @@ CRecordSession::Tick CRecordSession::OnTimer() {
     return t;
 }
 
-bool CRecordSession::Finish() {
+bool CRecordSession::Finish(bool keep) {
+    if (!keep)
+        state_->discard = true;
     state_->stop = true;
     if (!thread_.joinable())
         return true;
     if (FAILED(state_->result.load()) && !state_->finished) {
+        state_->discard = true;
         thread_.detach();
         return false;
     }
     for (int waited = 0; !state_->finished && waited < kFinishWaitMs; waited += 100)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (!state_->finished) {
+        state_->discard = true; // too late to keep: nothing is inserted from it
         thread_.detach();
         return false;
     }
@@ -186,6 +195,26 @@ std::string CheckRecordFormat(const RecordFormat& f) {
     if (f.target.empty())
         return "falta el archivo destino";
     return {};
+}
+
+HRESULT CreateRecordWriting(const RecordFormat& format, RecordWriting& out) {
+    out = RecordWriting{};
+    HRESULT hr = CoCreateInstance(CLSID_AudioCoreEngine, nullptr, CLSCTX_ALL, uuidof<IAudioCoreEngine>(),
+                                  reinterpret_cast<void**>(out.engine.GetAddressOf()));
+    if (SUCCEEDED(hr))
+        hr = CoCreateInstance(CLSID_AudioRecordWriter, nullptr, CLSCTX_ALL, uuidof<IAudioRecordWriter>(),
+                              reinterpret_cast<void**>(out.writer.GetAddressOf()));
+    if (FAILED(hr)) {
+        out = RecordWriting{};
+        return hr;
+    }
+    auto engineDevice = ComPtr<IUnknown>(out.engine.Get()).As<IAudioDevice>();
+    core::Bstr target = core::Bstr::FromUtf8(format.target);
+    out.writer->SetBitsPerSample(format.bits);
+    out.writer->SetTargetFile(target);
+    out.writer->SetDevice(engineDevice.Get());
+    out.device = ComPtr<IUnknown>(out.writer.Get()).As<IAudioDevice>();
+    return out.device ? S_OK : E_NOINTERFACE;
 }
 
 HRESULT InsertRecording(IAudioCoreEngine* engine, ITimeline* timeline, ITimelineTrack* track, LONGLONG cursor,

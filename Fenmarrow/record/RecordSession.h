@@ -27,6 +27,7 @@ struct RECORDSTATE {
     ComPtr<IAudioDevice> writer;
     std::atomic<HRESULT> result{S_OK};
     std::atomic<bool> stop{false}, record{false}, finished{false};
+    std::atomic<bool> discard{false}; // set before `stop`: the writer drops the recording instead of keeping it
     long inputDevice = 0;
     long sampleRate = 44100;
     short channels = 2;
@@ -68,9 +69,10 @@ public:
     };
     Tick OnTimer();
 
-    // "Conservar" (keep) or "Descartar": stop the thread and wait for it, at most 2 s; false when it
-    // had not finished by then (the dialog closes with a message, the thread ends on its own).
-    bool Finish();
+    // "Conservar" (keep) or "Descartar" (keep false): stop the thread and wait for it, at most 2 s;
+    // false when it had not finished by then (the dialog closes with a message, the thread ends on
+    // its own and its recording is not kept, since nothing is inserted from it).
+    bool Finish(bool keep = true);
     HRESULT Result() const { return state_->result; }
     LONGLONG SamplesRecorded() const { return state_->samplesRecorded; }
 
@@ -93,6 +95,16 @@ RecordFormat DefaultRecordFormat(const std::string& folder);
 std::string MusicFolder();
 // Empty when usable, else what is wrong (rate 1-512000, 8/16/24/32 bits, 1 or 2 channels).
 std::string CheckRecordFormat(const RecordFormat& format);
+
+// Step 2 of the record request: a new engine, and a writer given the format's resolution and target
+// and the engine's device; `device` is the writer's device, which the recording thread feeds.
+// Fails when either cannot be created.
+struct RecordWriting {
+    ComPtr<IAudioCoreEngine> engine;
+    ComPtr<IAudioRecordWriter> writer;
+    ComPtr<IAudioDevice> device;
+};
+HRESULT CreateRecordWriting(const RecordFormat& format, RecordWriting& out);
 
 // "Conservar": the engine's recording becomes a clip of `track` at `cursor` inside the change
 // "Grabar". S_FALSE (nothing inserted) when the engine has no recording.

@@ -14,3 +14,4 @@ export SUITE_REGISTRY_DIR="$registry"
 "$build/bin/regsvr" -s "$build/bin/libRavelin.so" >/dev/null
 "$build/bin/bench_undo_snapshot"
 "$(dirname "$0")/import.sh" "$build"
+"$(dirname "$0")/capture.sh" "$build"

@@ -142,22 +142,12 @@ bool RecordCommand(ITimeline* timeline, MultitrackState& state, RecordFormat for
         return false;
     }
     ComPtr<ITimelineTrack> track = SelectedTrack(timeline, state);
-    ComPtr<IAudioCoreEngine> engine;
-    ComPtr<IAudioRecordWriter> writer;
-    if (!track || FAILED(CoCreateInstance(CLSID_AudioCoreEngine, nullptr, CLSCTX_ALL, uuidof<IAudioCoreEngine>(),
-                                          reinterpret_cast<void**>(engine.GetAddressOf()))) ||
-        FAILED(CoCreateInstance(CLSID_AudioRecordWriter, nullptr, CLSCTX_ALL, uuidof<IAudioRecordWriter>(),
-                                reinterpret_cast<void**>(writer.GetAddressOf())))) {
+    RecordWriting writing;
+    if (!track || FAILED(CreateRecordWriting(format, writing))) {
         error = "no se puede grabar: falta el motor de audio o el grabador";
         return false;
     }
-    auto engineDevice = ComPtr<IUnknown>(engine.Get()).As<IAudioDevice>();
-    core::Bstr target = core::Bstr::FromUtf8(format.target);
-    writer->SetBitsPerSample(format.bits);
-    writer->SetTargetFile(target);
-    writer->SetDevice(engineDevice.Get());
-    auto writerDevice = ComPtr<IUnknown>(writer.Get()).As<IAudioDevice>();
-    CRecordSession session(writerDevice.Get(), format.sampleRate, format.channels, format.bits);
+    CRecordSession session(writing.device.Get(), format.sampleRate, format.channels, format.bits);
     session.Start();
     session.OnRecord();
     const LONGLONG wanted = seconds * format.sampleRate;
@@ -178,7 +168,7 @@ bool RecordCommand(ITimeline* timeline, MultitrackState& state, RecordFormat for
         error = "Se produjo un error al abrir el dispositivo de grabación";
         return false;
     }
-    if (InsertRecording(engine.Get(), timeline, track.Get(), state.CursorPos(), format) != S_OK) {
+    if (InsertRecording(writing.engine.Get(), timeline, track.Get(), state.CursorPos(), format) != S_OK) {
         error = "no hay grabación que insertar";
         return false;
     }

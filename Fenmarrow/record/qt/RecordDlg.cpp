@@ -1,9 +1,6 @@
 // The recording format and recording dialogs.
 #include "RecordDlg.h"
 
-#include "com/Com.h"
-#include "core/Automation.h"
-
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -191,7 +188,7 @@ void CRecordDlg::OnTimer() {
         timer_.stop();
         QMessageBox::warning(this, QStringLiteral("Fenmarrow"),
                              QStringLiteral("Se produjo un error al abrir el dispositivo de grabación"));
-        Finish();
+        Finish(false);
         QDialog::reject();
         return;
     }
@@ -200,9 +197,9 @@ void CRecordDlg::OnTimer() {
     position_->setText(Q(t.elapsed));
 }
 
-bool CRecordDlg::Finish() {
+bool CRecordDlg::Finish(bool keep) {
     timer_.stop();
-    if (session_.Finish())
+    if (session_.Finish(keep))
         return true;
     QMessageBox::warning(this, QStringLiteral("Fenmarrow"),
                          QStringLiteral("La grabación no ha terminado a tiempo; se cierra sin esperar más."));
@@ -210,14 +207,14 @@ bool CRecordDlg::Finish() {
 }
 
 void CRecordDlg::accept() {
-    if (Finish())
+    if (Finish(true))
         QDialog::accept();
     else
         QDialog::reject(); // nothing to keep from a recording that did not end
 }
 
 void CRecordDlg::reject() {
-    Finish();
+    Finish(false);
     QDialog::reject();
 }
 
@@ -225,22 +222,12 @@ void RunRecordRequest(ITimeline* timeline, ITimelineTrack* track, LONGLONG curso
     CFormatDlg format(DefaultRecordFormat(MusicFolder()), parent);
     if (format.exec() != QDialog::Accepted)
         return;
-    ComPtr<IAudioCoreEngine> engine;
-    ComPtr<IAudioRecordWriter> writer;
-    if (FAILED(CoCreateInstance(CLSID_AudioCoreEngine, nullptr, CLSCTX_ALL, uuidof<IAudioCoreEngine>(),
-                                reinterpret_cast<void**>(engine.GetAddressOf()))) ||
-        FAILED(CoCreateInstance(CLSID_AudioRecordWriter, nullptr, CLSCTX_ALL, uuidof<IAudioRecordWriter>(),
-                                reinterpret_cast<void**>(writer.GetAddressOf()))))
+    RecordWriting writing;
+    if (FAILED(CreateRecordWriting(format.Format(), writing)))
         return; // no writer: the request ends without a message
-    auto engineDevice = ComPtr<IUnknown>(engine.Get()).As<IAudioDevice>();
-    core::Bstr target = core::Bstr::FromUtf8(format.Format().target);
-    writer->SetBitsPerSample(format.Format().bits);
-    writer->SetTargetFile(target);
-    writer->SetDevice(engineDevice.Get());
-    auto writerDevice = ComPtr<IUnknown>(writer.Get()).As<IAudioDevice>();
-    CRecordDlg record(writerDevice.Get(), format.Format(), parent);
+    CRecordDlg record(writing.device.Get(), format.Format(), parent);
     if (record.exec() == QDialog::Accepted)
-        InsertRecording(engine.Get(), timeline, track, cursor, format.Format());
+        InsertRecording(writing.engine.Get(), timeline, track, cursor, format.Format());
 }
 
 } // namespace fenmarrow

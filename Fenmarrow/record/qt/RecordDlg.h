@@ -51,11 +51,11 @@ public:
     void OnRecord();
     void OnPause();
     void accept() override; // "Conservar"
-    void reject() override; // "Descartar"
+    void reject() override; // "Descartar": the recording is not kept, the target stays as it was
 
 private:
     void OnLineChanged();
-    bool Finish();
+    bool Finish(bool keep);
 
     CRecordSession session_;
     CAudioMixer mixer_;

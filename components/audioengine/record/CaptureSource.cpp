@@ -55,7 +55,18 @@ public:
         format_->interrupt_callback.callback = Interrupt;
         format_->interrupt_callback.opaque = &deadline_;
         deadline_ = Clock::now() + std::chrono::milliseconds(kCaptureTimeoutMs);
-        if (avformat_open_input(&format_, url.c_str(), input, nullptr) < 0) {
+        // A sound device is asked for the recording's own format, and a sound server for packets
+        // of one block, so that blocks are handed on as they are captured.
+        AVDictionary* options = nullptr;
+        if (kind == "pulse" || kind == "alsa") {
+            av_dict_set_int(&options, "sample_rate", rate, 0);
+            av_dict_set_int(&options, "channels", channels, 0);
+        }
+        if (kind == "pulse")
+            av_dict_set_int(&options, "fragment_size", kRecordBlockFloats * 2, 0); // 16-bit samples
+        const int opened = avformat_open_input(&format_, url.c_str(), input, &options);
+        av_dict_free(&options);
+        if (opened < 0) {
             *why = "no se puede abrir la entrada " + kind + ":" + url;
             return false;
         }
@@ -116,12 +127,34 @@ public:
         return true;
     }
 
+    std::int64_t LostBlocks() const override { return lost_; }
+
 private:
+    // Follows the input's time stamps: a frame that starts more than one block after the end of
+    // the one before means that the input lost what lies between.
+    void Follow(const AVFrame* frame) {
+        const std::int64_t pts = frame->best_effort_timestamp;
+        const int inRate = codec_->sample_rate;
+        if (pts == AV_NOPTS_VALUE || inRate <= 0) {
+            following_ = false;
+            return;
+        }
+        const std::int64_t at = av_rescale_q(pts, format_->streams[stream_]->time_base, AVRational{1, inRate});
+        const std::int64_t block =
+            std::max<std::int64_t>(1, std::int64_t(kRecordBlockFloats / channels_) * inRate / rate_);
+        if (following_ && seen_ >= inRate && at - next_ > block)
+            lost_ += (at - next_ + block - 1) / block;
+        next_ = at + frame->nb_samples;
+        seen_ += frame->nb_samples;
+        following_ = true;
+    }
+
     // Decodes at least one more frame into pending_; false on a failure or timeout.
     bool Decode() {
         for (;;) {
             const int got = avcodec_receive_frame(codec_, frame_);
             if (got == 0) {
+                Follow(frame_);
                 const int room = swr_get_out_samples(swr_, frame_->nb_samples);
                 std::vector<float> out(std::size_t(std::max(room, 0)) * std::size_t(channels_));
                 std::uint8_t* dst = reinterpret_cast<std::uint8_t*>(out.data());
@@ -165,6 +198,8 @@ private:
     bool paced_ = false, file_ = false, started_ = false, ended_ = false;
     Clock::time_point start_{}, deadline_{};
     std::int64_t delivered_ = 0;
+    bool following_ = false;
+    std::int64_t next_ = 0, seen_ = 0, lost_ = 0; // input frames: where the next one is due, seen so far
     std::vector<float> pending_;
 };
 

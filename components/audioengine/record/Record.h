@@ -11,7 +11,7 @@
 // AudioRecordWriter: an IAudioDevice that writes every block it takes into a WAV file (libsndfile;
 // 8, 16, 24 bits or 32-bit float) and passes it on to the engine's device. The file grows under a
 // hidden name beside the target and gets its name at Stop, so the target is a whole recording or
-// nothing.
+// nothing; Discard ends a recording without keeping it (the target stays as it was).
 #pragma once
 
 #include "audioengine/AudioEngine.h"
@@ -32,6 +32,9 @@ struct IAudioRecordWriter : IDispatch {
     STDMETHOD(SetDevice)(IAudioDevice* pDevice) PURE;
     STDMETHOD(SetBitsPerSample)(short nBits) PURE;
     STDMETHOD(SetTargetFile)(BSTR bstrPath) PURE;
+    // Ends the recording started through the writer's device without keeping it: its file is
+    // deleted and the target is left untouched. S_FALSE when no recording is open.
+    STDMETHOD(Discard)() PURE;
 };
 SUITE_DEFINE_IID(IAudioRecordWriter);
 

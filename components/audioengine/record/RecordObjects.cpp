@@ -34,6 +34,7 @@ STDMETHODIMP CAudioRecorder::StartCapture() {
         SelectInput(0);
     source_ = CaptureSource::Open(input_, int(rate_), channels_, &error_);
     frames_ = 0;
+    lost_ = 0;
     return source_ ? S_OK : E_FAIL;
 }
 
@@ -69,6 +70,7 @@ STDMETHODIMP CAudioRecorder::ReadBlock(long, long, SAFEARRAY** block) {
     std::memcpy(data, samples.data(), samples.size() * sizeof(float));
     SafeArrayUnaccessData(array);
     frames_ += LONGLONG(samples.size()) / channels_;
+    lost_ = source_->LostBlocks();
     return S_OK;
 }
 
@@ -181,6 +183,14 @@ STDMETHODIMP CAudioRecordWriter::Stop() {
         return STG_E_WRITEFAULT;
     }
     return device_ ? device_->Stop() : S_OK;
+}
+
+STDMETHODIMP CAudioRecordWriter::Discard() {
+    std::lock_guard lock(lock_);
+    if (!file_)
+        return S_FALSE;
+    CloseAndDiscard(); // the engine keeps no recording either: its run is never stopped
+    return S_OK;
 }
 
 void CAudioRecordWriter::CloseAndDiscard() {

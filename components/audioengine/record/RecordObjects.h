@@ -37,6 +37,8 @@ public:
     // The input of this recorder instead of the setting's (tests and tools).
     void SetInput(std::string input) { input_ = std::move(input); }
     const std::string& LastError() const { return error_; }
+    // Blocks the input lost since StartCapture (see CaptureSource::LostBlocks).
+    LONGLONG LostBlocks() const { return lost_; }
 
 private:
     long rate_ = 44100;
@@ -44,7 +46,7 @@ private:
     std::string input_;
     std::string error_;
     std::unique_ptr<CaptureSource> source_;
-    std::atomic<LONGLONG> frames_{0};
+    std::atomic<LONGLONG> frames_{0}, lost_{0};
 };
 
 class CAudioRecordWriter final : public core::ComObject<IAudioRecordWriter, IAudioDevice> {
@@ -54,6 +56,7 @@ public:
     STDMETHODIMP SetDevice(IAudioDevice* device) override;
     STDMETHODIMP SetBitsPerSample(short bits) override;
     STDMETHODIMP SetTargetFile(BSTR path) override;
+    STDMETHODIMP Discard() override;
 
     STDMETHODIMP TakeBlock(SAFEARRAY* block) override;
     STDMETHODIMP Start() override;

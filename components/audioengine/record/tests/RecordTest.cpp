@@ -1,5 +1,5 @@
-// The recorder over a lavfi and a file-backed input, refused and silent inputs, and the writer's
-// WAV files checked with soxi.
+// The recorder over a lavfi and a file-backed input, refused and silent inputs, the blocks an
+// input lost, and the writer's WAV files checked with soxi (kept at Stop, dropped by Discard).
 #include "RecordObjects.h"
 
 #include <gtest/gtest.h>
@@ -148,4 +148,51 @@ TEST_F(RecordTest, WriterStoresEachResolutionAndRenamesOnlyAtStop) {
     auto w = core::MakeCom<CAudioRecordWriter>();
     EXPECT_EQ(w->SetBitsPerSample(12), E_INVALIDARG);
     EXPECT_EQ(w->Start(), E_UNEXPECTED);
+}
+
+TEST_F(RecordTest, DiscardLeavesTheTargetAsItWas) {
+    const std::string target = (dir / "kept.wav").string();
+    ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i sine=sample_rate=8000:d=1 '" + target + "'").c_str()),
+              0);
+    const std::string before = Soxi("-s", target);
+    auto w = core::MakeCom<CAudioRecordWriter>();
+    core::Bstr path = core::Bstr::FromUtf8(target);
+    w->SetTargetFile(path);
+    w->SetFormat(44100, 2);
+    EXPECT_EQ(w->Discard(), S_FALSE); // nothing open yet
+    ASSERT_EQ(w->Start(), S_OK);
+    SAFEARRAY* block = SafeArrayCreateVector(VT_R4, 0, kRecordBlockFloats);
+    ASSERT_EQ(w->TakeBlock(block), S_OK);
+    SafeArrayDestroy(block);
+    EXPECT_EQ(w->Discard(), S_OK);
+    EXPECT_EQ(w->Stop(), E_UNEXPECTED); // nothing left to keep
+    EXPECT_EQ(Soxi("-s", target), before);
+    EXPECT_EQ(Soxi("-r", target), "8000");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1); // no hidden file left
+}
+
+// A file whose time stamps jump by half a second after 1.2 s (as a device overrun leaves them)
+// loses ceil(24000 / 1024) = 24 blocks of 48 kHz mono; the same file without the jump none.
+TEST_F(RecordTest, BlocksLostByTheInputAreCounted) {
+    struct Case {
+        const char* name;
+        const char* filter;
+        LONGLONG lost;
+    };
+    for (const Case c : {Case{"gap", "asetpts=PTS+gte(T\\,1.2)*0.5/TB", 24}, Case{"whole", "anull", 0}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir / (std::string(c.name) + ".mka")).string();
+        ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i sine=frequency=1000:sample_rate=48000:d=1.5 -af '" +
+                               std::string(c.filter) + "' -c:a pcm_s16le '" + file + "'")
+                                  .c_str()),
+                  0);
+        auto r = core::MakeCom<CAudioRecorder>();
+        r->SetInput("file:" + file);
+        r->SetFormat(48000, 1, 16);
+        ASSERT_EQ(r->StartCapture(), S_OK) << r->LastError();
+        Capture(*r, 62); // 1.32 s: past the jump
+        EXPECT_GE(r->LostBlocks(), c.lost - 1); // the container keeps milliseconds
+        EXPECT_LE(r->LostBlocks(), c.lost);
+        r->StopCapture();
+    }
 }
