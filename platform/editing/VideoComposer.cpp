@@ -10,7 +10,6 @@
 namespace editing {
 
 VideoComposer::VideoComposer(const TimelinePlan& plan) : plan_(plan), width_(plan.width), height_(plan.height) {
-    rows_.resize(std::size_t((width_ * 3 + 3) & ~3) * std::size_t(height_));
     frame_.resize(std::size_t(width_) * std::size_t(height_));
 }
 
@@ -64,17 +63,10 @@ HRESULT VideoComposer::ScaledPicture(VideoClipReader& reader, long stretch, LONG
     int w = 0, h = 0;
     if (stretch == RESIZEF_PRESERVEASPECTRATIO && reader.DisplaySize(&w, &h))
         return FittedPicture(reader, media, w, h, out);
-    if (HRESULT hr = reader.PictureAt(media, width_, height_, rows_.data()); FAILED(hr))
+    const std::uint32_t* pixels = nullptr;
+    if (HRESULT hr = reader.PictureAt(media, width_, height_, &pixels); FAILED(hr))
         return hr;
-    const int stride = (width_ * 3 + 3) & ~3;
-    ForRowBands(height_, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const std::uint8_t* in = rows_.data() + std::size_t(height_ - 1 - y) * std::size_t(stride);
-            std::uint32_t* row = out + std::size_t(y) * std::size_t(width_);
-            for (int x = 0; x < width_; ++x, in += 3)
-                row[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
-        }
-    });
+    std::copy(pixels, pixels + std::size_t(width_) * std::size_t(height_), out);
     return S_OK;
 }
 
@@ -84,21 +76,15 @@ HRESULT VideoComposer::FittedPicture(VideoClipReader& reader, LONGLONG media, in
     const double scale = std::min(double(width_) / pictureWidth, double(height_) / pictureHeight);
     const int w = std::clamp(int(pictureWidth * scale + 0.5), 1, width_);
     const int h = std::clamp(int(pictureHeight * scale + 0.5), 1, height_);
-    const int stride = (w * 3 + 3) & ~3;
-    fitRows_.resize(std::size_t(stride) * std::size_t(h));
-    if (HRESULT hr = reader.PictureAt(media, w, h, fitRows_.data()); FAILED(hr))
+    const std::uint32_t* pixels = nullptr;
+    if (HRESULT hr = reader.PictureAt(media, w, h, &pixels); FAILED(hr))
         return hr;
     if (w < width_ || h < height_)
         std::fill(out, out + std::size_t(width_) * std::size_t(height_), 0u);
     const int left = (width_ - w) / 2, top = (height_ - h) / 2;
-    ForRowBands(h, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const std::uint8_t* in = fitRows_.data() + std::size_t(h - 1 - y) * std::size_t(stride);
-            std::uint32_t* row = out + std::size_t(top + y) * std::size_t(width_) + std::size_t(left);
-            for (int x = 0; x < w; ++x, in += 3)
-                row[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
-        }
-    });
+    for (int y = 0; y < h; ++y)
+        std::copy(pixels + std::size_t(y) * std::size_t(w), pixels + std::size_t(y + 1) * std::size_t(w),
+                  out + std::size_t(top + y) * std::size_t(width_) + std::size_t(left));
     return S_OK;
 }
 
