@@ -118,7 +118,9 @@ void VideoComposer::Blend(const PlanTransition& tr, LONGLONG time, const std::ui
 }
 
 HRESULT VideoComposer::Compose(LONGLONG time, std::uint32_t* picture) {
-    std::fill(picture, picture + std::size_t(width_) * std::size_t(height_), 0u);
+    // The picture starts black; it is filled only where no clip covers it first.
+    bool drawn = false;
+    auto black = [&] { std::fill(picture, picture + std::size_t(width_) * std::size_t(height_), 0u); };
     for (const PlanVideoLayer& layer : plan_.video)
         for (const PlanClip& clip : layer.clips) {
             if (time < clip.start || time >= clip.stop)
@@ -134,53 +136,65 @@ HRESULT VideoComposer::Compose(LONGLONG time, std::uint32_t* picture) {
                 return hr;
             if (hr == S_FALSE)
                 continue;
-            if (tr)
+            if (tr) {
+                if (!drawn)
+                    black();
                 Blend(*tr, time, frame_.data(), picture);
+            }
+            drawn = true;
         }
+    if (!drawn)
+        black();
     return S_OK;
 }
+
+namespace {
+inline int Blue(std::uint32_t px) { return int(px & 0xFF); }
+inline int Green(std::uint32_t px) { return int(px >> 8 & 0xFF); }
+inline int Red(std::uint32_t px) { return int(px >> 16 & 0xFF); }
+
+// One row of luma.
+void LumaRow(const std::uint32_t* __restrict in, int width, std::uint8_t* __restrict out) {
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t px = in[x];
+        out[x] = std::uint8_t((66 * Red(px) + 129 * Green(px) + 25 * Blue(px) + 128) / 256 + 16);
+    }
+}
+
+// One row of both chroma planes from the two picture rows it covers (the same row twice at the
+// bottom of an odd height): each sample from the mean of its 2 x 2 pixels, the last column's
+// right neighbour being itself for an odd width.
+void ChromaRow(const std::uint32_t* __restrict top, const std::uint32_t* __restrict bottom, int width,
+               std::uint8_t* __restrict u, std::uint8_t* __restrict v) {
+    auto sample = [&](int x, int right) {
+        const std::uint32_t a = top[2 * x], b = top[right], c = bottom[2 * x], d = bottom[right];
+        const int r = (Red(a) + Red(b) + Red(c) + Red(d)) / 4;
+        const int g = (Green(a) + Green(b) + Green(c) + Green(d)) / 4;
+        const int bl = (Blue(a) + Blue(b) + Blue(c) + Blue(d)) / 4;
+        u[x] = std::uint8_t(std::clamp((-38 * r - 74 * g + 112 * bl + 128) / 256 + 128, 0, 255));
+        v[x] = std::uint8_t(std::clamp((112 * r - 94 * g - 18 * bl + 128) / 256 + 128, 0, 255));
+    };
+    const int pairs = width / 2;
+    for (int x = 0; x < pairs; ++x)
+        sample(x, 2 * x + 1);
+    if (width & 1)
+        sample(pairs, width - 1);
+}
+} // namespace
 
 void BgrxToI420(const std::uint32_t* picture, int width, int height, std::uint8_t* out) {
     std::uint8_t* yp = out;
     std::uint8_t* up = out + std::size_t(width) * std::size_t(height);
     const int cw = (width + 1) / 2, ch = (height + 1) / 2;
     std::uint8_t* vp = up + std::size_t(cw) * std::size_t(ch);
-    auto rgb = [&](int x, int y, int* r, int* g, int* b) {
-        std::uint32_t px = picture[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-        *b = int(px & 0xFF);
-        *g = int(px >> 8 & 0xFF);
-        *r = int(px >> 16 & 0xFF);
-    };
+    auto row = [&](int y) { return picture + std::size_t(std::min(y, height - 1)) * std::size_t(width); };
     // Bands of chroma rows, each with the two luma rows it covers.
     ForRowBands(ch, [&](int first, int end) {
         for (int y = 2 * first; y < std::min(height, 2 * end); ++y)
-            for (int x = 0; x < width; ++x) {
-                int r, g, b;
-                rgb(x, y, &r, &g, &b);
-                yp[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                    std::uint8_t((66 * r + 129 * g + 25 * b + 128) / 256 + 16);
-            }
+            LumaRow(row(y), width, yp + std::size_t(y) * std::size_t(width));
         for (int y = first; y < end; ++y)
-            for (int x = 0; x < cw; ++x) {
-                int sr = 0, sg = 0, sb = 0, k = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) {
-                        int px = std::min(2 * x + dx, width - 1), py = std::min(2 * y + dy, height - 1);
-                        int r, g, b;
-                        rgb(px, py, &r, &g, &b);
-                        sr += r;
-                        sg += g;
-                        sb += b;
-                        ++k;
-                    }
-                sr /= k;
-                sg /= k;
-                sb /= k;
-                up[std::size_t(y) * std::size_t(cw) + std::size_t(x)] =
-                    std::uint8_t(std::clamp((-38 * sr - 74 * sg + 112 * sb + 128) / 256 + 128, 0, 255));
-                vp[std::size_t(y) * std::size_t(cw) + std::size_t(x)] =
-                    std::uint8_t(std::clamp((112 * sr - 94 * sg - 18 * sb + 128) / 256 + 128, 0, 255));
-            }
+            ChromaRow(row(2 * y), row(2 * y + 1), width, up + std::size_t(y) * std::size_t(cw),
+                      vp + std::size_t(y) * std::size_t(cw));
     });
 }
 
