@@ -43,8 +43,9 @@ bool VideoClipReader::DisplaySize(int* width, int* height) const {
     return *width > 0;
 }
 
-HRESULT VideoClipReader::PictureAt(REFERENCE_TIME mediaTime, int width, int height, std::uint8_t* rows) {
-    return frames_.PictureAt(mediaTime, width, height, rows);
+HRESULT VideoClipReader::PictureAt(REFERENCE_TIME mediaTime, int width, int height,
+                                   const std::uint32_t** pixels) {
+    return frames_.BgrxPictureAt(mediaTime, width, height, pixels);
 }
 
 HRESULT AudioClipReader::Open(const std::string& path, int rate, int channels) {

@@ -1,5 +1,5 @@
 // ClipReaders: the media of one timeline clip as the render engine reads it: the picture shown at
-// a media time (24-bit, bottom-up, through FrameReader), or the sound from a media sample frame
+// a media time (in the composition's 32-bit format, through FrameReader), or the sound from a media sample frame
 // on, converted to the group's rate and channels as 16-bit interleaved samples.
 // One thread at a time; each reader owns its open file.
 #pragma once
@@ -27,7 +27,8 @@ public:
     bool DisplaySize(int* width, int* height) const;
     // A still picture (a BMP, JPEG or PNG file): one frame, shown over the clip's whole interval.
     bool IsStill() const;
-    HRESULT PictureAt(REFERENCE_TIME mediaTime, int width, int height, std::uint8_t* rows);
+    // See FrameReader::BgrxPictureAt.
+    HRESULT PictureAt(REFERENCE_TIME mediaTime, int width, int height, const std::uint32_t** pixels);
 
 private:
     codecs::FileByteSource file_;

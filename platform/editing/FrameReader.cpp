@@ -12,8 +12,9 @@ extern "C" {
 
 namespace editing {
 namespace {
-// Without a key frame index, times up to this far ahead are decoded forward rather than sought.
-constexpr REFERENCE_TIME kForwardWithoutIndex = 10'000'000;
+// Times up to this far ahead are decoded forward rather than sought, whatever the index says (an
+// index entry need not be a picture's time: ASF files list one a second).
+constexpr REFERENCE_TIME kForwardReach = 10'000'000;
 
 REFERENCE_TIME FramePts(const AVFrame* f) {
     return f->pts == AV_NOPTS_VALUE ? 0 : f->pts;
@@ -32,6 +33,8 @@ HRESULT FrameReader::Open(codecs::Demuxer* demuxer, int streamIndex) {
     demuxer_ = demuxer;
     stream_ = streamIndex;
     haveCurrent_ = havePending_ = ended_ = drained_ = false;
+    av_frame_unref(pending_.get());
+    av_frame_unref(pendingPicture_.get());
     return S_OK;
 }
 
@@ -39,7 +42,7 @@ bool FrameReader::ForwardReaches(REFERENCE_TIME time) const {
     if (!haveCurrent_ || time < FramePts(current_.get()))
         return false;
     REFERENCE_TIME now = FramePts(havePending_ ? pending_.get() : current_.get());
-    if (time <= now || ended_)
+    if (time - now <= kForwardReach || ended_)
         return true;
     // The key frame at or before `time`: when it is not after the frame in hand, decoding forward
     // reaches `time` without passing another key frame a seek would have used.
@@ -53,7 +56,7 @@ bool FrameReader::ForwardReaches(REFERENCE_TIME time) const {
         if (key && key->timestamp != AV_NOPTS_VALUE)
             return av_rescale_q(key->timestamp - start, st->time_base, codecs::kTime100ns) <= now;
     }
-    return time - now <= kForwardWithoutIndex;
+    return false;
 }
 
 HRESULT FrameReader::Restart(REFERENCE_TIME time) {
@@ -61,16 +64,25 @@ HRESULT FrameReader::Restart(REFERENCE_TIME time) {
     decodeAhead_.Stop();
     decoder_.Flush();
     haveCurrent_ = havePending_ = ended_ = drained_ = false;
+    av_frame_unref(pending_.get());
+    av_frame_unref(pendingPicture_.get());
     return demuxer_->Seek(time < 0 ? 0 : time);
 }
 
 HRESULT FrameReader::DecodeNext() {
     HRESULT hr;
     if (ahead_) {
-        if (!decodeAhead_.Running())
-            decodeAhead_.Start(demuxer_, &decoder_, stream_);
-        hr = decodeAhead_.Next(pending_.get());
+        if (!decodeAhead_.Running()) {
+            DecodeAhead::Prepare prepare;
+            if (aheadWidth_ > 0)
+                prepare = [this, w = aheadWidth_, h = aheadHeight_](const AVFrame* in, AVFrame* out) {
+                    return aheadPictures_.Make(in, w, h, out);
+                };
+            decodeAhead_.Start(demuxer_, &decoder_, stream_, std::move(prepare));
+        }
+        hr = decodeAhead_.Next(pending_.get(), pendingPicture_.get());
     } else {
+        av_frame_unref(pendingPicture_.get());
         hr = DecodeNextFrame(*demuxer_, decoder_, stream_, packet_.get(), drained_, pending_.get());
     }
     if (hr == S_OK) {
@@ -82,11 +94,7 @@ HRESULT FrameReader::DecodeNext() {
     return hr;
 }
 
-HRESULT FrameReader::PictureAt(REFERENCE_TIME time, int width, int height, std::uint8_t* rows) {
-    if (!IsOpen())
-        return E_UNEXPECTED;
-    if (width <= 0 || height <= 0 || !rows)
-        return E_INVALIDARG;
+HRESULT FrameReader::ShowAt(REFERENCE_TIME time) {
     if (!ForwardReaches(time))
         if (HRESULT hr = Restart(time); FAILED(hr))
             return hr;
@@ -96,6 +104,8 @@ HRESULT FrameReader::PictureAt(REFERENCE_TIME time, int width, int height, std::
                 break;
             av_frame_unref(current_.get());
             av_frame_move_ref(current_.get(), pending_.get());
+            av_frame_unref(currentPicture_.get());
+            av_frame_move_ref(currentPicture_.get(), pendingPicture_.get());
             haveCurrent_ = true;
             havePending_ = false;
         }
@@ -110,18 +120,46 @@ HRESULT FrameReader::PictureAt(REFERENCE_TIME time, int width, int height, std::
         if (hr == S_FALSE)
             break;
     }
-    if (!haveCurrent_)
-        return E_FAIL;
+    return haveCurrent_ ? S_OK : E_FAIL;
+}
+
+HRESULT FrameReader::PictureAt(REFERENCE_TIME time, int width, int height, std::uint8_t* rows) {
+    if (!IsOpen())
+        return E_UNEXPECTED;
+    if (width <= 0 || height <= 0 || !rows)
+        return E_INVALIDARG;
+    if (HRESULT hr = ShowAt(time); FAILED(hr))
+        return hr;
     scaler_.Configure(width, height, AV_PIX_FMT_BGR24);
-    codecs::FramePtr bgr = codecs::MakeFrame();
-    if (HRESULT hr = scaler_.Convert(current_.get(), bgr.get()); FAILED(hr))
+    if (HRESULT hr = scaler_.Convert(current_.get(), bgr_.get()); FAILED(hr))
         return hr;
     const int stride = (width * 3 + 3) & ~3;
     for (int y = 0; y < height; ++y) {
         std::uint8_t* out = rows + std::size_t(height - 1 - y) * stride;
-        std::memcpy(out, bgr->data[0] + std::size_t(y) * bgr->linesize[0], std::size_t(width) * 3);
+        std::memcpy(out, bgr_->data[0] + std::size_t(y) * bgr_->linesize[0], std::size_t(width) * 3);
         std::memset(out + width * 3, 0, std::size_t(stride - width * 3));
     }
+    // The picture's memory goes back to the scaler's pool for the next one.
+    av_frame_unref(bgr_.get());
+    return S_OK;
+}
+
+HRESULT FrameReader::BgrxPictureAt(REFERENCE_TIME time, int width, int height, const std::uint32_t** pixels) {
+    if (!IsOpen())
+        return E_UNEXPECTED;
+    if (width <= 0 || height <= 0 || !pixels)
+        return E_INVALIDARG;
+    // The decoding thread, once started, converts to the size asked when it started.
+    if (!decodeAhead_.Running()) {
+        aheadWidth_ = width;
+        aheadHeight_ = height;
+    }
+    if (HRESULT hr = ShowAt(time); FAILED(hr))
+        return hr;
+    if (!BgrxPictures::Holds(currentPicture_.get(), width, height))
+        if (HRESULT hr = pictures_.Make(current_.get(), width, height, currentPicture_.get()); FAILED(hr))
+            return hr;
+    *pixels = BgrxPictures::Pixels(currentPicture_.get());
     return S_OK;
 }
 

@@ -9,6 +9,7 @@
 #include "Decoder.h"
 #include "Demuxer.h"
 #include "VideoScaler.h"
+#include "editing/BgrxPictures.h"
 #include "editing/DecodeAhead.h"
 
 #include <cstdint>
@@ -22,16 +23,23 @@ public:
     HRESULT Open(codecs::Demuxer* demuxer, int streamIndex);
     bool IsOpen() const { return decoder_.IsOpen(); }
     // Decodes on a thread of its own a few frames ahead of the pictures asked (for a reader that
-    // asks frame after frame, as the render engine's composition does). Off by default.
+    // asks frame after frame, as the render engine's composition does); the 32-bit pictures of
+    // the size asked first are then converted on that thread too. Off by default.
     void SetDecodeAhead(bool on) { ahead_ = on; }
     // Writes the picture at `time` (100 ns from the file's start) scaled to width x height as
     // 24-bit bottom-up rows padded to 4 bytes into `rows` (stride (width x 3 + 3) & ~3).
     HRESULT PictureAt(REFERENCE_TIME time, int width, int height, std::uint8_t* rows);
+    // The picture at `time` scaled to width x height in the composition's 32-bit format (see
+    // BgrxPictures; the same colours as PictureAt). `*pixels` points into the reader's memory and
+    // stays valid until the next call or Open.
+    HRESULT BgrxPictureAt(REFERENCE_TIME time, int width, int height, const std::uint32_t** pixels);
     // Decoded frames since Open (for the tests of the forward decoding).
     long DecodedFrames() const { return decoded_; }
     long Seeks() const { return seeks_; }
 
 private:
+    // Makes current_ the frame shown at `time`.
+    HRESULT ShowAt(REFERENCE_TIME time);
     HRESULT Restart(REFERENCE_TIME time);
     // Next decoded frame into `pending_`; S_FALSE at the end of the stream.
     HRESULT DecodeNext();
@@ -44,6 +52,13 @@ private:
     codecs::PacketPtr packet_ = codecs::MakePacket();
     codecs::FramePtr current_ = codecs::MakeFrame();
     codecs::FramePtr pending_ = codecs::MakeFrame();
+    codecs::FramePtr bgr_ = codecs::MakeFrame();
+    // The 32-bit pictures of current_ and pending_ (empty until made), made here or ahead.
+    codecs::FramePtr currentPicture_ = codecs::MakeFrame();
+    codecs::FramePtr pendingPicture_ = codecs::MakeFrame();
+    BgrxPictures pictures_;
+    BgrxPictures aheadPictures_; // the decoding thread's, while it runs
+    int aheadWidth_ = 0, aheadHeight_ = 0;
     bool haveCurrent_ = false;
     bool havePending_ = false;
     bool ended_ = false;

@@ -8,13 +8,11 @@
 #pragma once
 
 #include "com/Com.h"
+#include "editing/AheadWorker.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace editing {
@@ -40,12 +38,10 @@ private:
     };
     void Run(LONGLONG count, std::size_t depth, Produce produce);
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
     std::deque<Frame> ready_;
     std::vector<std::vector<std::uint8_t>> spare_; // buffers handed back by Next, reused
-    bool stop_ = false, done_ = false;
-    std::thread worker_;
+    bool done_ = false;
+    AheadWorker worker_; // last: stopped before the queue goes
 };
 
 } // namespace editing

@@ -3,7 +3,7 @@
 
 #include "editing/ClipReaders.h"
 
-#include <vector>
+#include <cstdint>
 
 namespace editing {
 
@@ -15,8 +15,8 @@ HRESULT CheckStillPicture(const std::string& path) {
     if (!reader.HasVideo())
         return E_FAIL;
     constexpr int kSide = 8;
-    std::vector<std::uint8_t> rows(std::size_t((kSide * 3 + 3) & ~3) * kSide);
-    return reader.PictureAt(0, kSide, kSide, rows.data());
+    const std::uint32_t* pixels = nullptr;
+    return reader.PictureAt(0, kSide, kSide, &pixels);
 }
 
 } // namespace editing

@@ -10,7 +10,6 @@
 namespace editing {
 
 VideoComposer::VideoComposer(const TimelinePlan& plan) : plan_(plan), width_(plan.width), height_(plan.height) {
-    rows_.resize(std::size_t((width_ * 3 + 3) & ~3) * std::size_t(height_));
     frame_.resize(std::size_t(width_) * std::size_t(height_));
 }
 
@@ -64,17 +63,10 @@ HRESULT VideoComposer::ScaledPicture(VideoClipReader& reader, long stretch, LONG
     int w = 0, h = 0;
     if (stretch == RESIZEF_PRESERVEASPECTRATIO && reader.DisplaySize(&w, &h))
         return FittedPicture(reader, media, w, h, out);
-    if (HRESULT hr = reader.PictureAt(media, width_, height_, rows_.data()); FAILED(hr))
+    const std::uint32_t* pixels = nullptr;
+    if (HRESULT hr = reader.PictureAt(media, width_, height_, &pixels); FAILED(hr))
         return hr;
-    const int stride = (width_ * 3 + 3) & ~3;
-    ForRowBands(height_, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const std::uint8_t* in = rows_.data() + std::size_t(height_ - 1 - y) * std::size_t(stride);
-            std::uint32_t* row = out + std::size_t(y) * std::size_t(width_);
-            for (int x = 0; x < width_; ++x, in += 3)
-                row[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
-        }
-    });
+    std::copy(pixels, pixels + std::size_t(width_) * std::size_t(height_), out);
     return S_OK;
 }
 
@@ -84,21 +76,15 @@ HRESULT VideoComposer::FittedPicture(VideoClipReader& reader, LONGLONG media, in
     const double scale = std::min(double(width_) / pictureWidth, double(height_) / pictureHeight);
     const int w = std::clamp(int(pictureWidth * scale + 0.5), 1, width_);
     const int h = std::clamp(int(pictureHeight * scale + 0.5), 1, height_);
-    const int stride = (w * 3 + 3) & ~3;
-    fitRows_.resize(std::size_t(stride) * std::size_t(h));
-    if (HRESULT hr = reader.PictureAt(media, w, h, fitRows_.data()); FAILED(hr))
+    const std::uint32_t* pixels = nullptr;
+    if (HRESULT hr = reader.PictureAt(media, w, h, &pixels); FAILED(hr))
         return hr;
     if (w < width_ || h < height_)
         std::fill(out, out + std::size_t(width_) * std::size_t(height_), 0u);
     const int left = (width_ - w) / 2, top = (height_ - h) / 2;
-    ForRowBands(h, [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const std::uint8_t* in = fitRows_.data() + std::size_t(h - 1 - y) * std::size_t(stride);
-            std::uint32_t* row = out + std::size_t(top + y) * std::size_t(width_) + std::size_t(left);
-            for (int x = 0; x < w; ++x, in += 3)
-                row[x] = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
-        }
-    });
+    for (int y = 0; y < h; ++y)
+        std::copy(pixels + std::size_t(y) * std::size_t(w), pixels + std::size_t(y + 1) * std::size_t(w),
+                  out + std::size_t(top + y) * std::size_t(width_) + std::size_t(left));
     return S_OK;
 }
 
@@ -132,7 +118,9 @@ void VideoComposer::Blend(const PlanTransition& tr, LONGLONG time, const std::ui
 }
 
 HRESULT VideoComposer::Compose(LONGLONG time, std::uint32_t* picture) {
-    std::fill(picture, picture + std::size_t(width_) * std::size_t(height_), 0u);
+    // The picture starts black; it is filled only where no clip covers it first.
+    bool drawn = false;
+    auto black = [&] { std::fill(picture, picture + std::size_t(width_) * std::size_t(height_), 0u); };
     for (const PlanVideoLayer& layer : plan_.video)
         for (const PlanClip& clip : layer.clips) {
             if (time < clip.start || time >= clip.stop)
@@ -148,53 +136,65 @@ HRESULT VideoComposer::Compose(LONGLONG time, std::uint32_t* picture) {
                 return hr;
             if (hr == S_FALSE)
                 continue;
-            if (tr)
+            if (tr) {
+                if (!drawn)
+                    black();
                 Blend(*tr, time, frame_.data(), picture);
+            }
+            drawn = true;
         }
+    if (!drawn)
+        black();
     return S_OK;
 }
+
+namespace {
+inline int Blue(std::uint32_t px) { return int(px & 0xFF); }
+inline int Green(std::uint32_t px) { return int(px >> 8 & 0xFF); }
+inline int Red(std::uint32_t px) { return int(px >> 16 & 0xFF); }
+
+// One row of luma.
+void LumaRow(const std::uint32_t* __restrict in, int width, std::uint8_t* __restrict out) {
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t px = in[x];
+        out[x] = std::uint8_t((66 * Red(px) + 129 * Green(px) + 25 * Blue(px) + 128) / 256 + 16);
+    }
+}
+
+// One row of both chroma planes from the two picture rows it covers (the same row twice at the
+// bottom of an odd height): each sample from the mean of its 2 x 2 pixels, the last column's
+// right neighbour being itself for an odd width.
+void ChromaRow(const std::uint32_t* __restrict top, const std::uint32_t* __restrict bottom, int width,
+               std::uint8_t* __restrict u, std::uint8_t* __restrict v) {
+    auto sample = [&](int x, int right) {
+        const std::uint32_t a = top[2 * x], b = top[right], c = bottom[2 * x], d = bottom[right];
+        const int r = (Red(a) + Red(b) + Red(c) + Red(d)) / 4;
+        const int g = (Green(a) + Green(b) + Green(c) + Green(d)) / 4;
+        const int bl = (Blue(a) + Blue(b) + Blue(c) + Blue(d)) / 4;
+        u[x] = std::uint8_t(std::clamp((-38 * r - 74 * g + 112 * bl + 128) / 256 + 128, 0, 255));
+        v[x] = std::uint8_t(std::clamp((112 * r - 94 * g - 18 * bl + 128) / 256 + 128, 0, 255));
+    };
+    const int pairs = width / 2;
+    for (int x = 0; x < pairs; ++x)
+        sample(x, 2 * x + 1);
+    if (width & 1)
+        sample(pairs, width - 1);
+}
+} // namespace
 
 void BgrxToI420(const std::uint32_t* picture, int width, int height, std::uint8_t* out) {
     std::uint8_t* yp = out;
     std::uint8_t* up = out + std::size_t(width) * std::size_t(height);
     const int cw = (width + 1) / 2, ch = (height + 1) / 2;
     std::uint8_t* vp = up + std::size_t(cw) * std::size_t(ch);
-    auto rgb = [&](int x, int y, int* r, int* g, int* b) {
-        std::uint32_t px = picture[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-        *b = int(px & 0xFF);
-        *g = int(px >> 8 & 0xFF);
-        *r = int(px >> 16 & 0xFF);
-    };
+    auto row = [&](int y) { return picture + std::size_t(std::min(y, height - 1)) * std::size_t(width); };
     // Bands of chroma rows, each with the two luma rows it covers.
     ForRowBands(ch, [&](int first, int end) {
         for (int y = 2 * first; y < std::min(height, 2 * end); ++y)
-            for (int x = 0; x < width; ++x) {
-                int r, g, b;
-                rgb(x, y, &r, &g, &b);
-                yp[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
-                    std::uint8_t((66 * r + 129 * g + 25 * b + 128) / 256 + 16);
-            }
+            LumaRow(row(y), width, yp + std::size_t(y) * std::size_t(width));
         for (int y = first; y < end; ++y)
-            for (int x = 0; x < cw; ++x) {
-                int sr = 0, sg = 0, sb = 0, k = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) {
-                        int px = std::min(2 * x + dx, width - 1), py = std::min(2 * y + dy, height - 1);
-                        int r, g, b;
-                        rgb(px, py, &r, &g, &b);
-                        sr += r;
-                        sg += g;
-                        sb += b;
-                        ++k;
-                    }
-                sr /= k;
-                sg /= k;
-                sb /= k;
-                up[std::size_t(y) * std::size_t(cw) + std::size_t(x)] =
-                    std::uint8_t(std::clamp((-38 * sr - 74 * sg + 112 * sb + 128) / 256 + 128, 0, 255));
-                vp[std::size_t(y) * std::size_t(cw) + std::size_t(x)] =
-                    std::uint8_t(std::clamp((112 * sr - 94 * sg - 18 * sb + 128) / 256 + 128, 0, 255));
-            }
+            ChromaRow(row(2 * y), row(2 * y + 1), width, up + std::size_t(y) * std::size_t(cw),
+                      vp + std::size_t(y) * std::size_t(cw));
     });
 }
 

@@ -39,8 +39,6 @@ private:
     int width_, height_;
     std::map<std::string, std::unique_ptr<VideoClipReader>> readers_; // null for a still
     std::set<std::string> stills_;                                    // files of still pictures
-    std::vector<std::uint8_t> rows_;
-    std::vector<std::uint8_t> fitRows_; // a picture kept in its aspect, before it is centred
     // The last still picture composed (a slide's frame is scaled once, then repeated).
     std::string stillKey_;
     std::vector<std::uint32_t> still_;

@@ -3,12 +3,60 @@
 
 #include "EngineError.h"
 
+#include <climits>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
 namespace codecs {
+
+namespace {
+// Rows start on this boundary, as the SIMD code of the converters and encoders likes them.
+constexpr int kAlign = 64;
+} // namespace
 
 void VideoScaler::Configure(int width, int height, AVPixelFormat format) {
     width_ = width;
     height_ = height;
     format_ = format;
+}
+
+HRESULT VideoScaler::Allocate(AVFrame* out, int width, int height) {
+    int linesize[4] = {};
+    if (av_image_fill_linesizes(linesize, format_, FFALIGN(width, kAlign)) < 0)
+        return E_INVALIDARG;
+    for (int& l : linesize)
+        l = FFALIGN(l, kAlign);
+    std::ptrdiff_t lines[4] = {linesize[0], linesize[1], linesize[2], linesize[3]};
+    std::size_t planes[4] = {};
+    if (av_image_fill_plane_sizes(planes, format_, height, lines) < 0)
+        return E_INVALIDARG;
+    std::size_t total = planes[0] + planes[1] + planes[2] + planes[3];
+    // Room past the last row for the converters that read or write a few bytes beyond it.
+    total += kAlign;
+    if (total > std::size_t(INT_MAX))
+        return E_OUTOFMEMORY;
+    if (!pool_ || poolSize_ != int(total)) {
+        pool_.reset(av_buffer_pool_init(total, nullptr));
+        poolSize_ = int(total);
+        if (!pool_)
+            return E_OUTOFMEMORY;
+    }
+    out->buf[0] = av_buffer_pool_get(pool_.get());
+    if (!out->buf[0])
+        return E_OUTOFMEMORY;
+    out->width = width;
+    out->height = height;
+    out->format = format_;
+    std::uint8_t* p = out->buf[0]->data;
+    for (int i = 0; i < 4 && planes[i] > 0; ++i) {
+        out->data[i] = p;
+        out->linesize[i] = linesize[i];
+        p += planes[i];
+    }
+    out->extended_data = out->data;
+    return S_OK;
 }
 
 HRESULT VideoScaler::Convert(const AVFrame* in, AVFrame* out) {
@@ -26,11 +74,10 @@ HRESULT VideoScaler::Convert(const AVFrame* in, AVFrame* out) {
     sws_.reset(ctx);
     if (!ctx)
         return kErrTypeNotAccepted;
-    out->width = w;
-    out->height = h;
-    out->format = format_;
-    if (av_frame_get_buffer(out, 0) < 0)
-        return E_OUTOFMEMORY;
+    if (HRESULT hr = Allocate(out, w, h); FAILED(hr)) {
+        av_frame_unref(out);
+        return hr;
+    }
     av_frame_copy_props(out, in);
     sws_scale(ctx, in->data, in->linesize, 0, in->height, out->data, out->linesize);
     return S_OK;

@@ -1,8 +1,15 @@
 // VideoScaler: converts pictures to one size and pixel format with libswscale (bicubic); used by
-// the video resizer and inside the encoders that need their own picture format. One thread at a time.
+// the video resizer, inside the encoders that need their own picture format, and by the editing
+// services' picture readers. The converted pictures' memory comes from a pool of this scaler's,
+// so a picture let go is reused by a later one instead of being allocated afresh.
+// One thread at a time; converted pictures may outlive the scaler.
 #pragma once
 
 #include "AvPtr.h"
+
+extern "C" {
+#include <libavutil/buffer.h>
+}
 
 namespace codecs {
 
@@ -10,17 +17,25 @@ class VideoScaler {
 public:
     // Target size and pixel format; a size of 0 keeps the input's.
     void Configure(int width, int height, AVPixelFormat format);
-    // Writes the converted picture into `out` (buffers allocated here), copying time stamps.
+    // Writes the converted picture into `out` (its buffers from the pool), copying time stamps.
     // E_INVALIDARG for a picture without size.
     HRESULT Convert(const AVFrame* in, AVFrame* out);
     int Width() const { return width_; }
     int Height() const { return height_; }
 
 private:
+    struct PoolDeleter {
+        void operator()(AVBufferPool* p) const { av_buffer_pool_uninit(&p); }
+    };
+    // `out` sized and given a buffer from the pool.
+    HRESULT Allocate(AVFrame* out, int width, int height);
+
     int width_ = 0;
     int height_ = 0;
     AVPixelFormat format_ = AV_PIX_FMT_YUV420P;
     SwsPtr sws_;
+    std::unique_ptr<AVBufferPool, PoolDeleter> pool_;
+    int poolSize_ = 0;
 };
 
 } // namespace codecs

@@ -30,6 +30,8 @@ std::string Fixture(const std::string& name) {
         Make(path, kColours + "-g 25 -keyint_min 25 -sc_threshold 0");
     else if (name == "rgb-onegop.mp4")
         Make(path, kColours + "-g 250 -keyint_min 250 -sc_threshold 0");
+    else if (name == "bars.wmv")
+        Make(path, "ffmpeg -nostdin -v error -y -f lavfi -i smptebars=s=320x240:r=25:d=3 -c:v wmv2 -g 25 -f asf");
     else if (name == "tone.wav")
         // A quarter of the rate, so the samples reach exactly +0.5 and -0.5.
         Make(path, "ffmpeg -nostdin -v error -y -f lavfi -i 'aevalsrc=0.5*sin(2*PI*11025*t)|0:s=44100:d=2' "
