@@ -32,16 +32,27 @@ t = V.new_project_tracks()
 t[0] = V.track("video", 120, "Pista de vídeo", [clip("a.wmv", 0, 31 * S), clip("b.wmv", 29 * S, 60 * S)])
 open(f"{w}/project.vid", "wb").write(V.project(t))
 PY
-threads=$(nproc)
 ours_cmd="'$tool' export '$work/project.vid' '$work/ours.mp4' --format 1 --profile 0 --size 1280x720 --fps 25 >/dev/null"
 # One export first: it gives the bit rates the peer is held to (and warms the file cache).
 bash -c "$ours_cmd"
-vrate=$(ffprobe -v error -select_streams v:0 -show_entries stream=bit_rate -of csv=p=0 "$work/ours.mp4")
 arate=$(ffprobe -v error -select_streams a:0 -show_entries stream=bit_rate -of csv=p=0 "$work/ours.mp4")
+# libx264 writes its settings into the stream: the peer gets the same preset, threads and rate
+# control (bit rate and buffer) as our encoder ran with.
+x264opts=$(strings -n 20 "$work/ours.mp4" | grep -m1 -o 'options: .*' || true)
+x264opt() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p" <<<" ${x264opts#options: }"; }
+vrate=$(x264opt bitrate) vmax=$(x264opt vbv_maxrate) vbuf=$(x264opt vbv_bufsize) threads=$(x264opt threads)
+if [ -z "$vrate" ] || [ -z "$threads" ]; then
+  echo "fenmarrow export bench: no libx264 settings in our export" >&2
+  exit 1
+fi
+rc="-b:v ${vrate}k"
+[ -n "$vmax" ] && rc="$rc -maxrate ${vmax}k"
+[ -n "$vbuf" ] && rc="$rc -bufsize ${vbuf}k"
 peer_cmd="ffmpeg -nostdin -v error -y -i '$work/a.wmv' -i '$work/b.wmv' \
   -filter_complex '[0:v][1:v]xfade=transition=fade:duration=2:offset=29[v];[0:a][1:a]acrossfade=d=2[a]' \
-  -map '[v]' -map '[a]' -t 60 -c:v libx264 -preset fast -b:v $vrate -threads $threads -c:a aac -b:a $arate \
+  -map '[v]' -map '[a]' -t 60 -c:v libx264 -preset fast $rc -threads $threads -c:a aac -b:a $arate \
   '$work/ffmpeg.mp4'"
+echo "libx264 on both sides: preset fast, $rc, $threads threads"
 source "$here/bench/lib.sh"
 bench_pair "export 60 s 1280x720 with a cross-fade" "$ours_cmd" "ffmpeg xfade+acrossfade" "$peer_cmd"
 awk -v r="$BENCH_LAST_RATIO" 'BEGIN { printf "median ratio of wall times %.2f (target: at most 1.5)\n", r }'
