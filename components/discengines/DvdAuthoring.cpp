@@ -472,14 +472,15 @@ JobOutcome AuthorDvd(const DvdJob& request, JobControl& job) {
         JobPart burning(job, 0.5f, 1);
         return BurnVideoFolder(request.burnFolder, request.volume, DescribeDrive(request.target), burning);
     }
-    // The image grows under a temporary name beside its target.
+    // The image grows in a hidden folder of its own beside its target, as a new file: a file
+    // made beforehand and truncated by genisoimage would have all its blocks allocated and
+    // flushed when genisoimage closes it, which holds up the end of the job.
     const fs::path target(request.target);
-    std::string partial = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(partial.data());
-    if (fd < 0)
+    std::string aside = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    if (::mkdtemp(aside.data()) == nullptr)
         return JobOutcome::Fail(text::CannotWrite(request.target, text::SystemReason(errno)));
-    ::close(fd);
-    ScratchFolder leftover{partial};
+    ScratchFolder leftover{aside};
+    const std::string partial = (fs::path(aside) / target.filename()).string();
     job.SetStatus(text::Imaging());
     JobPart imaging(job, 0.6f, 1);
     JobOutcome made =
@@ -491,6 +492,7 @@ JobOutcome AuthorDvd(const DvdJob& request, JobControl& job) {
     ::chmod(partial.c_str(), 0644);
     if (::rename(partial.c_str(), request.target.c_str()) != 0)
         return JobOutcome::Fail(text::CannotWrite(request.target, text::SystemReason(errno)));
+    ::rmdir(aside.c_str());
     leftover.path.clear();
     job.SetProgress(1, 1);
     return JobOutcome::Ok();
