@@ -112,6 +112,9 @@ HRESULT VideoEncoder::Open(const VideoEncoderSettings& settingsIn, int inputWidt
     copiesPictures_ = s.codec == "libx264";
     codecTag_ = s.codecTag;
     scaler_.Configure(w, h, s.pixelFormat);
+    // Large pictures are scaled on slice threads (as the encoder's own threads would be busy
+    // waiting for them otherwise); the encoder's thread count decides how many.
+    scaler_.SetThreads(s.threads);
     converted_ = MakeFrame();
     if (convertRate)
         rate_ = std::make_unique<FrameRateConverter>(fps);

@@ -1,12 +1,17 @@
 // Picture scaling and format conversion with libswscale.
 #include "VideoScaler.h"
 
+#include "CodecThreads.h"
 #include "EngineError.h"
+
+#include <algorithm>
 
 #include <climits>
 
 extern "C" {
+#include <libavutil/cpu.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 }
 
 namespace codecs {
@@ -15,6 +20,38 @@ namespace {
 // Rows start on this boundary, as the SIMD code of the converters and encoders likes them.
 constexpr int kAlign = 64;
 } // namespace
+
+int VideoScaler::SliceThreads(int requested) {
+    if (requested == 1)
+        return 1;
+    const int n = CodecThreads(requested);
+    return n > 0 ? n : std::min(av_cpu_count(), 8);
+}
+
+SwsContext* VideoScaler::ThreadedContext(const AVFrame* in, int w, int h, int threads) {
+    const int key[3] = {in->width, in->height, in->format};
+    if (sws_ && swsThreaded_ && std::equal(key, key + 3, swsIn_))
+        return sws_.get();
+    sws_.reset(sws_alloc_context());
+    swsThreaded_ = true;
+    std::copy(key, key + 3, swsIn_);
+    SwsContext* ctx = sws_.get();
+    if (!ctx)
+        return nullptr;
+    av_opt_set_int(ctx, "srcw", in->width, 0);
+    av_opt_set_int(ctx, "srch", in->height, 0);
+    av_opt_set_int(ctx, "src_format", in->format, 0);
+    av_opt_set_int(ctx, "dstw", w, 0);
+    av_opt_set_int(ctx, "dsth", h, 0);
+    av_opt_set_int(ctx, "dst_format", format_, 0);
+    av_opt_set_int(ctx, "sws_flags", SWS_BICUBIC, 0);
+    av_opt_set_int(ctx, "threads", threads, 0);
+    if (sws_init_context(ctx, nullptr, nullptr) < 0) {
+        sws_.reset();
+        return nullptr;
+    }
+    return ctx;
+}
 
 void VideoScaler::Configure(int width, int height, AVPixelFormat format) {
     width_ = width;
@@ -69,9 +106,16 @@ HRESULT VideoScaler::Convert(const AVFrame* in, AVFrame* out) {
     av_frame_unref(out);
     if (w == in->width && h == in->height && format_ == AVPixelFormat(in->format))
         return av_frame_ref(out, in) < 0 ? E_OUTOFMEMORY : S_OK;
-    SwsContext* ctx = sws_getCachedContext(sws_.release(), in->width, in->height, AVPixelFormat(in->format),
-                                           w, h, format_, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    sws_.reset(ctx);
+    const int threads = in->width * in->height >= 1280 * 720 ? SliceThreads(threads_) : 1;
+    SwsContext* ctx = nullptr;
+    if (threads > 1) {
+        ctx = ThreadedContext(in, w, h, threads);
+    } else {
+        ctx = sws_getCachedContext(swsThreaded_ ? nullptr : sws_.release(), in->width, in->height,
+                                   AVPixelFormat(in->format), w, h, format_, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        sws_.reset(ctx);
+        swsThreaded_ = false;
+    }
     if (!ctx)
         return kErrTypeNotAccepted;
     if (HRESULT hr = Allocate(out, w, h); FAILED(hr)) {
@@ -79,7 +123,14 @@ HRESULT VideoScaler::Convert(const AVFrame* in, AVFrame* out) {
         return hr;
     }
     av_frame_copy_props(out, in);
-    sws_scale(ctx, in->data, in->linesize, 0, in->height, out->data, out->linesize);
+    if (threads > 1) {
+        if (sws_scale_frame(ctx, out, in) < 0) {
+            av_frame_unref(out);
+            return kErrTypeNotAccepted;
+        }
+    } else {
+        sws_scale(ctx, in->data, in->linesize, 0, in->height, out->data, out->linesize);
+    }
     return S_OK;
 }
 

@@ -17,6 +17,10 @@ class VideoScaler {
 public:
     // Target size and pixel format; a size of 0 keeps the input's.
     void Configure(int width, int height, AVPixelFormat format);
+    // Slice threads for large pictures (at least 1280x720 in): 0 leaves the choice to the
+    // processor count (SUITE_CODEC_THREADS when set); 1, the default, converts on the caller's
+    // thread. The pictures are the same either way.
+    void SetThreads(int threads) { threads_ = threads; }
     // Writes the converted picture into `out` (its buffers from the pool), copying time stamps.
     // E_INVALIDARG for a picture without size.
     HRESULT Convert(const AVFrame* in, AVFrame* out);
@@ -27,13 +31,20 @@ private:
     struct PoolDeleter {
         void operator()(AVBufferPool* p) const { av_buffer_pool_uninit(&p); }
     };
+    static int SliceThreads(int requested);
+    // The threaded context for this input, made again when the input changes.
+    SwsContext* ThreadedContext(const AVFrame* in, int w, int h, int threads);
     // `out` sized and given a buffer from the pool.
     HRESULT Allocate(AVFrame* out, int width, int height);
 
     int width_ = 0;
     int height_ = 0;
     AVPixelFormat format_ = AV_PIX_FMT_YUV420P;
+    int threads_ = 1;
     SwsPtr sws_;
+    // What the threaded context was made for.
+    int swsIn_[3] = {};
+    bool swsThreaded_ = false;
     std::unique_ptr<AVBufferPool, PoolDeleter> pool_;
     int poolSize_ = 0;
 };

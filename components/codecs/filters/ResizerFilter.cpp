@@ -65,6 +65,7 @@ HRESULT CResizerFilter::StartStreaming() {
     outW_ = ow;
     outH_ = oh;
     scaler_.Configure(outW_, outH_, AV_PIX_FMT_YUV420P);
+    scaler_.SetThreads(0); // the graph's one thread would otherwise scale every picture alone
     in_ = MakeFrame();
     out_ = MakeFrame();
     return S_OK;

@@ -1,5 +1,6 @@
 // Picture conversion: converted pictures in pooled memory stay as they are while held (also past
-// the scaler's end), memory let go is used again, and time stamps come along.
+// the scaler's end), memory let go is used again, time stamps come along, and slice threads
+// change no picture.
 #include "VideoScaler.h"
 
 #include <gtest/gtest.h>
@@ -93,3 +94,57 @@ TEST(VideoScaler, PicturesOutliveTheScaler) {
 }
 
 } // namespace
+
+// Large pictures scaled on slice threads come out byte for byte as on one thread, for the
+// encoders' and the resizer's sizes and formats, and after the input's size changes.
+TEST(VideoScaler, SliceThreadsGiveTheSamePictures) {
+    auto noise = [](int w, int h, unsigned seed) {
+        FramePtr f = MakeFrame();
+        f->width = w;
+        f->height = h;
+        f->format = AV_PIX_FMT_YUV420P;
+        EXPECT_EQ(av_frame_get_buffer(f.get(), 0), 0);
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < (p ? h / 2 : h); ++y)
+                for (int x = 0; x < (p ? w / 2 : w); ++x) {
+                    seed = seed * 1664525u + 1013904223u;
+                    f->data[p][y * f->linesize[p] + x] = std::uint8_t(seed >> 24);
+                }
+        return f;
+    };
+    auto planes = [](const AVFrame* f) {
+        std::string out;
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < (p ? f->height / 2 : f->height); ++y)
+                out.append(reinterpret_cast<const char*>(f->data[p] + y * f->linesize[p]),
+                           std::size_t(p ? f->width / 2 : f->width));
+        return out;
+    };
+    struct Case {
+        int inW, inH, outW, outH;
+    } cases[] = {{1920, 1080, 320, 240}, {1920, 1080, 720, 576}, {1280, 720, 1920, 1080}, {1920, 1080, 1280, 720}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inW) + "x" + std::to_string(c.inH) + " to " + std::to_string(c.outW) + "x" +
+                     std::to_string(c.outH));
+        VideoScaler one, many;
+        one.Configure(c.outW, c.outH, AV_PIX_FMT_YUV420P);
+        many.Configure(c.outW, c.outH, AV_PIX_FMT_YUV420P);
+        many.SetThreads(4);
+        for (unsigned seed : {1u, 2u}) {
+            FramePtr in = noise(c.inW, c.inH, seed);
+            FramePtr a = MakeFrame(), b = MakeFrame();
+            ASSERT_EQ(one.Convert(in.get(), a.get()), S_OK);
+            ASSERT_EQ(many.Convert(in.get(), b.get()), S_OK);
+            EXPECT_EQ(planes(a.get()), planes(b.get()));
+        }
+        // A smaller input (one thread) and back to the large one.
+        FramePtr small = noise(640, 360, 3), large = noise(c.inW, c.inH, 4);
+        FramePtr a = MakeFrame(), b = MakeFrame();
+        ASSERT_EQ(many.Convert(small.get(), b.get()), S_OK);
+        ASSERT_EQ(one.Convert(small.get(), a.get()), S_OK);
+        EXPECT_EQ(planes(a.get()), planes(b.get()));
+        ASSERT_EQ(many.Convert(large.get(), b.get()), S_OK);
+        ASSERT_EQ(one.Convert(large.get(), a.get()), S_OK);
+        EXPECT_EQ(planes(a.get()), planes(b.get()));
+    }
+}
