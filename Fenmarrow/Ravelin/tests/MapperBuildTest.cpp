@@ -2,6 +2,7 @@
 // on tracks of their own with their transitions, the A/B audio tracks, the effect chain (and the
 // bad entries that end it), the calls that need no graph, and the preview over the stock
 // renderers (no sound device: SDL's dummy output; the pictures go to a counting surface).
+#include "FixtureFiles.h"
 #include "RavelinTestSupport.h"
 
 #include "editing/AMTimeline.h"
@@ -521,18 +522,14 @@ public:
     std::atomic<long> frames{0};
 };
 
-// A 14 s picture with a 440 Hz tone, made once per run.
+// A 14 s picture with a 440 Hz tone, made once in the module's fixture folder and reused.
 std::string PreviewClip() {
     static const std::string path = [] {
-        std::string p = (std::filesystem::temp_directory_path() /
-                         ("mapper-preview-" + std::to_string(::getpid()) + ".mkv"))
-                            .string();
-        EXPECT_EQ(std::system(("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=s=64x48:r=25:d=14 -f lavfi -i "
-                               "sine=frequency=440:sample_rate=32000:duration=14 -c:v mpeg4 -c:a pcm_s16le '" +
-                               p + "'")
-                                  .c_str()),
-                  0);
-        return p;
+        const std::filesystem::path p = suitetest::FixtureFolder("ravelin") / "preview-14s.mkv";
+        if (!std::filesystem::exists(p))
+            suitetest::MakeFixture(p, "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=s=64x48:r=25:d=14 -f lavfi -i "
+                                      "sine=frequency=440:sample_rate=32000:duration=14 -c:v mpeg4 -c:a pcm_s16le -f matroska");
+        return p.string();
     }();
     return path;
 }

@@ -6,6 +6,7 @@
 // fails the transfer with its name and leaves no output.
 #include "TransferFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -40,8 +41,10 @@ bool HasLocale(const std::string& name) {
 class SlideShowRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("slideshow-render-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name ("Name/0") holds a slash: one folder level, not two.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir_ = fs::temp_directory_path() / ("slideshow-render-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "out");
     }
