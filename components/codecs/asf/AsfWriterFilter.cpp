@@ -211,7 +211,9 @@ HRESULT CAsfWriterFilter::Write(bool video, IMediaSample* sample) {
     if (video) {
         LONG w = 0, h = 0;
         video_->CurrentMediaType().GetVideoSize(&w, &h);
-        hr = SampleToFrame(sample, w, h, frame_.get());
+        // Read straight from the sample where the encoder copies or converts the picture.
+        hr = videoEncoder_->CanBorrow(int(w), int(h), AV_PIX_FMT_YUV420P) ? WrapSampleAsFrame(sample, w, h, frame_.get())
+                                                                          : SampleToFrame(sample, w, h, frame_.get());
         if (SUCCEEDED(hr))
             hr = videoEncoder_->Encode(frame_.get());
     } else {

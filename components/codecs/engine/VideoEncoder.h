@@ -30,6 +30,12 @@ public:
     // True when the codec copies each picture as it is sent and keeps no reference to it, so a
     // caller may hand in a picture borrowed for the length of the call (libx264 does).
     bool CopiesPictures() const { return copiesPictures_; }
+    // True when a picture of this size and format may be handed in borrowed for the length of the
+    // call: the codec copies it, or it is converted to the encoder's own size or format first
+    // (a picture held for frame-rate conversion is copied when it is read-only).
+    bool CanBorrow(int width, int height, AVPixelFormat format) const {
+        return copiesPictures_ || width != scaler_.Width() || height != scaler_.Height() || format != scaler_.Format();
+    }
     // End of stream: the last picture's slots are filled and the encoder drained.
     HRESULT Finish();
     // Next packet (pts/dts/duration in 100 ns, time_base set); S_FALSE when none is ready.

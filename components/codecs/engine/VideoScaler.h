@@ -26,6 +26,7 @@ public:
     HRESULT Convert(const AVFrame* in, AVFrame* out);
     int Width() const { return width_; }
     int Height() const { return height_; }
+    AVPixelFormat Format() const { return format_; }
 
 private:
     struct PoolDeleter {

@@ -237,9 +237,10 @@ HRESULT CEncoderFilter::Receive(IMediaSample* in) {
         return VFW_E_WRONG_STATE;
     HRESULT hr;
     if (video_) {
-        // An encoder that copies what it is given reads the picture straight from the sample.
-        hr = video_->CopiesPictures() ? WrapSampleAsFrame(in, width_, height_, frame_.get())
-                                      : SampleToFrame(in, width_, height_, frame_.get());
+        // An encoder that copies or converts what it is given reads the picture straight from
+        // the sample.
+        hr = video_->CanBorrow(width_, height_, AV_PIX_FMT_YUV420P) ? WrapSampleAsFrame(in, width_, height_, frame_.get())
+                                                                    : SampleToFrame(in, width_, height_, frame_.get());
         if (SUCCEEDED(hr))
             hr = video_->Encode(frame_.get());
     } else {
