@@ -2,7 +2,7 @@
 
 if(SUITE_TESTS AND NOT TARGET suite_test_main)
   add_library(suite_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/testmain/TestMain.cpp
-              ${CMAKE_CURRENT_LIST_DIR}/testmain/FixtureFiles.cpp)
+              ${CMAKE_CURRENT_LIST_DIR}/testmain/FixtureFiles.cpp ${CMAKE_CURRENT_LIST_DIR}/testmain/TestServers.cpp)
   target_include_directories(suite_test_main PUBLIC ${CMAKE_CURRENT_LIST_DIR}/testmain)
   target_link_libraries(suite_test_main PUBLIC GTest::gtest)
 endif()

@@ -1,6 +1,7 @@
 // The program under the offscreen platform: the command line, the view's layout, the frame's
 // bars and commands, opening files (directly and through the companion channel) and the Delete
 // key's undoable removal.
+#include "TestServers.h"
 #include "CommandLine.h"
 #include "FenmarrowApp.h"
 
@@ -58,9 +59,7 @@ QApplication& App() {
 class FrameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::string bin = std::getenv("SUITE_BIN_DIR");
-        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libRavelin.so").c_str()), 0);
-        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libcontrols.so").c_str()), 0);
+        ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so", "libcontrols.so"}));
         ::setenv("FENMARROW_QUIET", "1", 1);
         App();
         CoInitialize(nullptr);

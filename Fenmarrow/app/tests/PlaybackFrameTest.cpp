@@ -2,6 +2,7 @@
 // the 20 ms timer and pictures reach the preview, pause keeps the cursor, Space after a pause only
 // stops, and export is offered only while nothing plays; the timeline's transition and effects
 // requests open their dialogs, whose OK is one undoable change.
+#include "TestServers.h"
 #include "EffectsDlg.h"
 #include "MainFrame.h"
 #include "TransitionChooser.h"
@@ -42,9 +43,7 @@ bool WaitFor(const std::function<bool()>& done) {
 } // namespace
 
 TEST(PlaybackFrame, PlayPauseAndSpaceOnTheFrame) {
-    const std::string bin = std::getenv("SUITE_BIN_DIR");
-    for (const char* lib : {"libRavelin.so", "libWexbridge.so"})
-        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/" + lib).c_str()), 0);
+    ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so", "libWexbridge.so"}));
     ::setenv("FENMARROW_QUIET", "1", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     App();
@@ -91,9 +90,7 @@ TEST(PlaybackFrame, PlayPauseAndSpaceOnTheFrame) {
 }
 
 TEST(RequestDialogs, TransitionAndEffectsRequestsOpenTheirDialogs) {
-    const std::string bin = std::getenv("SUITE_BIN_DIR");
-    for (const char* lib : {"libRavelin.so", "libWexbridge.so", "libAudioEngineEffects.so"})
-        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/" + lib).c_str()), 0);
+    ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so", "libWexbridge.so", "libAudioEngineEffects.so"}));
     ::setenv("FENMARROW_QUIET", "1", 1);
     App();
     CoInitialize(nullptr);

@@ -1,6 +1,7 @@
 // The anchored dialog's records and placement, the media browser pane (its layout when widened,
 // the folder combo and the "up" button) and a browsed file imported at the cursor as audio or
 // video by the selected track.
+#include "TestServers.h"
 #include "BrowserWnd.h"
 #include "ImportCommands.h"
 #include "RavelinTestSupport.h"
@@ -22,9 +23,7 @@ QApplication& App() {
     static char name[] = "fenmarrow_browser_tests";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        const std::string bin = std::getenv("SUITE_BIN_DIR");
-        EXPECT_EQ(std::system((bin + "/regsvr -s " + bin + "/libRavelin.so").c_str()), 0);
-        EXPECT_EQ(std::system((bin + "/regsvr -s " + bin + "/libcontrols.so").c_str()), 0);
+        EXPECT_TRUE(suitetest::RegisterServers({"libRavelin.so", "libcontrols.so"}));
         return new QApplication(argc, argv);
     }();
     return *app;

@@ -1,5 +1,6 @@
 // The effect chain value: what the writer lays out, what the bounded reader accepts and where it
 // stops (with the entry named), and the chain dialog's list and OK inside an undoable change.
+#include "TestServers.h"
 #include "EffectChainEditor.h"
 #include "Effects.h"
 
@@ -138,8 +139,7 @@ TEST(EffectChainValue, WriterLaysOutClassIndexAndSettingsPerEntry) {
 class EffectChainEditorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::string bin = std::getenv("SUITE_BIN_DIR");
-        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libRavelin.so").c_str()), 0);
+        ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so"}));
     }
     void SetUp() override {
         ASSERT_EQ(com::CreateInstance(CLSID_Timeline, timeline), S_OK);

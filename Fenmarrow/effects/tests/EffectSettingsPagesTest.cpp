@@ -4,6 +4,7 @@
 // out) and the tab strip switching pages; a slider moved on the page changing the live effect's
 // settings block (decoded here from its saved bytes); Cancel giving the effect back its settings,
 // OK keeping them for the next dialog of the class; a chosen preset shown on the page.
+#include "TestServers.h"
 #include "EffectsDlg.h"
 #include "Effects.h"
 
@@ -32,10 +33,7 @@ QApplication& App() {
     static char name[] = "effect_settings_pages";
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
-    static const bool registered = [] {
-        const std::string bin = std::getenv("SUITE_BIN_DIR");
-        return std::system((bin + "/regsvr -s " + bin + "/libAudioEngineEffects.so").c_str()) == 0;
-    }();
+    static const bool registered = suitetest::RegisterServers({"libAudioEngineEffects.so"});
     EXPECT_TRUE(registered);
     return *app;
 }

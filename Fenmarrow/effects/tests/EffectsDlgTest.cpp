@@ -1,6 +1,7 @@
 // The effect chain and settings dialogs under the offscreen platform: Delete in the chain list,
 // Cancel leaving the stored value, the preset list, the overwrite question (string 146) when a
 // preset is added under an existing name, and OK keeping the last settings.
+#include "TestServers.h"
 #include "EffectsDlg.h"
 #include "Effects.h"
 
@@ -66,8 +67,7 @@ private:
 } // namespace
 
 TEST(EffectsDialogs, ChainListDeleteKeyAndCancel) {
-    const std::string bin = std::getenv("SUITE_BIN_DIR");
-    ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libRavelin.so").c_str()), 0);
+    ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so"}));
     App();
     ComPtr<ITimeline> timeline;
     ComPtr<ITimelineTrack> track;

@@ -1,6 +1,7 @@
 // The export dialog under the offscreen platform over the real mapper: typed values outside the
 // ranges are refused with the range message, the file type picks the format and resets the
 // profile, and an existing file is asked about.
+#include "TestServers.h"
 #include "ExportMovieDlg.h"
 
 #include "com/Com.h"
@@ -18,8 +19,7 @@
 using namespace fenmarrow;
 
 TEST(ExportMovieDlg, ValuesTypeProfileAndOverwrite) {
-    const std::string bin = std::getenv("SUITE_BIN_DIR");
-    ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libRavelin.so").c_str()), 0);
+    ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so"}));
     static int argc = 1;
     static char name[] = "export_dialog";
     static char* argv[] = {name, nullptr};

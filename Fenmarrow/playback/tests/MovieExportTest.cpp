@@ -1,4 +1,5 @@
 // The export's checks and failure reports over a recording mapper.
+#include "TestServers.h"
 #include "MovieExport.h"
 #include "StubMapper.h"
 
@@ -41,8 +42,7 @@ TEST(ExportValues, TypedValuesOutsideTheRangesAreRefused) {
 class MovieExportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::string bin = std::getenv("SUITE_BIN_DIR");
-        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libRavelin.so").c_str()), 0);
+        ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so"}));
     }
     void SetUp() override {
         ASSERT_EQ(com::CreateInstance(CLSID_Timeline, timeline), S_OK);

@@ -1,5 +1,6 @@
 // The playback state machine over a recording mapper: the calls and notifications of play, play
 // all, stop, pause and Space in every state, and the cursor following the 20 ms timer.
+#include "TestServers.h"
 #include "PlaybackController.h"
 #include "StubMapper.h"
 
@@ -35,8 +36,7 @@ public:
 class PlaybackTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::string bin = std::getenv("SUITE_BIN_DIR");
-        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libRavelin.so").c_str()), 0);
+        ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so"}));
     }
     void SetUp() override {
         ASSERT_EQ(com::CreateInstance(CLSID_Timeline, timeline), S_OK);

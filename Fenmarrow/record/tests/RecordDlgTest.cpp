@@ -6,6 +6,7 @@
 // leaves the target as it was, an input that cannot be opened shows string 150 and inserts
 // nothing; and the recording dialog closes after 2 s with a message when the input does not
 // answer, whichever button was pressed. WAV files are checked with soxi.
+#include "TestServers.h"
 #include "RecordDlg.h"
 #include "RecordStubs.h"
 
@@ -145,9 +146,7 @@ protected:
         }
         ::setenv("HOME", dir.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        const std::string bin = std::getenv("SUITE_BIN_DIR");
-        for (const char* lib : {"Ravelin", "SuiteAudioEngine", "AudioEngineRecord"})
-            ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/lib" + lib + ".so").c_str()), 0) << lib;
+        ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so", "libSuiteAudioEngine.so", "libAudioEngineRecord.so"}));
         doc = std::make_unique<CVideoDoc>([](const std::string&) {});
         ASSERT_TRUE(doc->OnNewDocument());
         ASSERT_EQ(doc->GetTimeline()->GetTrack(2, track.GetAddressOf()), S_OK);

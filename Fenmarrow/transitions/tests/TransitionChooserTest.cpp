@@ -1,5 +1,6 @@
 // The transition choices, the chooser's preselection and OK (stored bytes, undo notification,
 // keeping the value without a selection) and the generated pictures.
+#include "TestServers.h"
 #include "TransitionChooser.h"
 #include "TransitionPictures.h"
 
@@ -20,8 +21,7 @@ namespace {
 class TransitionChooserTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::string bin = std::getenv("SUITE_BIN_DIR");
-        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libRavelin.so").c_str()), 0);
+        ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so"}));
     }
     void SetUp() override {
         ASSERT_EQ(com::CreateInstance(CLSID_Timeline, timeline), S_OK);

@@ -1,5 +1,6 @@
 // The transition chooser's window: 100 pictures, the clip's value selected, OK without a
 // selection keeping it, Cancel storing nothing.
+#include "TestServers.h"
 #include "TransitionsDlg.h"
 
 #include "com/Com.h"
@@ -14,8 +15,7 @@
 using namespace fenmarrow;
 
 TEST(TransitionsDlg, ListSelectionOkAndCancel) {
-    const std::string bin = std::getenv("SUITE_BIN_DIR");
-    ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libRavelin.so").c_str()), 0);
+    ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so"}));
     static int argc = 1;
     static char name[] = "transitions_dialog";
     static char* argv[] = {name, nullptr};
