@@ -28,13 +28,11 @@ int VideoScaler::SliceThreads(int requested) {
     return n > 0 ? n : std::min(av_cpu_count(), 8);
 }
 
-SwsContext* VideoScaler::ThreadedContext(const AVFrame* in, int w, int h, int threads) {
-    const int key[3] = {in->width, in->height, in->format};
-    if (sws_ && swsThreaded_ && std::equal(key, key + 3, swsIn_))
+SwsContext* VideoScaler::Context(const AVFrame* in, int w, int h, int threads) {
+    const int key[kKeySize] = {in->width, in->height, in->format, w, h, format_, threads};
+    if (sws_ && std::equal(key, key + kKeySize, swsKey_))
         return sws_.get();
     sws_.reset(sws_alloc_context());
-    swsThreaded_ = true;
-    std::copy(key, key + 3, swsIn_);
     SwsContext* ctx = sws_.get();
     if (!ctx)
         return nullptr;
@@ -50,6 +48,7 @@ SwsContext* VideoScaler::ThreadedContext(const AVFrame* in, int w, int h, int th
         sws_.reset();
         return nullptr;
     }
+    std::copy(key, key + kKeySize, swsKey_);
     return ctx;
 }
 
@@ -107,15 +106,7 @@ HRESULT VideoScaler::Convert(const AVFrame* in, AVFrame* out) {
     if (w == in->width && h == in->height && format_ == AVPixelFormat(in->format))
         return av_frame_ref(out, in) < 0 ? E_OUTOFMEMORY : S_OK;
     const int threads = in->width * in->height >= 1280 * 720 ? SliceThreads(threads_) : 1;
-    SwsContext* ctx = nullptr;
-    if (threads > 1) {
-        ctx = ThreadedContext(in, w, h, threads);
-    } else {
-        ctx = sws_getCachedContext(swsThreaded_ ? nullptr : sws_.release(), in->width, in->height,
-                                   AVPixelFormat(in->format), w, h, format_, SWS_BICUBIC, nullptr, nullptr, nullptr);
-        sws_.reset(ctx);
-        swsThreaded_ = false;
-    }
+    SwsContext* ctx = Context(in, w, h, threads);
     if (!ctx)
         return kErrTypeNotAccepted;
     if (HRESULT hr = Allocate(out, w, h); FAILED(hr)) {

@@ -33,8 +33,8 @@ private:
         void operator()(AVBufferPool* p) const { av_buffer_pool_uninit(&p); }
     };
     static int SliceThreads(int requested);
-    // The threaded context for this input, made again when the input changes.
-    SwsContext* ThreadedContext(const AVFrame* in, int w, int h, int threads);
+    // The context for this input, size, format and thread count, made again when one changes.
+    SwsContext* Context(const AVFrame* in, int w, int h, int threads);
     // `out` sized and given a buffer from the pool.
     HRESULT Allocate(AVFrame* out, int width, int height);
 
@@ -43,9 +43,10 @@ private:
     AVPixelFormat format_ = AV_PIX_FMT_YUV420P;
     int threads_ = 1;
     SwsPtr sws_;
-    // What the threaded context was made for.
-    int swsIn_[3] = {};
-    bool swsThreaded_ = false;
+    // What sws_ was made for: input width, height and format, output width, height and format,
+    // threads.
+    static constexpr int kKeySize = 7;
+    int swsKey_[kKeySize] = {};
     std::unique_ptr<AVBufferPool, PoolDeleter> pool_;
     int poolSize_ = 0;
 };

@@ -96,7 +96,8 @@ TEST(VideoScaler, PicturesOutliveTheScaler) {
 } // namespace
 
 // Large pictures scaled on slice threads come out byte for byte as on one thread, for the
-// encoders' and the resizer's sizes and formats, and after the input's size changes.
+// encoders' and the resizer's sizes and formats, and after the input's or the target's size
+// changes.
 TEST(VideoScaler, SliceThreadsGiveTheSamePictures) {
     auto noise = [](int w, int h, unsigned seed) {
         FramePtr f = MakeFrame();
@@ -145,6 +146,14 @@ TEST(VideoScaler, SliceThreadsGiveTheSamePictures) {
         EXPECT_EQ(planes(a.get()), planes(b.get()));
         ASSERT_EQ(many.Convert(large.get(), b.get()), S_OK);
         ASSERT_EQ(one.Convert(large.get(), a.get()), S_OK);
+        EXPECT_EQ(planes(a.get()), planes(b.get()));
+        // A new target size for the same input.
+        one.Configure(352, 288, AV_PIX_FMT_YUV420P);
+        many.Configure(352, 288, AV_PIX_FMT_YUV420P);
+        ASSERT_EQ(many.Convert(large.get(), b.get()), S_OK);
+        ASSERT_EQ(one.Convert(large.get(), a.get()), S_OK);
+        EXPECT_EQ(b->width, 352);
+        EXPECT_EQ(b->height, 288);
         EXPECT_EQ(planes(a.get()), planes(b.get()));
     }
 }
