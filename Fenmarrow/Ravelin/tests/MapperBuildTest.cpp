@@ -2,6 +2,7 @@
 // on tracks of their own with their transitions, the A/B audio tracks, the effect chain (and the
 // bad entries that end it), the calls that need no graph, and the preview over the stock
 // renderers (no sound device: SDL's dummy output; the pictures go to a counting surface).
+#include "TestServers.h"
 #include "FixtureFiles.h"
 #include "RavelinTestSupport.h"
 
@@ -145,10 +146,8 @@ SourceInfo Source(IAMTimelineObj* track, long index) {
 class MapperBuildTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string bin = std::getenv("SUITE_BIN_DIR");
-        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libSuiteEffects.so").c_str()), 0);
-        // The track filters and effect wrappers of the preview graphs.
-        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libWexbridge.so").c_str()), 0);
+        // Wexbridge: the track filters and effect wrappers of the preview graphs.
+        ASSERT_TRUE(suitetest::RegisterServers({"libSuiteEffects.so", "libWexbridge.so"}));
     }
     void SetUp() override {
         RegisterServer();

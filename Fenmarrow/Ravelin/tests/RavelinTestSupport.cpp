@@ -1,4 +1,5 @@
 // Support of the engine's tests.
+#include "TestServers.h"
 #include "RavelinTestSupport.h"
 
 #include <QPainter>
@@ -8,13 +9,7 @@
 namespace ravelin::test {
 
 void RegisterServer() {
-    static const bool once = [] {
-        std::string bin = std::getenv("SUITE_BIN_DIR");
-        std::string lib = bin + "/libRavelin.so";
-        int rc = std::system((bin + "/regsvr -s " + lib).c_str());
-        EXPECT_EQ(rc, 0);
-        return rc == 0;
-    }();
+    static const bool once = suitetest::RegisterServers({"libRavelin.so"});
     ASSERT_TRUE(once);
 }
 

@@ -1,5 +1,6 @@
 // The Sundral server: both classes created by class identifier and by ProgID once registered,
 // and the Fourier transform driven through IDispatch.
+#include "TestServers.h"
 #include "SundralInterfaces.h"
 
 #include "com/Com.h"
@@ -15,8 +16,7 @@ namespace {
 class SundralServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string bin = std::getenv("SUITE_BIN_DIR");
-        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libSundral.so").c_str()), 0);
+        ASSERT_TRUE(suitetest::RegisterServers({"libSundral.so"}));
     }
 };
 

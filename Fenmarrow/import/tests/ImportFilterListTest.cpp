@@ -1,5 +1,6 @@
 // The import filter list: which listed values count, which filter is chosen for a file, and the
 // audio and video file-dialog texts.
+#include "TestServers.h"
 #include "ImportFilterList.h"
 
 #include "AudioFixtures.h"
@@ -162,8 +163,7 @@ TEST_F(ImportFilterListTest, VideoDialogTextIsString133) {
 
 TEST_F(ImportFilterListTest, TheRegisteredEngineChoosesByPriorityOnFilesBothRead) {
     // Registered here (again): the other cases empty the list.
-    const std::string bin = std::getenv("SUITE_BIN_DIR");
-    ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libSuiteAudioEngine.so").c_str()), 0);
+    ASSERT_TRUE(suitetest::RegisterServers({"libSuiteAudioEngine.so"}));
     const struct {
         const char* fixture;
         CLSID chosen;

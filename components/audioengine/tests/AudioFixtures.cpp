@@ -1,4 +1,5 @@
 // Fixture creation of the audio tests (ffmpeg lavfi sines), and ffmpeg's own decode for comparing.
+#include "TestServers.h"
 #include "AudioFixtures.h"
 
 #include "FixtureFiles.h"
@@ -69,13 +70,7 @@ std::vector<float> FfmpegFloats(const std::string& path) {
 }
 
 bool RegisterAudioEngine() {
-    static const bool once = [] {
-        const char* bin = std::getenv("SUITE_BIN_DIR");
-        if (!bin)
-            return false;
-        const std::string b = bin;
-        return std::system((b + "/regsvr -s " + b + "/libSuiteAudioEngine.so").c_str()) == 0;
-    }();
+    static const bool once = suitetest::RegisterServers({"libSuiteAudioEngine.so"});
     return once;
 }
 

@@ -1,5 +1,6 @@
 // ravelin-tool as a user runs it: the classes through the registry, the detector against ffprobe,
 // film strips and waveforms read back by ffmpeg, and the timeline script.
+#include "TestServers.h"
 #include "EditingFixtures.h"
 #include "Fixtures.h"
 
@@ -52,10 +53,8 @@ std::string Q(const std::string& s) {
 class ToolTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_EQ(std::system((Bin() + "/regsvr -s " + Bin() + "/libRavelin.so").c_str()), 0);
-        ASSERT_EQ(std::system((Bin() + "/regsvr -s " + Bin() + "/libSuiteEffects.so").c_str()), 0);
-        // The track filters, effect wrappers and the wave writer of the exports.
-        ASSERT_EQ(std::system((Bin() + "/regsvr -s " + Bin() + "/libWexbridge.so").c_str()), 0);
+        // Wexbridge: the track filters, effect wrappers and the wave writer of the exports.
+        ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so", "libSuiteEffects.so", "libWexbridge.so"}));
     }
 };
 
@@ -98,7 +97,7 @@ TEST_F(ToolTest, ClassesThroughTheRegistry) {
     Result gone = Shell(Tool() + " classes");
     EXPECT_NE(gone.status, 0);
     EXPECT_EQ(gone.out.find(" ok"), std::string::npos) << gone.out;
-    ASSERT_EQ(std::system((Bin() + "/regsvr -s " + Bin() + "/libRavelin.so").c_str()), 0);
+    ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so"}));
     EXPECT_EQ(Shell(Tool() + " classes").status, 0);
 }
 

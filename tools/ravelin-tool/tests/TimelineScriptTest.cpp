@@ -1,5 +1,6 @@
 // The timeline script: what a script builds (printed by ravelin-tool script), the exact time
 // rounding, and malformed lines refused with their numbers.
+#include "TestServers.h"
 #include "TimelineScript.h"
 
 #include "EditingFixtures.h"
@@ -23,8 +24,7 @@ using ravelin::script::ScriptError;
 class ScriptTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string bin = std::getenv("SUITE_BIN_DIR");
-        ASSERT_EQ(std::system((bin + "/regsvr -s " + bin + "/libRavelin.so").c_str()), 0);
+        ASSERT_TRUE(suitetest::RegisterServers({"libRavelin.so"}));
     }
 };
 
