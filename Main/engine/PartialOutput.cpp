@@ -53,8 +53,6 @@ int CommitPartialOutput(const std::string& partial, const std::string& finalPath
         // A file system that cannot sync a file (some network and FUSE mounts) still takes the rename.
         if (synced != 0 && synced != EINVAL && synced != ENOTSUP)
             return synced;
-    } else if (::access(partial.c_str(), F_OK) != 0) {
-        return errno;
     }
     if (std::rename(partial.c_str(), finalPath.c_str()) != 0)
         return errno;
